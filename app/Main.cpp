@@ -1,0 +1,3 @@
+#include "app/SynthEditorApplication.h"
+
+START_JUCE_APPLICATION (SynthEditorApplication)

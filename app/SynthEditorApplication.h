@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+
+class MainContentComponent;
+class MidiDevices;
+class Dialogs;
+
+/** The application object: one main window for the program's life. */
+class SynthEditorApplication : public juce::JUCEApplication
+{
+public:
+    SynthEditorApplication();
+    ~SynthEditorApplication() override;
+
+    const juce::String getApplicationName() override { return "Nelvor Editor"; }
+    const juce::String getApplicationVersion() override { return "1.0.9"; }
+    bool moreThanOneInstanceAllowed() override { return false; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override { quit(); }
+
+    /** The window that holds the main component; not resizable, minimise and close only. */
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        MainWindow (const juce::String& name, MidiDevices& midiDevices, Dialogs& dialogs);
+        void closeButtonPressed() override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+    /** True when a desktop to show windows on is there. */
+    static bool hasDisplay();
+
+private:
+    std::unique_ptr<MidiDevices> midiDevices;
+    std::unique_ptr<Dialogs> dialogs;
+    std::unique_ptr<MainWindow> mainWindow;
+};

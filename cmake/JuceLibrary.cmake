@@ -1,0 +1,64 @@
+# JUCE compiled once into a static library that the program, the tests and the
+# benchmarks all link. Its settings travel with it as usage requirements.
+
+add_library(nelvor_juce STATIC)
+
+target_link_libraries(nelvor_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_audio_basics
+        juce::juce_audio_devices
+        juce::juce_audio_utils
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+set(NELVOR_JUCE_DEFINITIONS
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_USE_CURL=0
+    JUCE_WEB_BROWSER=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_USE_DARK_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_USE_XRANDR=1
+    JUCE_USE_XINERAMA=1
+    JUCE_USE_XSHM=1
+    JUCE_USE_XRENDER=0
+    JUCE_USE_XCURSOR=1
+    JUCE_JACK=0
+    JUCE_ALSA=1)
+
+target_compile_definitions(nelvor_juce PUBLIC ${NELVOR_JUCE_DEFINITIONS})
+
+# Code that includes the JUCE headers must see them exactly as the library was
+# compiled: hand the modules' definitions and include paths on. The headers are
+# system headers to the project, so the project's warning flags check only its
+# own code.
+target_compile_definitions(nelvor_juce INTERFACE
+    $<TARGET_PROPERTY:nelvor_juce,COMPILE_DEFINITIONS>)
+target_include_directories(nelvor_juce SYSTEM INTERFACE
+    $<TARGET_PROPERTY:nelvor_juce,INCLUDE_DIRECTORIES>)
+
+# Debian strips JUCE's bundled zlib, libpng and libjpeg: link the system ones.
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(NELVOR_SYS REQUIRED IMPORTED_TARGET alsa freetype2 fontconfig x11)
+
+target_link_libraries(nelvor_juce PUBLIC
+    ZLIB::ZLIB PNG::PNG JPEG::JPEG PkgConfig::NELVOR_SYS
+    Threads::Threads ${CMAKE_DL_LIBS} rt)
+
+
+# JUCE itself is not our code: keep its warnings out of the project's build log.
+target_compile_options(nelvor_juce PRIVATE -w)
+set_target_properties(nelvor_juce PROPERTIES UNITY_BUILD OFF)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <juce_events/juce_events.h>
+
+namespace nelvor::test
+{
+/** Runs the message loop until the condition holds or the time bound passes.
+    Returns whether the condition held. */
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
+
+/** Runs the message loop for the given time: delivers whatever was posted. */
+void pumpFor (int milliseconds);
+
+/** Delivers every message that is queued now (and those they post in turn) until
+    the queue stays empty for a short moment. */
+void drainMessages();
+} // namespace nelvor::test
