@@ -1,6 +1,6 @@
 #include "app/SynthEditorApplication.h"
 
-#include "app/Dialogs.h"
+#include "device/Dialogs.h"
 #include "app/MainContentComponent.h"
 #include "device/MidiDevices.h"
 

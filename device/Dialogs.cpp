@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "device/Dialogs.h"
 
 void JuceDialogs::showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText)
 {
