@@ -1,8 +1,349 @@
 #pragma once
+
+#include "app/CustomMessage.h"
+#include "app/MessageTypes.h"
+#include "app/TimerIds.h"
+#include "device/ConnectionState.h"
+#include "device/MidiDevices.h"
+#include "widgets/LookAndFeelCustom.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
-class MidiDevices; class Dialogs;
-class MainContentComponent : public juce::Component
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class Dialogs;
+class CMidiEventTableList;
+class CustomComboBox;
+class sliderComboBox;
+class tabArgOsc;
+class ModulationRouter;
+class allOther;
+class InsertEffect;
+class tabGlobal;
+class tabMacro;
+class category_manage;
+class patchSelector;
+class saveLoadFileDialog;
+class UpdateMessage;
+
+/** The main window's content and the hub of the editor: it owns the six pages, the
+    patch library dialogs, the update panel, the message log, the on-screen keyboard,
+    the MIDI ports, the patch store and the device protocol state. Every posted
+    message and every timer expiry arrives here. */
+class MainContentComponent : public juce::Component,
+                             public juce::MessageListener,
+                             public juce::MidiKeyboardState::Listener,
+                             public juce::MidiInputCallback,
+                             public juce::MultiTimer,
+                             public juce::ComboBox::Listener,
+                             public juce::Button::Listener
 {
 public:
-    MainContentComponent (MidiDevices&, Dialogs&) { setSize (1200, 900); }
+    static constexpr int numPatchParams = 188;
+    static constexpr int numBanks = 4;
+    static constexpr int patchesPerBank = 128;
+    static constexpr int patchMemorySize = numBanks * patchesPerBank * numPatchParams; // 96,256
+    static constexpr int workBufferSize = 8192;
+    static constexpr int sysexReadLength = 512;
+
+    MainContentComponent (MidiDevices& midiDevices, Dialogs& dialogs);
+    ~MainContentComponent() override;
+
+    //==============================================================================
+    // juce::Component
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override {}
+    /** Ends the double-click hand-over of the custom controls. */
+    void mouseDoubleClick (const juce::MouseEvent&) override {}
+
+    // juce::MessageListener: the dispatcher.
+    void handleMessage (const juce::Message& message) override;
+
+    // juce::MidiKeyboardState::Listener: the on-screen keyboard.
+    void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+    void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+
+    // juce::MidiInputCallback: runs on the MIDI input thread.
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+
+    // juce::MultiTimer
+    void timerCallback (int timerID) override;
+
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void buttonClicked (juce::Button* button) override;
+
+    /** Enables or disables the main window's own controls and the keyboard; the log,
+        the connection picture, the category manager, the dialogs and the update
+        panel are left alone. */
+    void setMainControlsEnabled (bool enabled);
+
+    //==============================================================================
+    // MIDI ports and senders
+    void openMidiOutput();
+    void openMidiInput();
+    void closeMidiInput();
+    void closeMidiOutput();
+    void reopenChosenInput();
+    void reopenChosenOutput();
+    void sendSysEx (const juce::uint8* bytes, int count);
+    void sendSysEx (std::initializer_list<int> bytes);
+    void sendChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2);
+    void resetKeyboardState();
+
+    // The message log
+    void logStatus (const juce::String& text);
+    void logSysEx (int device, const juce::uint8* bytes, int count);
+    void saveMidiLog (const juce::String& path);
+
+    // Patch store
+    void selectPatch (int bank, int patch);
+    void refreshPatchNames();
+    void markModified();
+
+    // Editor SysEx protocol and data blocks
+    void handleDeviceSysEx (int count, const juce::uint8* bytes);
+    void parseDataMessage (const juce::uint8* bytes, int count);
+    void parseDataBlock (const juce::uint8* bytes, int count);
+    void sendKeyScanMonitor (int v);
+    void requestVersions();
+    void requestMacro();
+    void requestGlobal();
+    void requestMidiCc();
+    void requestHardwareBlock();
+    void requestCategory (int n);
+    void requestPendingPatch();
+    void sendPatchDump (juce::uint8 bank, juce::uint8 patch);
+    void sendGlobalDump();
+    void sendMidiCcDump();
+    void sendMacroDump();
+    void sendCategoryDump (int n);
+    void refreshCategoryFilter();
+    void copyCategoryToFilter();
+
+    // Load-all steps
+    void loadMacroStep();
+    void loadGlobalStep();
+    void loadMidiCcStep();
+    void loadHardwareStep();
+    void loadCategoriesStep();
+    void loadAllPatches();
+
+    // Incoming channel messages
+    void handleChannelMessage (const CCustomMessage& message);
+
+    // Patch transfers
+    void openSavePatchDialog();
+    void exportPatchesToFile (int choice);
+    void loadPatchesFromDevice();
+    void savePatchesToDevice();
+    void savePatchToSlot (int bank, int slot);
+
+    // Patch, text and settings files
+    void exportAllPatches (const juce::String& path);
+    void exportBankPatches (const juce::String& path, int bank);
+    void exportSinglePatch (const juce::String& path, int bank, int patch);
+    void importAllPatches (const juce::String& path);
+    void importBankPatches (const juce::String& path, int bank);
+    void importSinglePatch (const juce::String& path, int bank, int patch);
+    void importTextPatchFile (const juce::String& path);
+    void saveGlobalFile (const juce::String& path);
+    void openGlobalFile();
+    void saveSetupFile (const juce::String& path);
+    void openExpertFile();
+    void saveMacroFile();
+    void openMacroFile();
+
+    // Firmware update
+    void updateFromFile();
+    void openUpdateFile (int kind);
+    void openUpdateOutput();
+    void openUpdateInput();
+    void handleLoaderReply (const juce::uint8* bytes);
+    void handleFlashReply (const juce::uint8* bytes, int length);
+    void onUpdateStepTimeout();
+    void scanUpdatePorts();
+    void animateUpdateProgress();
+    void refreshParamFromMemory (int param);
+    void showAlertBox (const juce::String& title, const juce::String& text, const juce::String& buttonText);
+
+    //==============================================================================
+    // Ports
+    MidiDevices& midiDevices;
+    Dialogs& dialogs;
+    std::unique_ptr<MidiOutputPort> midiOutput;
+    std::unique_ptr<MidiInputPort> midiInput;
+    int midiInputIndex = 0;
+
+    // The four control tables, one entry per patch parameter.
+    std::array<juce::Slider*, numPatchParams> paramControl {};
+    std::array<juce::Array<juce::Button*>, numPatchParams> paramExtraControls;
+    std::array<juce::ComboBox*, numPatchParams> paramCombo {};
+    std::array<sliderComboBox*, numPatchParams> paramRateControl {};
+
+    // Patch store
+    std::vector<int> patchMemory;
+    int pendingBankSelect = -1; // -1: no bank select seen yet
+    int pendingProgram = 0;
+    int currentBank = 0;
+    int currentPatch = 0;
+    int editBuffer[numPatchParams] {};
+    bool editBufferModified = false;
+    bool sendParamsOnSelect = true;
+    bool loadFactoryWhenOffline = true;
+
+    bool nameEditPending = false;
+    juce::String editedName;
+    int editedNameBank = 0;
+    int editedNamePatch = 0;
+
+    bool selectPending = false;
+    int pendingSelectBank = 0;
+    int pendingSelectPatch = 0;
+
+    juce::uint8 initPatch[numPatchParams] {};
+
+    /** RPN/NRPN selection per input (16) and channel (16). */
+    struct ControllerParserState
+    {
+        int rpnNumber[16][16];
+        int nrpnNumber[16][16];
+        int parameterNumberMode[16][16];
+        void reset();
+    } controllerParserState;
+
+    // Load and dump state
+    int loadAllActive = 0;
+    int patchLoadActive = 0;
+    int patchLoadMode = 0;
+    int loadRetryCount = 0;
+    juce::uint8 loadBank = 0;
+    juce::uint8 loadPatch = 0;
+
+    int patchDumpActive = 0;
+    int patchDumpMode = 0;
+    int dumpRetryCount = 0;
+    juce::uint8 dumpBank = 0;
+    juce::uint8 dumpPatch = 0;
+
+    juce::uint8 sysexReceiveBuffer[CCustomMessage::dataSize] {};
+    juce::uint8 updateReceiveBuffer[CCustomMessage::dataSize] {};
+
+    juce::uint8 connectionState = 0;
+
+    int hardwareLoadActive = 0;
+    int touchCurveLoadIndex = 0;
+    int globalLoadActive = 0;
+    int midiCcLoadActive = 0;
+    int macroLoadActive = 0;
+    int versionsRequested = 0;
+    int categoryLoadActive = 0;
+    int categoryLoadIndex = 0;
+    int savedCategoryIndex = 0;
+
+    int categoryDumpActive = 0;
+    int categoryDumpPosition = 0;
+    int categoryDumpCount = 0;
+    int categoryDumpRetries = 0;
+    int categoryDumpList[32] {};
+
+    // Firmware update state
+    int updateActive = 0;
+    juce::String updateFilePath;
+    int deviceFirmware1Version = 0;
+    int deviceResourceVersion = 0;
+    int deviceFirmware2Version = 0;
+    int updateParts = 0;
+    bool sUpdatePort = false;
+    bool useBuiltInImage = false;
+
+    bool scanStreamOn = false;
+    int transferScope = 0;
+
+    juce::MidiKeyboardState keyboardState;
+    juce::OwnedArray<MidiInputPort> openedInputs; // never filled: one editor input
+
+    // Pages (each shown in a viewport that its tab owns)
+    std::unique_ptr<tabArgOsc> oscPage;
+    std::unique_ptr<ModulationRouter> modPage;
+    std::unique_ptr<allOther> globalPage;
+    std::unique_ptr<InsertEffect> auxPage;
+    std::unique_ptr<tabGlobal> expertPage;
+    std::unique_ptr<tabMacro> macroPage;
+
+    juce::userLookAnddFeel_V4Custom lookAndFeel;
+
+    // Children, in creation order
+    std::unique_ptr<category_manage> categoryManager;           // 7
+    std::unique_ptr<juce::Label> sendChannelLabel;              // 8
+    std::unique_ptr<CustomComboBox> deviceOutCombo;             // 9
+    std::unique_ptr<juce::TabbedComponent> tabs;                // 10
+    std::unique_ptr<juce::TextButton> refreshButton;            // 11
+    std::unique_ptr<juce::Label> deviceOutLabel;                // 12
+    std::unique_ptr<juce::TextButton> loadPatchesButton;        // 13
+    std::unique_ptr<juce::Label> patchFileLabel;                // 14
+    std::unique_ptr<juce::TextButton> clearLogButton;           // 15
+    std::unique_ptr<juce::TextButton> exportPatchesButton;      // 16
+    std::unique_ptr<patchSelector> patchSelectorPanel;          // 17
+    std::unique_ptr<juce::ComboBox> sendChannelCombo;           // 18
+    std::unique_ptr<juce::Label> tempoValueLabel;               // 19
+    std::unique_ptr<juce::Label> deviceInLabel;                 // 20
+    std::unique_ptr<juce::ComboBox> deviceInCombo;              // 21
+    std::unique_ptr<juce::TextButton> saveToDeviceButton;       // 22
+    std::unique_ptr<juce::TextButton> loadFromDeviceButton;     // 23
+    std::unique_ptr<juce::TextButton> saveLogButton;            // 24
+    std::unique_ptr<juce::Label> patchHeading;                  // 25
+    std::unique_ptr<juce::Label> messageHeading;                // 26
+    std::unique_ptr<juce::Label> keyboardHeading;               // 27
+    std::unique_ptr<juce::TextButton> initSoundButton;          // 28
+    std::unique_ptr<CMidiEventTableList> midiLog;               // 29
+    std::unique_ptr<juce::ImageButton> connectionButton;        // 30
+    std::unique_ptr<juce::Label> tempoHeading;                  // 31
+    std::unique_ptr<juce::Label> expertTabMarker;               // 32
+    std::unique_ptr<UpdateMessage> updatePanel;                 // 33
+    std::unique_ptr<juce::Label> computerHeading;               // 34
+    std::unique_ptr<juce::Label> hardwareHeading;               // 35
+    std::unique_ptr<saveLoadFileDialog> transferDialog;         // 36
+    std::unique_ptr<juce::MidiKeyboardComponent> keyboard;      // 37
+
+private:
+    void buildChildren();
+    void buildControlTables();
+    void showConnectionPicture (bool connected);
+    void handleSetPatchParam (int param, int value, int bit);
+    void handleSelectPatch (int bank, int patch);
+    void handleSetGlobalParam (int setting, int value);
+    void handleRateSyncFlags (int flagsChanged);
+    void handleConnected();
+    void handleDisconnected();
+    void handleSendTouchCurve (int curve);
+    void handleUpdateFirmware();
+    void handleSetCategoryFilter (int param, int value);
+    void handleToggleCategoryManager();
+    void handleRenamePatch();
+    void handleTransferExecute (int mode, int choice, int bankAndSlot);
+    void handleTransferCancel();
+    void handleDumpAllCategories();
+    void handleRequestCategories();
+    void handleSetHardwareParam (int setting, int b, int c);
+    void onConnectTimer();
+    void onReconnectTimer();
+    void onWatchdogTimer();
+    void onLoadAllStartTimer();
+    void onVersionsTimer();
+    void onStepTimer (int timerID);
+    void onPatchesTimer();
+    void readPatchSaved (const juce::uint8* bytes);
+    void readDeviceId (const juce::uint8* bytes);
+    void readAcknowledgement (const juce::uint8* bytes, int count);
+    void readRefusal (const juce::uint8* bytes, int count);
+    void advancePatchDump();
+    void applyGlobalEcho (int setting, int value, const juce::uint8* bytes);
+    void applyPatchParamEcho (int param, int value);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

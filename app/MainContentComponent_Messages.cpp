@@ -1,0 +1,636 @@
+// The dispatcher: every posted message arrives here, one at a time, on the message
+// thread.
+
+#include "app/MainContentComponent.h"
+
+#include "device/Dialogs.h"
+#include "device/MidiEventLog.h"
+#include "device/PatchName.h"
+#include "device/PatchParameters.h"
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/InsertEffect.h"
+#include "pages/sound/tabArgOsc.h"
+#include "pages/sound/tabMacro.h"
+#include "widgets/sliderComboBox.h"
+
+#include <vector>
+
+namespace
+{
+constexpr int hi7 (int v) { return (v >> 7) & 0x7F; }
+constexpr int lo7 (int v) { return v & 0x7F; }
+} // namespace
+
+void MainContentComponent::markModified()
+{
+    editBufferModified = true;
+    patchSelectorPanel->setModified (currentBank, currentPatch, true);
+}
+
+void MainContentComponent::handleMessage (const juce::Message& message)
+{
+    const auto* msg = dynamic_cast<const CCustomMessage*> (&message);
+    if (msg == nullptr)
+        return;
+
+    // A zero-filled work copy of the first bytes: the readers never see memory that
+    // the message did not fill, and the count they get is what the copy holds.
+    std::vector<juce::uint8> work ((size_t) workBufferSize, 0);
+    const int received = juce::jlimit (0, CCustomMessage::dataSize, msg->a);
+    const int readable = juce::jmin (received, sysexReadLength);
+
+    const int a = msg->a, b = msg->b, c = msg->c;
+
+    switch (msg->type)
+    {
+        case MsgIncomingNoteOff:
+        case MsgIncomingNoteOn:
+        case MsgIncomingPolyPressure:
+        case MsgIncomingController:
+        case MsgIncomingProgram:
+        case MsgIncomingChannelPressure:
+        case MsgIncomingPitchBend:
+            handleChannelMessage (*msg);
+            break;
+
+        case MsgSetPatchParam:
+            handleSetPatchParam (a, b, c);
+            break;
+
+        case MsgClearModified:
+            patchSelectorPanel->setModifiedMarkEnabled (true, false);
+            editBufferModified = false;
+            patchSelectorPanel->setModified (currentBank, currentPatch, false);
+            break;
+
+        case MsgSelectPatch:
+            handleSelectPatch (a, b);
+            break;
+
+        case MsgVersions:
+            stopTimer (TimerVersions);
+            loadRetryCount = 0;
+            deviceFirmware2Version = a;
+            deviceFirmware1Version = b;
+            deviceResourceVersion = c;
+            globalPage->setFirmwareVersion (a, b, c);
+            logStatus ("Get versions.");
+            loadMacroStep();
+            break;
+
+        case MsgSetGlobalParam:
+            handleSetGlobalParam (a, b);
+            break;
+
+        case MsgRateSyncFlags:
+            handleRateSyncFlags (b);
+            break;
+
+        case MsgIncomingSysEx:
+            std::copy (msg->data, msg->data + readable, work.begin());
+            handleDeviceSysEx (readable, work.data());
+            break;
+
+        case MsgIncomingUpdateSysEx:
+            if (received > 4 && msg->data[4] == 0x7B)
+            {
+                std::copy (msg->data, msg->data + readable, work.begin());
+                handleLoaderReply (work.data());
+            }
+            else
+            {
+                std::copy (msg->data, msg->data + received, work.begin());
+                handleFlashReply (work.data(), received);
+            }
+            break;
+
+        case MsgConnected:
+            handleConnected();
+            break;
+
+        case MsgDisconnected:
+            handleDisconnected();
+            break;
+
+        case MsgOpenInputDevice:
+            reopenChosenInput();
+            break;
+
+        case MsgOpenOutputDevice:
+            reopenChosenOutput();
+            break;
+
+        case MsgSetMacroParam:
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x15, hi7 (a), lo7 (a), hi7 (b), lo7 (b), 0x00, 0xF7 });
+            break;
+
+        case MsgSetHardwareParam:
+            handleSetHardwareParam (a, b, c);
+            break;
+
+        case MsgStoreHardware:
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00, 0xF7 });
+            break;
+
+        case MsgRequestHardware:
+            touchCurveLoadIndex = 0;
+            requestHardwareBlock();
+            break;
+
+        case MsgSendTouchCurve:
+            handleSendTouchCurve (a);
+            break;
+
+        case MsgRequestGlobal:
+            requestMidiCc();
+            requestGlobal();
+            break;
+
+        case MsgDumpGlobal:
+            sendGlobalDump();
+            break;
+
+        case MsgResetGlobal:
+            auxPage->setTempo (120);
+            globalPage->resetGlobalDefaults();
+            globalPage->resetCcSlotsToDefaults();
+            break;
+
+        case MsgUpdateFromFile:
+            updateFromFile();
+            break;
+
+        case MsgUpdateFirmware:
+            handleUpdateFirmware();
+            break;
+
+        case MsgFactoryReset:
+            if (dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Factory reset", "Do you really want to factory reset?", "Yes", "No"))
+                sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+            break;
+
+        case MsgSetRealWaveSensi:
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x7C, a & 0x7F, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+            break;
+
+        case MsgSaveGlobalFile:
+        {
+            const auto file = dialogs.chooseFileToSave ("save Global parameters to file...", "*.syx");
+            if (file != juce::File())
+                saveGlobalFile (file.getFullPathName());
+            break;
+        }
+
+        case MsgOpenGlobalFile:
+            openGlobalFile();
+            break;
+
+        case MsgSaveExpertFile:
+        {
+            const auto file = dialogs.chooseFileToSave ("save SETUP parameters to file...", "*.syx");
+            if (file != juce::File())
+                saveSetupFile (file.getFullPathName());
+            break;
+        }
+
+        case MsgOpenExpertFile:
+            openExpertFile();
+            break;
+
+        case MsgSaveMacroFile:
+            saveMacroFile();
+            break;
+
+        case MsgOpenMacroFile:
+            openMacroFile();
+            break;
+
+        case MsgRequestMacro:
+            requestMacro();
+            break;
+
+        case MsgDumpMacro:
+            sendMacroDump();
+            break;
+
+        case MsgSetCategoryFilter:
+            handleSetCategoryFilter (a, b);
+            break;
+
+        case MsgToggleCategoryManager:
+            handleToggleCategoryManager();
+            break;
+
+        case MsgRefreshCategoryLists:
+            categoryManager->storeCurrentList();
+            categoryManager->refreshAvailableList();
+            break;
+
+        case MsgDumpAllCategories:
+            handleDumpAllCategories();
+            break;
+
+        case MsgRequestCategories:
+            handleRequestCategories();
+            break;
+
+        case MsgSendModifiedMark:
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x01, 0x62, 0x00, b & 0x7F, 0x00, 0xF7 });
+            break;
+
+        case MsgRenamePatch:
+            handleRenamePatch();
+            break;
+
+        case MsgOpenSavePatchDialog:
+            openSavePatchDialog();
+            break;
+
+        case MsgSetMidiCcSlot:
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x19, 0x00, a & 0x7F, hi7 (b), lo7 (b), 0x00, 0xF7 });
+            break;
+
+        case MsgDumpMidiCc:
+            sendMidiCcDump();
+            break;
+
+        case MsgProgressClosed:
+            setMainControlsEnabled (true);
+            tabs->setCurrentTabIndex (0);
+            startTimer (TimerWatchdog, 2000);
+            break;
+
+        case MsgSaveInitPatch:
+            for (int i = 0; i < numPatchParams; ++i)
+                initPatch[i] = (juce::uint8) (editBuffer[i] & 0x7F);
+            sendPatchDump (4, 0);
+            break;
+
+        case MsgTransferCancel:
+            handleTransferCancel();
+            break;
+
+        case MsgTransferExecute:
+            handleTransferExecute (a, b, c);
+            break;
+
+        case MsgOpenPatchFile:
+            transferDialog->choosePatchFile();
+            break;
+
+        case MsgRevertParam:
+            if (juce::isPositiveAndBelow (a, numPatchParams))
+                refreshParamFromMemory (a);
+            break;
+
+        case MsgClockStartStop:
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x08, (a >> 7) & 1, a & 0x7F, b & 0x7F, globalPage->getGlobalSetting (20) != 0 ? 1 : 0, 0x00, 0xF7 });
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::handleSetPatchParam (int param, int value, int bit)
+{
+    if (! juce::isPositiveAndBelow (param, numPatchParams))
+        return;
+
+    // Unison on or off decides whether its count and detune can be edited.
+    if (param == 114)
+        for (int dependent : { 115, 116 })
+            if (auto* control = paramControl[(size_t) dependent])
+                control->setEnabled (value >= 64);
+
+    const auto& d = getParameterDescriptor (param);
+    const auto result = applyStoreRule (editBuffer, param, value, bit);
+
+    if (result.marksModified)
+        markModified();
+    else if (result.stored)
+        patchSelectorPanel->setModified (currentBank, currentPatch, editBufferModified);
+
+    if (d.kind == ParamKind14Bit && d.midiNumber >= 0)
+    {
+        const int v = value + d.valueOffset;
+        const int low = param + 1;
+        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, hi7 (low), lo7 (low), 0x00, lo7 (v), 0x00, 0xF7 });
+        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, hi7 (param), lo7 (param), 0x00, hi7 (v), 0x00, 0xF7 });
+        return;
+    }
+
+    const int s = editBuffer[param];
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, hi7 (param), lo7 (param), hi7 (s), lo7 (s), 0x00, 0xF7 });
+}
+
+void MainContentComponent::handleSelectPatch (int bank, int patch)
+{
+    if ((int) patchMemory.size() != patchMemorySize)
+    {
+        editBufferModified = false;
+        patchSelectorPanel->setModified (currentBank, currentPatch, false);
+    }
+
+    selectPending = editBufferModified;
+    pendingSelectBank = bank & 3;
+    pendingSelectPatch = patch & 0x7F;
+
+    if (selectPending)
+        openSavePatchDialog();
+    else
+        selectPatch (pendingSelectBank, pendingSelectPatch);
+}
+
+void MainContentComponent::handleSetGlobalParam (int setting, int value)
+{
+    if (setting == 11)
+        tempoValueLabel->setText (juce::String (value), juce::dontSendNotification);
+
+    int high = hi7 (value);
+    if (setting == 20)
+        high = auxPage->getClockStartStop() ? 2 : 0;
+
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x08, 0x00, setting & 0x7F, high, lo7 (value), 0x00, 0xF7 });
+}
+
+void MainContentComponent::handleRateSyncFlags (int flagsChanged)
+{
+    int rateFlags = 0;
+    const int lfoRates[] = { 38, 43, 48 };
+    for (int l = 0; l < 3; ++l)
+    {
+        if (auto* rate = paramRateControl[(size_t) lfoRates[l]])
+        {
+            if (rate->isTempoSyncOn())
+                rateFlags |= 1 << l;
+            if (rate->isGlobalOn())
+                rateFlags |= 1 << (l + 3);
+        }
+    }
+
+    const bool fx3Sync = auxPage->fx3TempoSyncToggle.getToggleState();
+    if (fx3Sync)
+        rateFlags |= 0x40;
+
+    editBuffer[36] = rateFlags;
+    editBuffer[163] = fx3Sync ? auxPage->fx3SyncCombo.getSelectedItemIndex() : (int) auxPage->fx3SpeedKnob.getValue();
+
+    if (flagsChanged != 0)
+        markModified();
+
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x00, 0x24, 0x00, rateFlags & 0x7F, 0x00, 0xF7 });
+}
+
+void MainContentComponent::handleConnected()
+{
+    openMidiInput();
+    patchDumpActive = 0;
+    loadAllActive = 0;
+    patchLoadActive = 0;
+
+    if (connectionState == ConnectionConnected)
+    {
+        logStatus ("Load all start 2..");
+        startTimer (TimerLoadAllStart, 200);
+        showConnectionPicture (true);
+    }
+}
+
+void MainContentComponent::handleDisconnected()
+{
+    closeMidiOutput();
+    closeMidiInput();
+    showConnectionPicture (false);
+    resetKeyboardState();
+    startTimer (TimerReconnect, 2000);
+}
+
+void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)
+{
+    if (setting < 0)
+        return;
+
+    if (setting <= 15)
+        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, hi7 (setting), lo7 (setting), hi7 (b), lo7 (b), 0x00, 0xF7 });
+    else if (setting <= 40)
+        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, hi7 (setting), lo7 (setting), (b >> 8) & 0x7F, b & 0x7F, (c >> 8) & 0x7F, c & 0x7F, 0x00, 0xF7 });
+}
+
+void MainContentComponent::handleSendTouchCurve (int curve)
+{
+    if (! juce::isPositiveAndBelow (curve, 5))
+        return;
+
+    std::vector<juce::uint8> dump { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x00, 0x14, 0x00, (juce::uint8) curve, 0x00 };
+    int sum = 0x16 + curve;
+    for (int pos = 255; pos >= 0; --pos)
+    {
+        const auto v = (juce::uint8) (expertPage->touchCurves[curve][pos] & 0x7F);
+        dump.push_back (v);
+        sum += v;
+    }
+    dump.push_back ((juce::uint8) (sum & 0x7F));
+    dump.push_back (0xF7);
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+void MainContentComponent::handleUpdateFirmware()
+{
+    if (updateActive != 0)
+        return;
+
+    useBuiltInImage = true;
+    sUpdatePort = false;
+
+    if (connectionState == ConnectionConnected)
+    {
+        openUpdateFile (deviceFirmware1Version != 0 ? 1 : 0);
+        return;
+    }
+
+    connectionState = 0;
+    openUpdateOutput();
+    openUpdateInput();
+
+    if (connectionState == ConnectionUpdateMode)
+        openUpdateFile (2);
+    else
+        showAlertBox ("Error", "Nelvor is not connected!", "OK");
+}
+
+void MainContentComponent::handleSetCategoryFilter (int param, int value)
+{
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x01, param & 0x7F, 0x00, value & 0x7F, 0x00, 0xF7 });
+
+    if (param == 224)
+    {
+        refreshCategoryFilter();
+    }
+    else if (param == 225)
+    {
+        copyCategoryToFilter();
+        if (! patchSelectorPanel->isFilterEnabled())
+            return;
+        patchSelectorPanel->fillFilterList();
+        patchSelectorPanel->selectCurrentInFilterList (juce::sendNotificationSync);
+    }
+    else
+    {
+        return;
+    }
+
+    patchSelectorPanel->refreshPatchLabels();
+    patchSelectorPanel->updatePrevNextButtons();
+}
+
+void MainContentComponent::handleToggleCategoryManager()
+{
+    if (categoryManager->isVisible())
+    {
+        categoryManager->setVisible (false);
+        patchSelectorPanel->setVisible (true);
+        refreshCategoryFilter();
+        patchSelectorPanel->refreshPatchLabels();
+        categoryManager->collectChangedCategories();
+
+        const int* changed = categoryManager->getChangedCategories();
+        categoryDumpCount = 0;
+        while (categoryDumpCount < 32 && changed[categoryDumpCount] >= 0 && changed[categoryDumpCount] < 32)
+        {
+            categoryDumpList[categoryDumpCount] = changed[categoryDumpCount];
+            ++categoryDumpCount;
+        }
+
+        if (categoryDumpCount > 0)
+        {
+            categoryDumpActive = 1;
+            categoryDumpPosition = 0;
+            categoryDumpRetries = 0;
+            sendCategoryDump (categoryDumpList[0]);
+        }
+    }
+    else
+    {
+        patchSelectorPanel->setVisible (false);
+        categoryManager->toFront (true);
+        categoryManager->selectCategory (patchSelectorPanel->getFilterIndex());
+        categoryManager->setVisible (true);
+        categoryManager->takeSnapshot();
+    }
+}
+
+void MainContentComponent::handleDumpAllCategories()
+{
+    categoryDumpCount = juce::jlimit (0, 32, categoryManager->getCategoryCount());
+    for (int i = 0; i < categoryDumpCount; ++i)
+        categoryDumpList[i] = i;
+    categoryDumpPosition = 0;
+    categoryDumpRetries = 0;
+
+    if (categoryDumpCount == 0)
+        return;
+
+    categoryDumpActive = 1;
+    sendCategoryDump (0);
+}
+
+void MainContentComponent::handleRequestCategories()
+{
+    savedCategoryIndex = categoryManager->getCurrentCategory();
+    categoryLoadIndex = 0;
+    categoryManager->resetCategories();
+    requestCategory (0);
+}
+
+void MainContentComponent::handleRenamePatch()
+{
+    nameEditPending = true;
+    editedNameBank = currentBank;
+    editedNamePatch = currentPatch;
+    editedName = patchSelectorPanel->getCurrentName();
+
+    const auto name = makePatchNameBytes (editedName);
+    std::vector<juce::uint8> message { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x05, (juce::uint8) (currentBank & 0x7F), (juce::uint8) (currentPatch & 0x7F) };
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        editBuffer[178 + i] = name[i];
+        message.push_back (name[i]);
+    }
+    message.push_back (0xF7);
+    sendSysEx (message.data(), (int) message.size());
+
+    editBufferModified = true;
+}
+
+void MainContentComponent::handleTransferExecute (int mode, int choice, int bankAndSlot)
+{
+    switch (mode)
+    {
+        case 0:
+            exportPatchesToFile (choice);
+            break;
+
+        case 1:
+        {
+            transferScope = choice;
+            const auto path = transferDialog->getFilePath();
+            const int bank = (bankAndSlot >> 8) & 3;
+            switch (transferDialog->getFileContents())
+            {
+                case PatchFileAll: importAllPatches (path); break;
+                case PatchFileSingle: importSinglePatch (path, bank, bankAndSlot & 0x7F); break;
+                case PatchFileBank: importBankPatches (path, bank); break;
+                default: break;
+            }
+            break;
+        }
+
+        case 2:
+            transferScope = choice;
+            loadPatchesFromDevice();
+            break;
+
+        case 3:
+            transferScope = choice;
+            savePatchesToDevice();
+            break;
+
+        case 4:
+            transferScope = choice;
+            savePatchToSlot ((bankAndSlot >> 8) & 3, bankAndSlot & 0x7F);
+            break;
+
+        default:
+            return;
+    }
+
+    transferDialog->setVisible (false);
+    setMainControlsEnabled (true);
+}
+
+void MainContentComponent::handleTransferCancel()
+{
+    setMainControlsEnabled (true);
+
+    if (! selectPending)
+        return;
+
+    selectPending = false;
+
+    if (nameEditPending)
+    {
+        nameEditPending = false;
+        patchSelectorPanel->setModified (currentBank, currentPatch, false);
+        const auto oldName = patchSelectorPanel->getPatchName (currentBank, currentPatch);
+        patchSelectorPanel->setPatchName (currentBank, currentPatch, oldName);
+        categoryManager->setPatchName (currentBank, currentPatch, oldName);
+        transferDialog->setPatchName (currentBank, currentPatch, oldName);
+    }
+
+    selectPatch (pendingSelectBank, pendingSelectPatch);
+}

@@ -1,0 +1,535 @@
+// The editor SysEx protocol: requests, the reader of incoming editor SysEx and the
+// data-block dumps.
+
+#include "app/MainContentComponent.h"
+
+#include "device/MidiEventLog.h"
+#include "device/SysexCodes.h"
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/InsertEffect.h"
+#include "pages/sound/tabMacro.h"
+
+namespace
+{
+int value14 (const juce::uint8* bytes, int index) { return bytes[index] * 128 + bytes[index + 1]; }
+
+/** A single-value message carries its value up to byte 11; a per-key HARDWARE
+    value up to byte 13. */
+constexpr int singleValueLength = 14;
+constexpr int perKeyValueLength = 16;
+constexpr int patchSavedLength = 200;
+} // namespace
+
+void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* bytes)
+{
+    if (bytes == nullptr || count < 8)
+        return;
+
+    const int command = bytes[6];
+    const int sub = bytes[7];
+
+    if (command != SysexCmdUnlogged && ! (command == SysexCmdData && sub == SysexSubKeyScan))
+        logSysEx (MidiLogIn, bytes, count);
+
+    // The instrument's own traffic keeps the connection alive.
+    startTimer (TimerWatchdog, 12000);
+
+    if (tabs->getCurrentTabIndex() == 5)
+    {
+        if (! scanStreamOn && expertPage->isSettingsShown())
+        {
+            scanStreamOn = true;
+            sendKeyScanMonitor (1);
+        }
+        else if (scanStreamOn && ! expertPage->isSettingsShown())
+        {
+            scanStreamOn = false;
+            sendKeyScanMonitor (0);
+        }
+    }
+    else if (scanStreamOn)
+    {
+        scanStreamOn = false;
+        sendKeyScanMonitor (0);
+    }
+
+    // Only what the work copy really holds can be read; a message beyond it is
+    // logged and otherwise left alone.
+    if (count > sysexReadLength)
+        return;
+
+    switch (command)
+    {
+        case SysexCmdVersions:
+            if (count >= 15)
+            {
+                versionsRequested = 0;
+                postCustomMessage (this, MsgVersions, bytes[8] * 256 + bytes[9], bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
+            }
+            break;
+
+        case SysexCmdPatchSaved:
+            if (count >= patchSavedLength)
+                readPatchSaved (bytes);
+            break;
+
+        case SysexCmdDeviceId:
+            if (count >= 16 && sub == 0x01 && (bytes[8] & 0x40) != 0)
+                readDeviceId (bytes);
+            break;
+
+        case SysexCmdData:
+            parseDataMessage (bytes, count);
+            break;
+
+        case SysexCmdAck:
+            readAcknowledgement (bytes, count);
+            break;
+
+        case SysexCmdNak:
+            readRefusal (bytes, count);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
+{
+    const int sum = sysexChecksum (bytes, 10, 197, SysexCmdPatchSaved + 0x01);
+    if (sum != bytes[198])
+    {
+        logStatus ("Patch data error.");
+        return;
+    }
+
+    if ((int) patchMemory.size() != patchMemorySize)
+        return;
+
+    const int bank = bytes[12] & 3;
+    const int patch = bytes[13] & 0x7F;
+    const auto start = (size_t) (bank * patchesPerBank + patch) * numPatchParams;
+    for (int i = 0; i < numPatchParams; ++i)
+        patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
+
+    juce::String name;
+    for (int i = 178; i < 188 && bytes[10 + i] != 0; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) (bytes[10 + i] & 0x7F));
+
+    patchSelectorPanel->setPatchName (bank, patch, name);
+    categoryManager->setPatchName (bank, patch, name);
+    transferDialog->setPatchName (bank, patch, name);
+    logStatus ("Save patch OK.");
+}
+
+void MainContentComponent::readDeviceId (const juce::uint8* bytes)
+{
+    const int idFlags = bytes[8];
+    auto withBit7 = [idFlags] (int value, int flag) { return (idFlags & flag) != 0 ? (value | 0x80) : value; };
+
+    juce::String text ("N");
+    text << juce::String::formatted ("%x", (unsigned int) withBit7 (bytes[9], 0x20));
+    const int flagOf[] = { 0x10, 0x08, 0x04, 0x02, 0x01 };
+    for (int i = 0; i < 5; ++i)
+        text << juce::String::formatted ("%02x", (unsigned int) withBit7 (bytes[10 + i], flagOf[i]));
+
+    globalPage->setSerialNumber (text);
+}
+
+void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count)
+{
+    const int sub = bytes[7];
+
+    if (sub == SysexSubBlock)
+    {
+        parseDataBlock (bytes, count);
+        return;
+    }
+
+    if (count < singleValueLength)
+        return;
+
+    const int index = value14 (bytes, 8);
+    const int value = value14 (bytes, 10);
+
+    switch (sub)
+    {
+        case SysexSubGlobalParam:
+            applyGlobalEcho (index, value, bytes);
+            break;
+
+        case SysexSubPatchParam:
+            applyPatchParamEcho (index, value);
+            break;
+
+        case SysexSubMacroParam:
+            if (index <= 63)
+                macroPage->setMacroSetting (index, value);
+            break;
+
+        case SysexSubHardwareParam:
+            if (index < 16)
+            {
+                expertPage->setExpertSetting (index, bytes[10], bytes[11]);
+            }
+            else if (index <= 40)
+            {
+                if (count < perKeyValueLength)
+                    return;
+                expertPage->setExpertSetting (index, bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
+            }
+
+            if (index == 40 && hardwareLoadActive != 0)
+            {
+                logStatus ("Load HARDWARE OK.");
+                hardwareLoadActive = 0;
+                touchCurveLoadIndex = 0;
+                if (loadAllActive != 0)
+                {
+                    stopTimer (TimerHardware);
+                    loadRetryCount = 0;
+                    categoryLoadIndex = 0;
+                    loadCategoriesStep();
+                }
+            }
+            break;
+
+        case SysexSubKeyScan:
+            expertPage->showKeyScanValue (bytes[9], (juce::uint16) value);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::applyGlobalEcho (int setting, int value, const juce::uint8* bytes)
+{
+    if ((setting >= 0 && setting <= 10) || (setting >= 12 && setting <= 19) || setting == 23)
+    {
+        globalPage->setGlobalSetting (setting, value, false);
+    }
+    else if (setting == 11)
+    {
+        if (value >= 40 && value <= 240)
+        {
+            auxPage->setTempo (value);
+            tempoValueLabel->setText (juce::String (value), juce::dontSendNotification);
+        }
+    }
+    else if (setting == 20)
+    {
+        auxPage->setClockStartStop (bytes[10] != 0);
+        globalPage->setGlobalSetting (20, bytes[11], false);
+    }
+    else if (setting == 24)
+    {
+        auxPage->setAudioRouting (value);
+    }
+}
+
+void MainContentComponent::applyPatchParamEcho (int param, int value)
+{
+    auto toggle = [this] (int p, int element) -> juce::Button* {
+        const auto& list = paramExtraControls[(size_t) p];
+        return juce::isPositiveAndBelow (element, list.size()) ? list[element] : nullptr;
+    };
+
+    switch (param)
+    {
+        case 168:
+        case 176:
+            if (auto* t = toggle (param, 0))
+                t->setToggleState (value >= 64, juce::dontSendNotification);
+            break;
+
+        case 170:
+        case 171:
+        case 172:
+        case 173:
+            if (auto* box = paramCombo[(size_t) param])
+                box->setSelectedId (value + 1, juce::dontSendNotification);
+            if (param == 172)
+                auxPage->updateArpModeControls();
+            break;
+
+        case 174:
+            if (auto* knob = paramControl[174])
+                knob->setValue (value, juce::dontSendNotification);
+            break;
+
+        case 175:
+            if (auto* t = toggle (175, 0))
+                t->setToggleState ((value & 1) != 0, juce::dontSendNotification);
+            if (auto* t = toggle (175, 1))
+                t->setToggleState ((value & 2) != 0, juce::dontSendNotification);
+            auxPage->tempoKnob.setEnabled ((value & 2) == 0);
+            break;
+
+        case 224:
+            patchSelectorPanel->setFilterEnabled (value != 0);
+            refreshCategoryFilter();
+            patchSelectorPanel->refreshPatchLabels();
+            patchSelectorPanel->updatePrevNextButtons();
+            break;
+
+        case 225:
+            patchSelectorPanel->setFilterCategory (value);
+            if (patchSelectorPanel->isFilterEnabled())
+            {
+                copyCategoryToFilter();
+                patchSelectorPanel->fillFilterList();
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int count)
+{
+    const int sub = bytes[7];
+
+    if (sub == SysexSubLevel)
+    {
+        if (count < 11)
+            return;
+        if (! globalPage->levelMeter.isVisible())
+        {
+            globalPage->levelMeter.setVisible (true);
+            globalPage->levelUnitLabel.setVisible (true);
+        }
+        globalPage->levelMeter.setValue (bytes[9] * 100 / 127, juce::dontSendNotification);
+        return;
+    }
+
+    if (sub == SysexSubPatch)
+    {
+        if (patchDumpActive == 0)
+            return;
+        if (patchDumpMode == 2)
+        {
+            advancePatchDump();
+        }
+        else
+        {
+            patchDumpActive = 0;
+            logStatus ("Dump patch OK.");
+        }
+        return;
+    }
+
+    if (sub != SysexSubBlock || count < 10)
+        return;
+
+    switch (bytes[8])
+    {
+        case SysexBlockGlobal: logStatus ("Dump Global OK."); break;
+        case SysexBlockHardware: logStatus ("Dump Hardware OK."); break;
+        case SysexBlockTouchCurve: logStatus ("Dump Touch curve OK."); break;
+        case SysexBlockMacro: logStatus ("Dump MACRO OK."); break;
+        case SysexBlockMidiCc: logStatus ("Dump MIDI CC OK."); break;
+
+        case SysexBlockCategory:
+            if (categoryDumpActive != 0 && categoryDumpCount > 0)
+            {
+                ++categoryDumpPosition;
+                if (categoryDumpPosition < categoryDumpCount && categoryDumpPosition < 32
+                    && categoryDumpList[categoryDumpPosition] < 32)
+                {
+                    categoryDumpRetries = 0;
+                    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
+                    break;
+                }
+                categoryDumpActive = 0;
+                categoryDumpCount = 0;
+            }
+            logStatus ("Dump CATEGORY OK.");
+            break;
+
+        case SysexBlockPatch:
+            if (patchDumpActive != 0)
+                advancePatchDump();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::advancePatchDump()
+{
+    auto send = [this] {
+        sendPatchDump (dumpBank, dumpPatch);
+        dumpRetryCount = 0;
+    };
+
+    switch (patchDumpMode)
+    {
+        case 2:
+            if (++dumpPatch < 128)
+            {
+                send();
+                return;
+            }
+            dumpPatch = 0;
+            if (++dumpBank < 4)
+            {
+                send();
+                return;
+            }
+            dumpBank = 0;
+            patchDumpActive = 0;
+            logStatus ("Dump all patches OK.");
+            return;
+
+        case 1:
+            if (++dumpPatch < 128)
+            {
+                send();
+                return;
+            }
+            dumpPatch = 0;
+            patchDumpActive = 0;
+            logStatus ("Dump bank patches OK.");
+            return;
+
+        case 0:
+            patchDumpActive = 0;
+            logStatus (dumpBank == 4 ? "Save init patch OK." : "Dump patch OK.");
+            return;
+
+        default:
+            patchDumpActive = 0;
+            return;
+    }
+}
+
+void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
+{
+    const int sub = bytes[7];
+
+    if (sub == SysexSubPatch)
+    {
+        if (patchDumpActive == 0)
+            return;
+
+        if (++dumpRetryCount < 4)
+        {
+            logStatus ("Dump patch fail.Retry...");
+            sendPatchDump (dumpBank, dumpPatch);
+            return;
+        }
+
+        dumpRetryCount = 0;
+        patchDumpActive = 0;
+        logStatus ("Dump patch fail.Exit dump");
+        return;
+    }
+
+    if (sub != SysexSubBlock || count < 10)
+        return;
+
+    switch (bytes[8])
+    {
+        case SysexBlockGlobal: logStatus ("Dump Global fail."); break;
+        case SysexBlockHardware: logStatus ("Dump Hardware fail."); break;
+        case SysexBlockTouchCurve: logStatus ("Dump Touch curve fail."); break;
+        case SysexBlockMacro: logStatus ("Dump MACRO fail."); break;
+        case SysexBlockMidiCc: logStatus ("Dump MIDI CC fail."); break;
+
+        case SysexBlockCategory:
+            logStatus ("Dump CATEGORY fail.");
+            if (categoryDumpActive != 0 && categoryDumpCount > 0)
+            {
+                if (++categoryDumpRetries >= 4)
+                {
+                    categoryDumpActive = 0;
+                    categoryDumpCount = 0;
+                }
+                else if (categoryDumpPosition < 32 && categoryDumpList[categoryDumpPosition] < 32)
+                {
+                    logStatus ("Dump CATEGORY retry.");
+                    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
+                }
+            }
+            break;
+
+        case SysexBlockPatch:
+            if (patchDumpActive == 0)
+                break;
+            if (patchDumpMode == 2)
+            {
+                // A refused patch of an all-patches dump ends the dump: left active
+                // it would swallow every later save to the instrument.
+                patchDumpActive = 0;
+                logStatus ("Dump patch fail!");
+                break;
+            }
+            patchDumpActive = 0;
+            logStatus (dumpBank == 4 ? "Save init patch fail." : "Dump patch fail!");
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::sendKeyScanMonitor (int v)
+{
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, SysexCmdKeyScanMonitor, v & 0x7F, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::requestMacro()
+{
+    macroLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
+}
+
+void MainContentComponent::requestGlobal()
+{
+    globalLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::requestMidiCc()
+{
+    midiCcLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::requestHardwareBlock()
+{
+    hardwareLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x16, touchCurveLoadIndex & 0x7F, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::requestCategory (int n)
+{
+    categoryLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x15, n & 0x7F, (n + 0x18) & 0x7F, 0xF7 });
+}
+
+void MainContentComponent::requestPendingPatch()
+{
+    startTimer (TimerPatches, 2000);
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, loadBank & 3, loadPatch & 0x7F, 0xF7 });
+}
+
+// The data blocks, the block dumps and the category filter come with the block
+// layouts and the patch library; until then there is nothing of theirs to read,
+// send or show.
+void MainContentComponent::parseDataBlock (const juce::uint8*, int) {}
+void MainContentComponent::sendPatchDump (juce::uint8, juce::uint8) {}
+void MainContentComponent::sendGlobalDump() {}
+void MainContentComponent::sendMidiCcDump() {}
+void MainContentComponent::sendMacroDump() {}
+void MainContentComponent::sendCategoryDump (int) {}
+void MainContentComponent::refreshCategoryFilter() {}
+void MainContentComponent::copyCategoryToFilter() {}

@@ -1,0 +1,257 @@
+// The timer dispatcher: connecting, the watchdog and the load-all sequence with
+// its time-outs.
+
+#include "app/MainContentComponent.h"
+
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "pages/settings/allOther.h"
+
+void MainContentComponent::timerCallback (int timerID)
+{
+    // Every id is one-shot: a handler that wants a repetition starts it again.
+    stopTimer (timerID);
+
+    switch (timerID)
+    {
+        case TimerReconnect: onReconnectTimer(); break;
+        case TimerLoadAllStart: onLoadAllStartTimer(); break;
+        case TimerConnect: onConnectTimer(); break;
+        case TimerVersions: onVersionsTimer(); break;
+        case TimerMacro:
+        case TimerGlobal:
+        case TimerHardware:
+        case TimerCategory:
+        case TimerMidiCc: onStepTimer (timerID); break;
+        case TimerPatches: onPatchesTimer(); break;
+        case TimerUpdateStep: onUpdateStepTimeout(); break;
+        case TimerUpdatePorts: scanUpdatePorts(); break;
+        case TimerUpdateProgress: animateUpdateProgress(); break;
+        case TimerWatchdog: onWatchdogTimer(); break;
+        default: break;
+    }
+}
+
+void MainContentComponent::onReconnectTimer()
+{
+    connectionState = 0;
+    openMidiOutput();
+    postCustomMessage (this, MsgConnected);
+}
+
+void MainContentComponent::onConnectTimer()
+{
+    openMidiOutput();
+    openMidiInput();
+    patchDumpActive = 0;
+    loadAllActive = 0;
+    patchLoadActive = 0;
+
+    if (connectionState != ConnectionConnected)
+    {
+        if (loadFactoryWhenOffline)
+        {
+            transferScope = 0;
+            // A path that names no file: the reader falls back to the factory patches.
+            importTextPatchFile (" ");
+        }
+        startTimer (TimerWatchdog, 3000);
+        return;
+    }
+
+    if (editBufferModified)
+    {
+        patchSelectorPanel->setModifiedMarkEnabled (true, false);
+        editBufferModified = false;
+        patchSelectorPanel->setModified (currentBank, currentPatch, false);
+    }
+
+    logStatus ("Load all start ...");
+    startTimer (TimerLoadAllStart, 200);
+    showConnectionPicture (true);
+}
+
+void MainContentComponent::onWatchdogTimer()
+{
+    if (updateActive != 0)
+        return;
+
+    if (connectionState == ConnectionConnected)
+        logStatus ("Device lost, try to connect again...");
+
+    connectionState = 0;
+    closeMidiOutput();
+    closeMidiInput();
+    loadFactoryWhenOffline = false;
+    startTimer (TimerConnect, 1000);
+}
+
+void MainContentComponent::onLoadAllStartTimer()
+{
+    loadRetryCount = 0;
+    loadAllActive = 1;
+
+    if (categoryManager->isVisible())
+    {
+        categoryManager->setVisible (false);
+        patchSelectorPanel->setVisible (true);
+        refreshCategoryFilter();
+    }
+
+    if (patchSelectorPanel->isFilterEnabled())
+    {
+        patchSelectorPanel->filterToggle.setToggleState (false, juce::dontSendNotification);
+        patchSelectorPanel->applyFilterMode();
+    }
+
+    requestVersions();
+}
+
+void MainContentComponent::requestVersions()
+{
+    startTimer (TimerVersions, 1000);
+    versionsRequested = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x00, 0x00, 0xF7 });
+    globalPage->setSerialNumber ("---");
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x74, 0x01, 0x00, 0xF7 });
+}
+
+void MainContentComponent::onVersionsTimer()
+{
+    if (versionsRequested == 0)
+        return;
+
+    if (loadRetryCount < 5)
+    {
+        ++loadRetryCount;
+        logStatus ("Load version fail! Retry...");
+        requestVersions();
+        return;
+    }
+
+    // The versions are a courtesy: a silent reply never fails the sequence.
+    versionsRequested = 0;
+    logStatus ("Load version fail! Ignore");
+    loadRetryCount = 0;
+    loadMacroStep();
+}
+
+void MainContentComponent::loadMacroStep()
+{
+    startTimer (TimerMacro, 3000);
+    macroLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
+}
+
+void MainContentComponent::loadGlobalStep()
+{
+    startTimer (TimerGlobal, 3000);
+    requestGlobal();
+}
+
+void MainContentComponent::loadMidiCcStep()
+{
+    startTimer (TimerMidiCc, 3000);
+    requestMidiCc();
+}
+
+void MainContentComponent::loadHardwareStep()
+{
+    startTimer (TimerHardware, 3000);
+    requestHardwareBlock();
+}
+
+void MainContentComponent::loadCategoriesStep()
+{
+    startTimer (TimerCategory, 3000);
+    categoryManager->resetCategories();
+    requestCategory (categoryLoadIndex);
+}
+
+void MainContentComponent::loadAllPatches()
+{
+    loadBank = 0;
+    loadPatch = 0;
+    patchLoadActive = 1;
+    patchLoadMode = 2;
+    startTimer (TimerPatches, 2000);
+    logStatus ("Start to load all patches:");
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::onStepTimer (int timerID)
+{
+    int* flag = nullptr;
+    const char* retryText = "";
+
+    switch (timerID)
+    {
+        case TimerMacro: flag = &macroLoadActive; retryText = "Load MACRO fail!"; break;
+        case TimerGlobal: flag = &globalLoadActive; retryText = "Load GLOBAL fail!"; break;
+        case TimerMidiCc: flag = &midiCcLoadActive; retryText = "Load MIDI CC fail!"; break;
+        case TimerHardware: flag = &hardwareLoadActive; retryText = "Load HARDWARE fail!"; break;
+        case TimerCategory: flag = &categoryLoadActive; retryText = "Load CATEGORY fail!"; break;
+        default: return;
+    }
+
+    if (*flag == 0)
+        return;
+
+    if (loadRetryCount <= 4)
+    {
+        ++loadRetryCount;
+        logStatus (retryText);
+
+        switch (timerID)
+        {
+            case TimerMacro: loadMacroStep(); break;
+            case TimerGlobal: loadGlobalStep(); break;
+            case TimerMidiCc: loadMidiCcStep(); break;
+            case TimerHardware: loadHardwareStep(); break;
+            case TimerCategory: loadCategoriesStep(); break;
+            default: break;
+        }
+        return;
+    }
+
+    loadAllActive = 0;
+    *flag = 0;
+    logStatus ("Load all fail!");
+    patchSelectorPanel->setControlsEnabled (false);
+    startTimer (TimerWatchdog, 1000);
+}
+
+void MainContentComponent::onPatchesTimer()
+{
+    if (patchLoadActive == 0)
+        return;
+
+    // One patch, a bank or all 512: five time-outs in total, not five per patch.
+    if (loadRetryCount < 5)
+    {
+        ++loadRetryCount;
+        logStatus ("Load fail! retry...");
+        requestPendingPatch();
+        return;
+    }
+
+    patchLoadActive = 0;
+
+    if (loadAllActive != 0)
+    {
+        loadAllActive = 0;
+        logStatus ("Load all fail!");
+        startTimer (TimerWatchdog, 1000);
+        patchSelectorPanel->setControlsEnabled (false);
+        return;
+    }
+
+    switch (patchLoadMode)
+    {
+        case 0: logStatus ("Load patch fail!"); break;
+        case 1: logStatus ("Load bank patches fail!"); break;
+        case 2: logStatus ("Load all fail!"); break;
+        default: break;
+    }
+    startTimer (TimerWatchdog, 1000);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "device/MidiLogStore.h"
+#include "widgets/CJuceTableList.h"
+
+/** The MIDI message log: one row per logged message or status text, with the
+    columns "Id.", "Message", "Dev." and "Time Stamp". It is display and export
+    only. Holding up to 299,999 entries, it is large: create it on the heap.
+
+    Logging an entry and painting the visible rows cost the same however many
+    entries the log holds. */
+class CMidiEventTableList : public CJuceTableList
+{
+public:
+    enum ColumnIds
+    {
+        ColumnIndex = 1,
+        ColumnMessage = 2,
+        ColumnDevice = 3,
+        ColumnTimeStamp = 4
+    };
+
+    CMidiEventTableList();
+    ~CMidiEventTableList() override;
+
+    /** Adds the message as an entry of the device (a MidiLogDevice) and scrolls so
+        that the newest row shows at the bottom. For a text device the message's
+        bytes are the text's characters. A full log drops the entry but still
+        scrolls to its last row. */
+    void logMessage (int device, const juce::MidiMessage& message);
+
+    /** As logMessage, for bytes that are not held in a juce::MidiMessage; texts of
+        three characters or fewer cannot be, as the framework takes them for
+        malformed MIDI. */
+    void logBytes (int device, const void* bytes, int numBytes);
+
+    /** Scrolls to the top, empties the log and repaints. */
+    void clearLog();
+
+    const MidiLogStore& getStore() const noexcept { return store; }
+
+    int getNumRows() override;
+    void paintRowBackground (juce::Graphics& g, int rowNumber, int width, int height, bool rowIsSelected) override;
+    void paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool rowIsSelected) override;
+
+    /** The "Dev." column's text for a device. */
+    static juce::String getDeviceText (int device);
+
+    /** The colour of the "Message" column's text for a device. */
+    static juce::Colour getMessageColour (int device);
+
+private:
+    MidiLogStore store;
+    juce::Font cellFont;
+    int cellFontRowHeight = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMidiEventTableList)
+};
+
+/** Logs a status text of the editor (device MidiLogStatus). */
+void logStatus (CMidiEventTableList& log, const juce::String& text);
+
+/** Logs a complete SysEx message in rows of 32 bytes: the first row as a message
+    entry of the device (MidiLogIn or MidiLogOut), each further row as a text entry
+    (MidiLogInText or MidiLogOutText) of " %02x" per byte. */
+void logSysEx (CMidiEventTableList& log, int device, const juce::uint8* bytes, int count);
+
+/** Writes every row's text, each followed by CR LF, to the file at the path
+    (created or emptied). Returns false when the file cannot be opened (nothing is
+    written then) or a write fails. */
+bool writeMidiLogFile (const MidiLogStore& store, const juce::String& path);
+
+/** The message of the alert shown when the log cannot be saved to the path. */
+juce::String getMidiLogSaveErrorMessage (const juce::String& path);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/MainContentComponent.h"
+#include "support/MessagePump.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+namespace nelvor::test
+{
+/** A main component built on the simulated instrument and scripted dialogs, off
+    the desktop. */
+class MainComponentFixture : public ::testing::Test
+{
+protected:
+    void build()
+    {
+        main = std::make_unique<MainContentComponent> (instrument, dialogs);
+        drainMessages();
+        instrument.clearSent();
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        drainMessages();
+    }
+
+    /** Posts a message to the main component and delivers it (and what it posts). */
+    void post (int type, int a = 0, int b = 0, int c = 0)
+    {
+        main->postMessage (new CCustomMessage (type, a, b, c));
+        drainMessages();
+    }
+
+    /** Connects as the connect timer does, without waiting for it. */
+    void connect()
+    {
+        main->timerCallback (TimerConnect);
+        drainMessages();
+        instrument.clearSent();
+    }
+
+    static Bytes bytes (std::initializer_list<int> values)
+    {
+        Bytes out;
+        for (auto v : values)
+            out.push_back ((juce::uint8) v);
+        return out;
+    }
+
+    SimulatedInstrument instrument;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainContentComponent> main;
+};
+} // namespace nelvor::test

@@ -1,0 +1,367 @@
+#include "MainComponentFixture.h"
+
+#include "device/MidiEventLog.h"
+#include "library/patchSelector.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/InsertEffect.h"
+#include "pages/sound/tabMacro.h"
+
+using namespace nelvor::test;
+
+namespace
+{
+Bytes frame (std::initializer_list<int> values)
+{
+    Bytes out { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
+    for (auto v : values)
+        out.push_back ((juce::uint8) v);
+    out.push_back (0xF7);
+    return out;
+}
+
+/** A patch-saved report of the instrument for (bank, patch) with the given name. */
+Bytes patchSaved (int bank, int patch, const char* name, bool goodChecksum = true)
+{
+    Bytes m (200, 0);
+    const juce::uint8 head[] = { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x06, 0x01, 0x00, 0x00 };
+    std::copy (std::begin (head), std::end (head), m.begin());
+    for (int i = 0; i < 188; ++i)
+        m[(size_t) (10 + i)] = (juce::uint8) (i % 100);
+    m[12] = (juce::uint8) bank;
+    m[13] = (juce::uint8) patch;
+    const auto length = std::strlen (name);
+    for (size_t i = 0; i < 10; ++i)
+        m[10 + 178 + i] = (juce::uint8) (i < length ? name[i] : ' ');
+    int sum = 0x06 + 0x01;
+    for (int i = 10; i <= 197; ++i)
+        sum += m[(size_t) i];
+    m[198] = (juce::uint8) ((sum + (goodChecksum ? 0 : 1)) & 0x7F);
+    m[199] = 0xF7;
+    return m;
+}
+} // namespace
+
+class ProtocolTest : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        build();
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+    }
+
+    /** The instrument sends this; the editor reads it on the message thread. */
+    void receive (const Bytes& message)
+    {
+        instrument.send (message);
+        ASSERT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    }
+
+    juce::String lastLogRow() const
+    {
+        const int rows = main->midiLog->getNumRows();
+        return rows > 0 ? main->midiLog->getStore().getRowText (rows - 1) : juce::String();
+    }
+};
+
+TEST_F (ProtocolTest, RequestSendersProduceTheirBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (MainContentComponent&)> call;
+        Bytes expected;
+    };
+
+    const Case cases[] = {
+        { "MACRO", [] (MainContentComponent& m) { m.requestMacro(); }, frame ({ 0x03, 0x12, 0x15 }) },
+        { "GLOBAL", [] (MainContentComponent& m) { m.requestGlobal(); }, frame ({ 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }) },
+        { "MIDI CC", [] (MainContentComponent& m) { m.requestMidiCc(); }, frame ({ 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00 }) },
+        { "HARDWARE 3", [] (MainContentComponent& m) { m.touchCurveLoadIndex = 3; m.requestHardwareBlock(); }, frame ({ 0x01, 0x16, 0x03, 0x00, 0x00, 0x00, 0x00 }) },
+        { "CATEGORY 0", [] (MainContentComponent& m) { m.requestCategory (0); }, frame ({ 0x03, 0x15, 0x00, 0x18 }) },
+        { "CATEGORY 31", [] (MainContentComponent& m) { m.requestCategory (31); }, frame ({ 0x03, 0x15, 0x1F, 0x37 }) },
+        { "patch", [] (MainContentComponent& m) { m.loadBank = 2; m.loadPatch = 100; m.requestPendingPatch(); }, frame ({ 0x01, 0x01, 0x02, 0x64 }) },
+        { "key scan on", [] (MainContentComponent& m) { m.sendKeyScanMonitor (1); }, frame ({ 0x76, 0x01, 0x00, 0x00 }) },
+        { "key scan off", [] (MainContentComponent& m) { m.sendKeyScanMonitor (0); }, frame ({ 0x76, 0x00, 0x00, 0x00 }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        instrument.clearSent();
+        c.call (*main);
+        EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { c.expected })) << c.name;
+    }
+
+    instrument.clearSent();
+    main->requestVersions();
+    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { frame ({ 0x00, 0x00 }), frame ({ 0x74, 0x01, 0x00 }) }));
+    EXPECT_EQ (main->globalPage->getSerialNumber(), "---");
+    EXPECT_EQ (main->getTimerInterval (TimerVersions), 1000);
+}
+
+TEST_F (ProtocolTest, AVersionsReplyShowsTheVersionsAndStartsTheMacroStep)
+{
+    main->versionsRequested = 1;
+    receive (frame ({ 0x00, 0x00, 0x01, 0x09, 0x00, 0x05, 0x00, 0x03 }));
+    EXPECT_EQ (main->deviceFirmware2Version, 265);
+    EXPECT_EQ (main->deviceFirmware1Version, 5);
+    EXPECT_EQ (main->deviceResourceVersion, 3);
+    EXPECT_EQ (main->versionsRequested, 0);
+    EXPECT_TRUE (main->isTimerRunning (TimerMacro));
+
+    bool logged = false;
+    for (int i = 0; i < main->midiLog->getNumRows(); ++i)
+        logged = logged || main->midiLog->getStore().getRowText (i) == "Get versions.";
+    EXPECT_TRUE (logged);
+}
+
+TEST_F (ProtocolTest, ADeviceIdReplyFillsTheSerialNumber)
+{
+    receive (frame ({ 0x74, 0x01, 0x41, 0x12, 0x34, 0x56, 0x78, 0x1A, 0x2B }));
+    EXPECT_EQ (main->globalPage->getSerialNumber(), "N123456781aab");
+
+    // Without the validity flag the line stays as it was.
+    main->globalPage->setSerialNumber ("---");
+    receive (frame ({ 0x74, 0x01, 0x01, 0x12, 0x34, 0x56, 0x78, 0x1A, 0x2B }));
+    EXPECT_EQ (main->globalPage->getSerialNumber(), "---");
+}
+
+TEST_F (ProtocolTest, UnloggedMessagesStillKeepTheWatchdogAlive)
+{
+    main->stopTimer (TimerWatchdog);
+    const int rows = main->midiLog->getNumRows();
+    receive (frame ({ 0x77, 0x01, 0x02 }));
+    receive (frame ({ 0x02, 0x18, 0x00, 0x30, 0x01, 0x02, 0x00 }));
+    EXPECT_EQ (main->midiLog->getNumRows(), rows);
+    EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 12000);
+}
+
+TEST_F (ProtocolTest, ATouchCurveSizedReplyIsLoggedInRowsOf32)
+{
+    Bytes block = frame ({ 0x02, 0x00, 0x14 });
+    block.insert (block.end() - 1, 258, 0x11);
+    ASSERT_EQ (block.size(), (size_t) 268);
+    const int rows = main->midiLog->getNumRows();
+    receive (block);
+    EXPECT_EQ (main->midiLog->getNumRows(), rows + 9);
+    EXPECT_EQ (main->midiLog->getStore().getRowText (rows + 8).length(), 12 * 3);
+}
+
+TEST_F (ProtocolTest, ASentSysExOf70BytesIsOneMessageRowAndTwoContinuationRows)
+{
+    Bytes message (70, 0x05);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    const int rows = main->midiLog->getNumRows();
+    main->sendSysEx (message.data(), (int) message.size());
+    ASSERT_EQ (main->midiLog->getNumRows(), rows + 3);
+    EXPECT_TRUE (main->midiLog->getStore().getRowText (rows).startsWith ("F0 05 05"));
+    EXPECT_EQ (main->midiLog->getStore().getRowText (rows + 1).length(), 32 * 3);
+    EXPECT_EQ (main->midiLog->getStore().getRowText (rows + 2), " 05 05 05 05 05 f7");
+}
+
+TEST_F (ProtocolTest, TheOnScreenKeyboardPlaysOnTheSendChannel)
+{
+    main->sendChannelCombo->setSelectedItemIndex (2, juce::dontSendNotification);
+    main->keyboardState.noteOn (1, 60, 1.0f);
+    main->keyboardState.noteOff (1, 60, 0.5f);
+    main->keyboardState.noteOn (1, 61, 0.001f);
+    main->keyboardState.noteOn (2, 62, 1.0f); // another channel: not ours
+    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { { 0x92, 60, 0x7F }, { 0x92, 60, 0x00 }, { 0x92, 61, 0x01 } }));
+}
+
+TEST_F (ProtocolTest, GlobalAndPatchEchoesSetControlsWithoutSendingBack)
+{
+    receive (frame ({ 0x02, 0x08, 0x00, 0x0B, 0x00, 0x1E, 0x00 })); // tempo 30: ignored
+    EXPECT_EQ (main->auxPage->getTempo(), 120);
+    receive (frame ({ 0x02, 0x08, 0x00, 0x0B, 0x00, 0x78, 0x00 })); // tempo 120
+    EXPECT_EQ (main->tempoValueLabel->getText(), "120");
+    receive (frame ({ 0x02, 0x08, 0x00, 0x0B, 0x01, 0x10, 0x00 })); // tempo 144
+    EXPECT_EQ (main->auxPage->getTempo(), 144);
+    EXPECT_EQ (main->tempoValueLabel->getText(), "144");
+
+    receive (frame ({ 0x02, 0x08, 0x00, 0x14, 0x02, 0x01, 0x00 })); // clock on, setting 20 = 1
+    EXPECT_TRUE (main->auxPage->getClockStartStop());
+    EXPECT_EQ (main->globalPage->getGlobalSetting (20), 1);
+
+    receive (frame ({ 0x02, 0x08, 0x00, 0x05, 0x00, 0x07, 0x00 }));
+    EXPECT_EQ (main->globalPage->getGlobalSetting (5), 7);
+
+    instrument.clearSent();
+    receive (frame ({ 0x02, 0x09, 0x00, 0x64, 0x00, 0x10, 0x00 })); // parameter 100: nothing
+    EXPECT_EQ (main->editBuffer[100], 0);
+    EXPECT_TRUE (instrument.getSent().empty());
+}
+
+TEST_F (ProtocolTest, LevelReportsShowAsPercent)
+{
+    receive (frame ({ 0x7E, 0x17, 0x00, 127 }));
+    EXPECT_TRUE (main->globalPage->levelMeter.isVisible());
+    EXPECT_EQ (main->globalPage->levelMeter.getValue(), 100.0);
+    receive (frame ({ 0x7E, 0x17, 0x00, 64 }));
+    EXPECT_EQ (main->globalPage->levelMeter.getValue(), 50.0);
+}
+
+TEST_F (ProtocolTest, APatchSavedOnTheInstrumentIsStoredAndNamed)
+{
+    receive (patchSaved (2, 5, "Warm Pad"));
+    const auto start = (size_t) (2 * 128 + 5) * 188;
+    EXPECT_EQ (main->patchMemory[start + 2], 2);
+    EXPECT_EQ (main->patchMemory[start + 50], 50);
+    EXPECT_EQ (main->patchSelectorPanel->getPatchName (2, 5), "Warm Pad  ");
+    EXPECT_EQ (lastLogRow(), "Save patch OK.");
+
+    receive (patchSaved (1, 1, "Broken", false));
+    EXPECT_EQ (main->patchMemory[(size_t) (1 * 128 + 1) * 188 + 50], 0);
+    EXPECT_EQ (lastLogRow(), "Patch data error.");
+}
+
+TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
+{
+    main->patchDumpActive = 1;
+    main->patchDumpMode = 1;
+    main->dumpBank = 1;
+    main->dumpPatch = 0;
+    for (int i = 0; i < 127; ++i)
+        receive (frame ({ 0x7E, 0x00, 0x01 }));
+    EXPECT_EQ (main->dumpPatch, 127);
+    EXPECT_EQ (main->patchDumpActive, 1);
+    receive (frame ({ 0x7E, 0x00, 0x01 }));
+    EXPECT_EQ (main->patchDumpActive, 0);
+    EXPECT_EQ (lastLogRow(), "Dump bank patches OK.");
+
+    // Acknowledged by 7E 01 instead, a bank dump ends after the first patch.
+    main->patchDumpActive = 1;
+    main->dumpPatch = 0;
+    receive (frame ({ 0x7E, 0x01 }));
+    EXPECT_EQ (main->patchDumpActive, 0);
+    EXPECT_EQ (lastLogRow(), "Dump patch OK.");
+
+    // Four refusals: three resends, then the dump ends.
+    main->patchDumpActive = 1;
+    main->patchDumpMode = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        receive (frame ({ 0x7F, 0x01 }));
+        EXPECT_EQ (lastLogRow(), "Dump patch fail.Retry...");
+    }
+    receive (frame ({ 0x7F, 0x01 }));
+    EXPECT_EQ (main->patchDumpActive, 0);
+    EXPECT_EQ (lastLogRow(), "Dump patch fail.Exit dump");
+}
+
+TEST_F (ProtocolTest, ARefusedPatchEndsAnAllPatchesDump)
+{
+    main->patchDumpActive = 1;
+    main->patchDumpMode = 2;
+    receive (frame ({ 0x7F, 0x00, 0x01 }));
+    EXPECT_EQ (main->patchDumpActive, 0);
+    EXPECT_EQ (lastLogRow(), "Dump patch fail!");
+}
+
+TEST_F (ProtocolTest, BlockAcknowledgementsAndRefusalsAreLogged)
+{
+    const std::pair<Bytes, const char*> cases[] = {
+        { frame ({ 0x7E, 0x00, 0x00 }), "Dump Global OK." },
+        { frame ({ 0x7E, 0x00, 0x13 }), "Dump Hardware OK." },
+        { frame ({ 0x7E, 0x00, 0x14 }), "Dump Touch curve OK." },
+        { frame ({ 0x7E, 0x00, 0x12 }), "Dump MACRO OK." },
+        { frame ({ 0x7E, 0x00, 0x16 }), "Dump MIDI CC OK." },
+        { frame ({ 0x7E, 0x00, 0x15 }), "Dump CATEGORY OK." },
+        { frame ({ 0x7F, 0x00, 0x00 }), "Dump Global fail." },
+        { frame ({ 0x7F, 0x00, 0x13 }), "Dump Hardware fail." },
+        { frame ({ 0x7F, 0x00, 0x14 }), "Dump Touch curve fail." },
+        { frame ({ 0x7F, 0x00, 0x12 }), "Dump MACRO fail." },
+        { frame ({ 0x7F, 0x00, 0x16 }), "Dump MIDI CC fail." },
+        { frame ({ 0x7F, 0x00, 0x15 }), "Dump CATEGORY fail." },
+    };
+
+    for (const auto& [message, text] : cases)
+    {
+        receive (message);
+        EXPECT_EQ (lastLogRow(), text);
+    }
+}
+
+TEST_F (ProtocolTest, HardwareSettingFortyEndsTheHardwareStepOnlyWhileItRuns)
+{
+    const int rows = main->midiLog->getNumRows();
+    receive (frame ({ 0x02, 0x16, 0x00, 0x28, 0x00, 0x01, 0x00, 0x02, 0x00 }));
+    EXPECT_EQ (main->midiLog->getNumRows(), rows + 1); // only the message itself
+
+    main->hardwareLoadActive = 1;
+    main->loadAllActive = 1;
+    main->startTimer (TimerHardware, 3000);
+    instrument.clearSent();
+    receive (frame ({ 0x02, 0x16, 0x00, 0x28, 0x00, 0x01, 0x00, 0x02, 0x00 }));
+    EXPECT_EQ (main->hardwareLoadActive, 0);
+    EXPECT_FALSE (main->isTimerRunning (TimerHardware));
+    EXPECT_TRUE (main->isTimerRunning (TimerCategory));
+    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { frame ({ 0x03, 0x15, 0x00, 0x18 }) }));
+}
+
+TEST_F (ProtocolTest, TheKeyScanReportFollowsTheExpertTab)
+{
+    main->tabs->setCurrentTabIndex (5);
+    main->expertPage->setSettingsShown (true);
+    receive (frame ({ 0x77, 0x00 }));
+    EXPECT_TRUE (main->scanStreamOn);
+    EXPECT_EQ (instrument.getSent().back(), frame ({ 0x76, 0x01, 0x00, 0x00 }));
+
+    main->tabs->setCurrentTabIndex (0);
+    receive (frame ({ 0x77, 0x00 }));
+    EXPECT_FALSE (main->scanStreamOn);
+    EXPECT_EQ (instrument.getSent().back(), frame ({ 0x76, 0x00, 0x00, 0x00 }));
+}
+
+// Every reply this reader acts on, cut short at every length: nothing but the log
+// and the watchdog may change, and nothing may be read past the message.
+TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
+{
+    const Bytes replies[] = {
+        frame ({ 0x00, 0x00, 0x01, 0x09, 0x00, 0x05, 0x00, 0x03 }),
+        frame ({ 0x74, 0x01, 0x41, 0x12, 0x34, 0x56, 0x78, 0x1A, 0x2B }),
+        patchSaved (2, 5, "Warm Pad"),
+        frame ({ 0x02, 0x08, 0x00, 0x0B, 0x01, 0x10, 0x00 }),
+        frame ({ 0x02, 0x08, 0x00, 0x05, 0x00, 0x07, 0x00 }),
+        frame ({ 0x02, 0x15, 0x00, 0x02, 0x00, 0x33, 0x00 }),
+        frame ({ 0x02, 0x16, 0x00, 0x28, 0x00, 0x01, 0x00, 0x02, 0x00 }),
+        frame ({ 0x7E, 0x17, 0x00, 127 }),
+        frame ({ 0x7E, 0x00, 0x01 }),
+        frame ({ 0x7F, 0x01 }),
+    };
+
+    for (const auto& full : replies)
+    {
+        for (size_t keep = 7; keep + 1 < full.size(); ++keep)
+        {
+            Bytes cut (full.begin(), full.begin() + (long) keep);
+            cut.push_back (0xF7);
+
+            main->patchDumpActive = 1;
+            main->patchDumpMode = 0;
+            main->hardwareLoadActive = 1;
+            main->versionsRequested = 1;
+            const auto memoryBefore = main->patchMemory;
+            const auto serialBefore = main->globalPage->getSerialNumber();
+            const int tempoBefore = main->auxPage->getTempo();
+            const int macroBefore = main->macroPage->getMacroSetting (2);
+            instrument.clearSent();
+
+            // Straight to the reader: the input's own filter would drop the shortest.
+            main->handleDeviceSysEx ((int) cut.size(), cut.data());
+
+            EXPECT_EQ (main->patchMemory, memoryBefore) << keep;
+            EXPECT_EQ (main->globalPage->getSerialNumber(), serialBefore) << keep;
+            EXPECT_EQ (main->auxPage->getTempo(), tempoBefore) << keep;
+            EXPECT_EQ (main->macroPage->getMacroSetting (2), macroBefore) << keep;
+            EXPECT_EQ (main->patchDumpActive, 1) << keep;
+            EXPECT_EQ (main->hardwareLoadActive, 1) << keep;
+            EXPECT_EQ (main->versionsRequested, 1) << keep;
+            EXPECT_TRUE (instrument.getSent().empty()) << keep;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "device/Dialogs.h"
+
+#include <deque>
+#include <vector>
+
+namespace nelvor::test
+{
+/** Dialogs that answer from a script and record what was shown. Unscripted
+    questions are answered "No"; unscripted choosers are cancelled. */
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    struct Shown
+    {
+        juce::String kind, title, text, button;
+    };
+
+    void showAlert (juce::MessageBoxIconType, const juce::String& title, const juce::String& text, const juce::String& buttonText) override
+    {
+        shown.push_back ({ "alert", title, text, buttonText });
+    }
+
+    bool askYesNo (juce::MessageBoxIconType, const juce::String& title, const juce::String& text, const juce::String& yesText, const juce::String&) override
+    {
+        shown.push_back ({ "question", title, text, yesText });
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override
+    {
+        shown.push_back ({ "open", title, pattern, {} });
+        return next (filesToOpen);
+    }
+
+    juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override
+    {
+        shown.push_back ({ "save", title, pattern, {} });
+        return next (filesToSave);
+    }
+
+    std::vector<Shown> shown;
+    std::deque<bool> answers;
+    std::deque<juce::File> filesToOpen, filesToSave;
+
+private:
+    static juce::File next (std::deque<juce::File>& files)
+    {
+        if (files.empty())
+            return {};
+        auto f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
+} // namespace nelvor::test

@@ -1,0 +1,291 @@
+#include "support/SimulatedInstrument.h"
+
+#include <map>
+
+namespace nelvor::test
+{
+struct SimulatedInstrument::State
+{
+    juce::CriticalSection lock;
+    juce::StringArray outputs { "nelvor", "Nelvor 2", "Nelvor" };
+    juce::StringArray inputs { "NELVOR", "NelVor" };
+    std::vector<int> failingOutputs, failingInputs;
+    std::vector<Bytes> sent;
+    int outputOpens = 0, outputCloses = 0, inputOpens = 0, inputCloses = 0;
+    juce::String lastOutputName;
+    juce::MidiInputCallback* runningCallback = nullptr;
+    bool vanished = false;
+    bool silent = false;
+    int repliesProduced = 0;
+    std::map<int, int> truncations;
+    std::vector<int> dropped, corrupted;
+    Responder responder;
+
+    std::deque<Bytes> queue;
+    int inFlight = 0;
+};
+
+class SimulatedInstrument::OutputPort final : public MidiOutputPort
+{
+public:
+    OutputPort (SimulatedInstrument& o, juce::String n) : owner (o), name (std::move (n)) {}
+    ~OutputPort() override
+    {
+        const juce::ScopedLock sl (owner.state->lock);
+        ++owner.state->outputCloses;
+    }
+    juce::String getName() const override { return name; }
+    void sendMessageNow (const juce::MidiMessage& message) override
+    {
+        Bytes bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
+        owner.onEditorSent (bytes);
+    }
+
+private:
+    SimulatedInstrument& owner;
+    juce::String name;
+};
+
+class SimulatedInstrument::InputPort final : public MidiInputPort
+{
+public:
+    InputPort (std::shared_ptr<State> s, juce::String n, juce::MidiInputCallback* cb)
+        : state (std::move (s)), name (std::move (n)), callback (cb) {}
+    ~InputPort() override
+    {
+        stop();
+        const juce::ScopedLock sl (state->lock);
+        ++state->inputCloses;
+    }
+    juce::String getName() const override { return name; }
+    void start() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        state->runningCallback = callback;
+    }
+    void stop() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        if (state->runningCallback == callback)
+            state->runningCallback = nullptr;
+    }
+
+private:
+    std::shared_ptr<State> state;
+    juce::String name;
+    juce::MidiInputCallback* callback;
+};
+
+/** The instrument's own thread: hands queued replies to the running input. */
+class SimulatedInstrument::Sender final : public juce::Thread
+{
+public:
+    explicit Sender (std::shared_ptr<State> s) : juce::Thread ("simulated instrument"), state (std::move (s)) {}
+
+    void wake() { event.signal(); }
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            Bytes next;
+            {
+                const juce::ScopedLock sl (state->lock);
+                if (! state->queue.empty())
+                {
+                    next = std::move (state->queue.front());
+                    state->queue.pop_front();
+                }
+            }
+
+            if (next.empty())
+            {
+                event.wait (50);
+                continue;
+            }
+
+            {
+                // Held while delivering, so that a port being stopped waits for it.
+                const juce::ScopedLock sl (state->lock);
+                if (state->runningCallback != nullptr && ! state->vanished)
+                    state->runningCallback->handleIncomingMidiMessage (nullptr, juce::MidiMessage (next.data(), (int) next.size(), 0.0));
+                --state->inFlight;
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<State> state;
+    juce::WaitableEvent event;
+};
+
+SimulatedInstrument::SimulatedInstrument()
+    : state (std::make_shared<State>()), sender (std::make_unique<Sender> (state))
+{
+    sender->startThread();
+}
+
+SimulatedInstrument::~SimulatedInstrument()
+{
+    sender->stopThread (2000);
+}
+
+juce::StringArray SimulatedInstrument::getOutputNames()
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->vanished ? juce::StringArray() : state->outputs;
+}
+
+juce::StringArray SimulatedInstrument::getInputNames()
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->vanished ? juce::StringArray() : state->inputs;
+}
+
+std::unique_ptr<MidiOutputPort> SimulatedInstrument::openOutput (int index)
+{
+    const juce::ScopedLock sl (state->lock);
+    if (state->vanished || ! juce::isPositiveAndBelow (index, state->outputs.size())
+        || std::find (state->failingOutputs.begin(), state->failingOutputs.end(), index) != state->failingOutputs.end())
+        return nullptr;
+
+    ++state->outputOpens;
+    state->lastOutputName = state->outputs[index];
+    return std::make_unique<OutputPort> (*this, state->outputs[index]);
+}
+
+std::unique_ptr<MidiInputPort> SimulatedInstrument::openInput (int index, juce::MidiInputCallback* callback)
+{
+    const juce::ScopedLock sl (state->lock);
+    if (state->vanished || ! juce::isPositiveAndBelow (index, state->inputs.size())
+        || std::find (state->failingInputs.begin(), state->failingInputs.end(), index) != state->failingInputs.end())
+        return nullptr;
+
+    ++state->inputOpens;
+    return std::make_unique<InputPort> (state, state->inputs[index], callback);
+}
+
+void SimulatedInstrument::setPorts (const juce::StringArray& outputs, const juce::StringArray& inputs)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->outputs = outputs;
+    state->inputs = inputs;
+}
+
+void SimulatedInstrument::failOutputOpen (int index)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->failingOutputs.push_back (index);
+}
+
+void SimulatedInstrument::failInputOpen (int index)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->failingInputs.push_back (index);
+}
+
+std::vector<Bytes> SimulatedInstrument::getSent() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->sent;
+}
+
+void SimulatedInstrument::clearSent()
+{
+    const juce::ScopedLock sl (state->lock);
+    state->sent.clear();
+}
+
+int SimulatedInstrument::getOutputOpens() const { const juce::ScopedLock sl (state->lock); return state->outputOpens; }
+int SimulatedInstrument::getOutputCloses() const { const juce::ScopedLock sl (state->lock); return state->outputCloses; }
+int SimulatedInstrument::getInputOpens() const { const juce::ScopedLock sl (state->lock); return state->inputOpens; }
+int SimulatedInstrument::getInputCloses() const { const juce::ScopedLock sl (state->lock); return state->inputCloses; }
+
+juce::String SimulatedInstrument::getLastOpenedOutputName() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->lastOutputName;
+}
+
+bool SimulatedInstrument::isInputRunning() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->runningCallback != nullptr;
+}
+
+void SimulatedInstrument::setResponder (Responder r)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->responder = std::move (r);
+}
+
+void SimulatedInstrument::send (const Bytes& message)
+{
+    {
+        const juce::ScopedLock sl (state->lock);
+        state->queue.push_back (message);
+        ++state->inFlight;
+    }
+    sender->wake();
+}
+
+void SimulatedInstrument::setSilent (bool s) { const juce::ScopedLock sl (state->lock); state->silent = s; }
+void SimulatedInstrument::dropReply (int n) { const juce::ScopedLock sl (state->lock); state->dropped.push_back (n); }
+void SimulatedInstrument::corruptChecksumOfReply (int n) { const juce::ScopedLock sl (state->lock); state->corrupted.push_back (n); }
+void SimulatedInstrument::truncateReply (int n, int keep) { const juce::ScopedLock sl (state->lock); state->truncations[n] = keep; }
+
+void SimulatedInstrument::vanish()
+{
+    const juce::ScopedLock sl (state->lock);
+    state->vanished = true;
+    state->queue.clear();
+}
+
+bool SimulatedInstrument::waitUntilDelivered (int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl (state->lock);
+            if (state->inFlight <= 0)
+                return true;
+        }
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (1);
+    }
+}
+
+void SimulatedInstrument::onEditorSent (const Bytes& message)
+{
+    std::vector<Bytes> replies;
+    {
+        const juce::ScopedLock sl (state->lock);
+        if (state->vanished)
+            return;
+        state->sent.push_back (message);
+        if (state->responder == nullptr || state->silent)
+            return;
+        replies = state->responder (message);
+
+        std::vector<Bytes> kept;
+        for (auto& reply : replies)
+        {
+            const int n = state->repliesProduced++;
+            if (std::find (state->dropped.begin(), state->dropped.end(), n) != state->dropped.end())
+                continue;
+            // The checksum sits just before the closing F7.
+            if (std::find (state->corrupted.begin(), state->corrupted.end(), n) != state->corrupted.end() && reply.size() >= 3)
+                reply[reply.size() - 2] = (juce::uint8) ((reply[reply.size() - 2] + 1) & 0x7F);
+            if (auto t = state->truncations.find (n); t != state->truncations.end() && t->second < (int) reply.size())
+                reply.resize ((size_t) juce::jmax (1, t->second));
+            kept.push_back (std::move (reply));
+        }
+        replies = std::move (kept);
+    }
+
+    for (auto& reply : replies)
+        send (reply);
+}
+} // namespace nelvor::test

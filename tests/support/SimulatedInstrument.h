@@ -1,0 +1,78 @@
+#pragma once
+
+#include "device/MidiDevices.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace nelvor::test
+{
+using Bytes = std::vector<juce::uint8>;
+
+/** A MIDI device layer that plays the instrument: its ports carry the instrument's
+    names beside look-alikes, it records every message the editor sends and answers
+    from a thread of its own through the input callback, as a real port does. It can
+    fail on purpose: ports that refuse to open, silence, dropped, corrupted, refused
+    or truncated replies, and ports that vanish. */
+class SimulatedInstrument final : public MidiDevices
+{
+public:
+    SimulatedInstrument();
+    ~SimulatedInstrument() override;
+
+    //==============================================================================
+    juce::StringArray getOutputNames() override;
+    juce::StringArray getInputNames() override;
+    std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+    std::unique_ptr<MidiInputPort> openInput (int index, juce::MidiInputCallback* callback) override;
+
+    //==============================================================================
+    // The ports on offer (change before the editor lists them).
+    void setPorts (const juce::StringArray& outputs, const juce::StringArray& inputs);
+    /** Opening the port at this index fails. */
+    void failOutputOpen (int index);
+    void failInputOpen (int index);
+
+    // What the editor did.
+    std::vector<Bytes> getSent() const;
+    void clearSent();
+    int getOutputOpens() const;
+    int getOutputCloses() const;
+    int getInputOpens() const;
+    int getInputCloses() const;
+    juce::String getLastOpenedOutputName() const;
+    bool isInputRunning() const;
+
+    //==============================================================================
+    // Answers. The responder sees each message the editor sends and returns the
+    // instrument's replies; they arrive later, from the instrument's thread.
+    using Responder = std::function<std::vector<Bytes> (const Bytes& sent)>;
+    void setResponder (Responder);
+
+    /** Sends one message to the editor now (from the instrument's thread). */
+    void send (const Bytes& message);
+
+    // Faults, applied to the replies in the order they are produced.
+    void setSilent (bool);
+    void dropReply (int replyNumber);          // 0-based count of replies produced
+    void corruptChecksumOfReply (int replyNumber);
+    void truncateReply (int replyNumber, int keepBytes);
+    /** The ports disappear: names no longer listed, sends go nowhere, nothing answers. */
+    void vanish();
+
+    /** Waits until every reply queued so far has been handed to the callback. */
+    bool waitUntilDelivered (int timeoutMs = 2000);
+
+private:
+    struct State;
+    class OutputPort;
+    class InputPort;
+    class Sender;
+
+    void onEditorSent (const Bytes& message);
+
+    std::shared_ptr<State> state;
+    std::unique_ptr<Sender> sender;
+};
+} // namespace nelvor::test

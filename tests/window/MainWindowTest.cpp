@@ -1,0 +1,67 @@
+#include "app/MainContentComponent.h"
+#include "app/SynthEditorApplication.h"
+#include "support/MessagePump.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+// JUCE puts in its own X error handler only for a running application. Without a
+// window manager some window properties name atoms that do not exist; Xlib's
+// default handler would end the test program for that, the application's does not.
+#include <X11/Xlib.h>
+
+using namespace nelvor::test;
+
+namespace
+{
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+} // namespace
+
+TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
+{
+    ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
+    XSetErrorHandler (ignoreXError);
+
+    SimulatedInstrument instrument;
+    ScriptedDialogs dialogs;
+    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
+    pumpFor (200);
+
+    EXPECT_EQ (window.getName(), "Nelvor Editor");
+    EXPECT_TRUE (window.isOnDesktop());
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_FALSE (window.isResizable());
+    EXPECT_TRUE (window.isUsingNativeTitleBar());
+
+    const int flags = window.getDesktopWindowStyleFlags();
+    EXPECT_NE (flags & juce::ComponentPeer::windowHasMinimiseButton, 0);
+    EXPECT_NE (flags & juce::ComponentPeer::windowHasCloseButton, 0);
+    EXPECT_EQ (flags & juce::ComponentPeer::windowHasMaximiseButton, 0);
+    EXPECT_EQ (flags & juce::ComponentPeer::windowIsResizable, 0);
+
+    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getWidth(), 1200);
+    EXPECT_EQ (content->getHeight(), 900);
+    EXPECT_EQ (content->tabs->getNumTabs(), 6);
+
+    auto* limits = window.getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), 1200);
+    EXPECT_EQ (limits->getMinimumHeight(), 900);
+
+    // Pixels that no child covers: the top bar and the rule over the patch panel.
+    const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (390, 5), juce::Colour (0xFFEE7A00));
+    EXPECT_EQ (snapshot.getPixelAt (1190, 30), juce::Colour (0xFFEE7A00));
+    EXPECT_EQ (snapshot.getPixelAt (1100, 84), juce::Colour (0xFF9D9D9D));
+    EXPECT_EQ (snapshot.getPixelAt (1195, 400), juce::Colour (0xFFFFFFFF));
+
+    if (auto out = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-window.png"); true)
+    {
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        juce::PNGImageFormat().writeImageToStream (snapshot, stream);
+    }
+}
