@@ -2,15 +2,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The viewport that shows one page inside a tab; it owns the page it shows. */
-class SpeicalViewPort : public juce::Viewport
+#include <memory>
+
+/** The holder of one page inside a tab: a scrolling viewport that owns the page. */
+class SpeicalViewPort : public juce::Component
 {
 public:
-    explicit SpeicalViewPort (juce::Component* page)
-    {
-        setViewedComponent (page, true);
-    }
+    /** Takes ownership of the page. */
+    explicit SpeicalViewPort (juce::Component* page);
+    ~SpeicalViewPort() override;
+
+    juce::Viewport& getViewport() noexcept { return *viewport; }
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
 
 private:
+    std::unique_ptr<juce::Viewport> viewport;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpeicalViewPort)
 };

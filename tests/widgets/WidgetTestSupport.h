@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/CustomMessage.h"
+#include "app/MessageTypes.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace nelvor::test
+{
+/** A mouse event as the framework would deliver it to the component. */
+inline juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> position,
+                                       juce::int64 timeMs = 1000,
+                                       juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+                                       int clicks = 1)
+{
+    const juce::Time time (timeMs);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, time, position, time, clicks, false);
+}
+
+inline juce::MouseWheelDetails wheel (float deltaX, float deltaY, bool reversed = false)
+{
+    juce::MouseWheelDetails details;
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    details.isReversed = reversed;
+    details.isSmooth = false;
+    details.isInertial = false;
+    return details;
+}
+
+/** A parent that records the wheel events and double-clicks that reach it. */
+struct RecordingParent : juce::Component
+{
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheelEvents; }
+    void mouseDoubleClick (const juce::MouseEvent& e) override
+    {
+        ++doubleClicks;
+        lastDoubleClickComponent = e.eventComponent;
+    }
+
+    int wheelEvents = 0;
+    int doubleClicks = 0;
+    juce::Component* lastDoubleClickComponent = nullptr;
+};
+
+/** The plain values of one posted widget message. */
+struct Posted
+{
+    int type, a, b, c;
+    bool operator== (const Posted& other) const
+    {
+        return type == other.type && a == other.a && b == other.b && c == other.c;
+    }
+};
+
+/** Stands in for the main component: records every widget message it receives. */
+struct RecordingTarget : juce::MessageListener
+{
+    void handleMessage (const juce::Message& message) override
+    {
+        if (auto* m = dynamic_cast<const CCustomMessage*> (&message))
+            received.push_back ({ m->type, m->a, m->b, m->c });
+    }
+
+    std::vector<Posted> received;
+};
+} // namespace nelvor::test

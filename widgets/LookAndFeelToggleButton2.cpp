@@ -1,0 +1,67 @@
+#include "widgets/LookAndFeelToggleButton2.h"
+
+namespace juce
+{
+void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton& button, bool, bool)
+{
+    const auto width = button.getWidth();
+    const auto height = button.getHeight();
+    const auto enabled = button.isEnabled();
+    const auto on = button.getToggleState();
+
+    // The whole toggle is drawn at one opacity; it is folded into every colour
+    // because setting a colour replaces the context's opacity.
+    const auto opacity = enabled ? 0.8f : 0.2f;
+    const auto boxH = (2 * height) / 3;
+    const uint8 hoverAlpha = button.isMouseOverOrDragging() ? 0xFF : 0xCC;
+
+    auto paint = [&] (Colour c) { g.setColour (c.withMultipliedAlpha (opacity)); };
+    const auto captionColour = button.findColour (enabled ? ToggleButton::textColourId
+                                                          : ToggleButton::tickDisabledColourId);
+
+    if (toggleStyle == 0)
+    {
+        const Rectangle<int> box (4, 6, jmax (0, width - 8), jmax (0, boxH - 8));
+
+        if (on)
+        {
+            paint (Colour (0xFFEF7A00));
+            g.fillRoundedRectangle (box.toFloat(), 3.5f);
+            paint (Colour (0xFFEFEFEF).withAlpha (hoverAlpha));
+            g.drawFittedText ("ON", box, Justification::centred, 1);
+        }
+        else
+        {
+            paint (Colour (0xFF585858).withAlpha (hoverAlpha));
+            g.drawRoundedRectangle (3.5f, 5.5f, (float) (width - 8), (float) (boxH - 8), 3.5f, 1.0f);
+            g.drawFittedText ("OFF", box, Justification::centred, 1);
+        }
+
+        paint (captionColour);
+        g.drawFittedText (button.getButtonText(),
+                          Rectangle<int> (-10, boxH, width + 20, jmax (0, height - boxH - 2)),
+                          Justification::centred, 2);
+    }
+    else
+    {
+        const auto half = boxH / 2;
+        const auto cy = height / 2;
+
+        paint (Colour (0xC0303030));
+        g.fillEllipse ((float) 2, (float) (cy - half - 1), (float) (boxH + 2), (float) (boxH + 2));
+        paint (Colour (0xFFEFEFEF));
+        g.fillEllipse ((float) 3, (float) (cy - half), (float) boxH, (float) boxH);
+
+        if (on)
+        {
+            paint (Colour (0xFFEF7A00));
+            g.fillEllipse ((float) half, (float) (cy - 3), 6.0f, 6.0f);
+        }
+
+        paint (captionColour);
+        g.drawFittedText (button.getButtonText(),
+                          Rectangle<int> (boxH + 10, 0, jmax (0, width - boxH - 14), height),
+                          Justification::centredLeft, 1);
+    }
+}
+} // namespace juce
