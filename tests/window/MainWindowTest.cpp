@@ -6,22 +6,11 @@
 
 #include <gtest/gtest.h>
 
-// JUCE puts in its own X error handler only for a running application. Without a
-// window manager some window properties name atoms that do not exist; Xlib's
-// default handler would end the test program for that, the application's does not.
-#include <X11/Xlib.h>
-
 using namespace nelvor::test;
-
-namespace
-{
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-} // namespace
 
 TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
 {
     ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
-    XSetErrorHandler (ignoreXError);
 
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
