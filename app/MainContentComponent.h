@@ -104,6 +104,13 @@ public:
     void selectPatch (int bank, int patch);
     void refreshPatchNames();
     void markModified();
+    static int patchStart (int bank, int patch);
+    bool hasCompletePatchMemory() const;
+    void refillFromFactory();
+    juce::String getStoredPatchName (int bank, int patch) const;
+    void setPatchNameEverywhere (int bank, int patch, const juce::String& name);
+    void saveInitPatch();
+    void sendInitPatchDump();
 
     // Editor SysEx protocol and data blocks
     void handleDeviceSysEx (int count, const juce::uint8* bytes);
@@ -338,6 +345,14 @@ private:
     void onStepTimer (int timerID);
     void onPatchesTimer();
     void readPatchSaved (const juce::uint8* bytes);
+    void showEditBufferOnControls();
+    void readGlobalBlock (const juce::uint8* bytes, int count);
+    void readMidiCcBlock (const juce::uint8* bytes, int count);
+    void readMacroBlock (const juce::uint8* bytes, int count, int startValue);
+    void readTouchCurveBlock (const juce::uint8* bytes, int count);
+    void readCategoryBlock (const juce::uint8* bytes, int count);
+    void readPatchBlock (const juce::uint8* bytes, int count);
+    void finishCategoryLoad();
     void readDeviceId (const juce::uint8* bytes);
     void readAcknowledgement (const juce::uint8* bytes, int count);
     void readRefusal (const juce::uint8* bytes, int count);

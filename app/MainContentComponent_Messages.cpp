@@ -265,9 +265,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgSaveInitPatch:
-            for (int i = 0; i < numPatchParams; ++i)
-                initPatch[i] = (juce::uint8) (editBuffer[i] & 0x7F);
-            sendPatchDump (4, 0);
+            saveInitPatch();
             break;
 
         case MsgTransferCancel:

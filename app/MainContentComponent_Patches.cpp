@@ -1,56 +1,280 @@
-// The patch store seen from the main component: selecting a patch, the names, and
-// the transfers between the editor, the instrument and the patch memory.
+// The patch store seen from the main component: selecting a patch, the names, the
+// initial patch, and the transfers between the editor, the instrument and the
+// patch memory.
 
 #include "app/MainContentComponent.h"
 
+#include "device/DataBlocks.h"
+#include "device/PatchParameters.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
+#include "pages/settings/allOther.h"
+#include "pages/sound/InsertEffect.h"
+#include "pages/sound/ModulationRouter.h"
+#include "pages/sound/tabArgOsc.h"
+#include "resources/FactoryPatches.h"
+#include "widgets/sliderComboBox.h"
 
-void MainContentComponent::selectPatch (int bank, int patch)
+namespace
 {
-    // Until the controls and the patch parameters are wired, selecting only moves
-    // the patch into the edit buffer.
-    const bool init = (bank & 0x80) != 0;
-    const int b = bank & 0x0F;
-    const int p = patch & 0x7F;
+/** Combo boxes whose own handlers re-send their value, and only when the item
+    really changes: the waveforms, LFO shapes, filter type and arpeggiator bank. */
+bool selfSendingCombo (int i)
+{
+    switch (i)
+    {
+        case 26: case 29: case 32: case 37: case 42: case 47: case 105: case 170:
+            return true;
+        default:
+            return i >= 52 && i <= 99 && (i - 52) % 3 != 2;
+    }
+}
+} // namespace
+
+int MainContentComponent::patchStart (int bank, int patch)
+{
+    return (bank * patchesPerBank + patch) * numPatchParams;
+}
+
+bool MainContentComponent::hasCompletePatchMemory() const
+{
+    return (int) patchMemory.size() == patchMemorySize;
+}
+
+void MainContentComponent::refillFromFactory()
+{
+    const auto& factory = getFactoryPatchTable();
+    patchMemory.assign (factory.begin(), factory.end());
+    for (auto& v : patchMemory)
+        v &= 0x7F;
+}
+
+void MainContentComponent::selectPatch (int a, int b)
+{
+    const bool init = (a & 0x80) != 0;
+    const int bank = a & 0x0F;
+    const int patch = b & 0x7F;
+
+    // A bank outside the memory has nothing to select.
+    if (! init && (bank > 3 || ! hasCompletePatchMemory()))
+        return;
+
+    const bool modifiedBefore = editBufferModified;
+    patchSelectorPanel->setModifiedMarkEnabled (false, false);
+
+    modPage->clearAllRouteLinks();
+    modPage->refreshAllRoutes (sendParamsOnSelect);
 
     if (init)
     {
         for (int i = 0; i < 178; ++i)
             editBuffer[i] = initPatch[i];
-        editBuffer[2] = b;
-        editBuffer[3] = p;
-        return;
+        editBuffer[2] = bank;
+        editBuffer[3] = patch;
+    }
+    else
+    {
+        if (sendParamsOnSelect)
+        {
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x00, 0x02, 0x00, bank, 0x00, 0xF7 });
+            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x00, 0x03, 0x00, patch, 0x00, 0xF7 });
+        }
+
+        const auto start = (size_t) patchStart (bank, patch);
+        for (int i = 0; i < numPatchParams; ++i)
+            editBuffer[i] = patchMemory[start + (size_t) i];
     }
 
-    if (b > 3 || (int) patchMemory.size() != patchMemorySize)
-        return;
+    showEditBufferOnControls();
 
-    currentBank = b;
-    currentPatch = p;
-    const auto start = (size_t) (b * patchesPerBank + p) * numPatchParams;
+    auxPage->refresh (8);
+    auxPage->updateArpModeControls();
+    globalPage->updateWaveformPicture();
+
+    if (! init)
+    {
+        currentBank = bank;
+        currentPatch = patch;
+        if (sendParamsOnSelect)
+        {
+            postCustomMessage (this, MsgClearModified);
+            return;
+        }
+    }
+
+    patchSelectorPanel->setModifiedMarkEnabled (true, editBufferModified != modifiedBefore);
+}
+
+void MainContentComponent::showEditBufferOnControls()
+{
+    const bool send = sendParamsOnSelect;
+    auto post = [this, send] (int param, int value) {
+        if (send)
+            postCustomMessage (this, MsgSetPatchParam, param, value, 0);
+    };
+
     for (int i = 0; i < numPatchParams; ++i)
-        editBuffer[i] = patchMemory[start + (size_t) i];
+    {
+        const int x = editBuffer[i];
+        const int o = getParameterDescriptor (i).valueOffset;
+
+        // The external input's level and source follow the patch but are never
+        // re-sent on a selection.
+        if (i == 103 || i == 104)
+        {
+            if (auto* slider = paramControl[(size_t) i])
+                slider->setValue (x - o, juce::dontSendNotification);
+            if (auto* combo = paramCombo[(size_t) i])
+                combo->setSelectedId (x + 1, juce::dontSendNotification);
+            continue;
+        }
+
+        if (i == 36)
+        {
+            oscPage->setRateSyncFlags (x);
+            auxPage->setFx3TempoSyncFromFlags (x);
+            if (send)
+                postCustomMessage (this, MsgRateSyncFlags, x, 0);
+            continue;
+        }
+
+        if (auto* slider = paramControl[(size_t) i])
+        {
+            if (i == 106)
+            {
+                const int v = x * 128 + editBuffer[107] - o;
+                slider->setValue (v, juce::dontSendNotification);
+                post (i, v);
+            }
+            else if (i == 163)
+            {
+                auxPage->setFx3SpeedValue (x);
+                post (i, x - o);
+            }
+            else
+            {
+                slider->setValue (x - o, juce::dontSendNotification);
+                post (i, x - o);
+            }
+        }
+
+        if (auto* combo = paramCombo[(size_t) i])
+        {
+            if (selfSendingCombo (i))
+            {
+                combo->setSelectedId (x + 1, send ? juce::sendNotificationSync : juce::dontSendNotification);
+                if (i >= 52 && i <= 99)
+                {
+                    const int route = (i - 52) / 3;
+                    if ((i - 52) % 3 == 0)
+                        modPage->setRouteSource (route, x + 1);
+                    else
+                        modPage->setRouteDestination (route, x + 1);
+                }
+            }
+            else
+            {
+                combo->setSelectedId (i == 172 && x >= 2 ? 1 : x + 1, juce::dontSendNotification);
+                post (i, x);
+            }
+        }
+
+        if (auto* rate = paramRateControl[(size_t) i])
+        {
+            rate->setRateValue (x, false);
+            post (i, x);
+        }
+
+        const auto& toggles = paramExtraControls[(size_t) i];
+        if (! toggles.isEmpty())
+        {
+            if (i == 24 || i == 175)
+            {
+                for (int j = 0; j < juce::jmin (7, toggles.size()); ++j)
+                    if (auto* t = toggles[j])
+                        t->setToggleState ((x & (1 << j)) != 0, juce::dontSendNotification);
+                post (i, x);
+            }
+            else if (i == 113)
+            {
+                if (auto* t = toggles[0])
+                    t->setToggleState (x != 0, juce::dontSendNotification);
+                oscPage->updatePolyMonoState();
+                post (i, x);
+            }
+            else if (i == 176)
+            {
+                if (auto* t = toggles[0])
+                    t->setToggleState (x != 0, juce::dontSendNotification);
+                post (i, x != 0 ? 127 : 0);
+            }
+            else
+            {
+                if (auto* t = toggles[0])
+                    t->setToggleState (x != 0, juce::dontSendNotification);
+                post (i, x);
+            }
+        }
+    }
+}
+
+juce::String MainContentComponent::getStoredPatchName (int bank, int patch) const
+{
+    juce::String name;
+    if (! hasCompletePatchMemory() || ! juce::isPositiveAndBelow (bank, 4) || ! juce::isPositiveAndBelow (patch, 128))
+        return name;
+
+    const auto start = (size_t) patchStart (bank, patch) + 178;
+    for (size_t i = 0; i < 10; ++i)
+    {
+        const auto ch = (juce::juce_wchar) (patchMemory[start + i] & 0xFF);
+        if (ch == 0)
+            break;
+        name += juce::String::charToString (ch);
+    }
+    return name;
+}
+
+void MainContentComponent::setPatchNameEverywhere (int bank, int patch, const juce::String& name)
+{
+    patchSelectorPanel->setPatchName (bank, patch, name);
+    categoryManager->setPatchName (bank, patch, name);
+    transferDialog->setPatchName (bank, patch, name);
 }
 
 void MainContentComponent::refreshPatchNames()
 {
-    if ((int) patchMemory.size() != patchMemorySize)
+    if (! hasCompletePatchMemory())
         return;
 
     for (int b = 0; b < numBanks; ++b)
         for (int p = 0; p < patchesPerBank; ++p)
-        {
-            const auto start = (size_t) (b * patchesPerBank + p) * numPatchParams + 178;
-            juce::String name;
-            for (size_t i = 0; i < 10; ++i)
-                name += juce::String::charToString ((juce::juce_wchar) (patchMemory[start + i] & 0x7F));
+            setPatchNameEverywhere (b, p, getStoredPatchName (b, p));
+}
 
-            patchSelectorPanel->setPatchName (b, p, name);
-            categoryManager->setPatchName (b, p, name);
-            transferDialog->setPatchName (b, p, name);
-        }
+void MainContentComponent::saveInitPatch()
+{
+    for (int i = 0; i < numPatchParams; ++i)
+        initPatch[i] = (juce::uint8) (editBuffer[i] & 0xFF);
+    initPatch[2] = 4;
+    initPatch[3] = 0;
+
+    patchDumpActive = 1;
+    patchDumpMode = 0;
+    dumpRetryCount = 0;
+    dumpBank = 4;
+    dumpPatch = 0;
+    sendInitPatchDump();
+}
+
+void MainContentComponent::sendInitPatchDump()
+{
+    int values[numPatchParams];
+    for (int i = 0; i < numPatchParams; ++i)
+        values[i] = initPatch[i];
+    const auto dump = DataBlocks::makePatchDump (4, 0, values);
+    sendSysEx (dump.data(), (int) dump.size());
 }
 
 void MainContentComponent::openSavePatchDialog()
@@ -61,9 +285,3 @@ void MainContentComponent::openSavePatchDialog()
     transferDialog->setPatchNameAndSelect (currentBank, currentPatch, name);
     transferDialog->setVisible (true);
 }
-
-// The transfers come with the patch files and the dumps.
-void MainContentComponent::exportPatchesToFile (int) {}
-void MainContentComponent::loadPatchesFromDevice() {}
-void MainContentComponent::savePatchesToDevice() {}
-void MainContentComponent::savePatchToSlot (int, int) {}

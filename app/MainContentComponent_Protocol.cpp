@@ -423,7 +423,10 @@ void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
         if (++dumpRetryCount < 4)
         {
             logStatus ("Dump patch fail.Retry...");
-            sendPatchDump (dumpBank, dumpPatch);
+            if (dumpBank == 4)
+                sendInitPatchDump();
+            else
+                sendPatchDump (dumpBank, dumpPatch);
             return;
         }
 
@@ -522,14 +525,3 @@ void MainContentComponent::requestPendingPatch()
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, loadBank & 3, loadPatch & 0x7F, 0xF7 });
 }
 
-// The data blocks, the block dumps and the category filter come with the block
-// layouts and the patch library; until then there is nothing of theirs to read,
-// send or show.
-void MainContentComponent::parseDataBlock (const juce::uint8*, int) {}
-void MainContentComponent::sendPatchDump (juce::uint8, juce::uint8) {}
-void MainContentComponent::sendGlobalDump() {}
-void MainContentComponent::sendMidiCcDump() {}
-void MainContentComponent::sendMacroDump() {}
-void MainContentComponent::sendCategoryDump (int) {}
-void MainContentComponent::refreshCategoryFilter() {}
-void MainContentComponent::copyCategoryToFilter() {}

@@ -214,8 +214,14 @@ void MainContentComponent::onStepTimer (int timerID)
         return;
     }
 
-    loadAllActive = 0;
     *flag = 0;
+
+    // Only a failed load-all means the instrument is gone: a step asked for on its
+    // own (the EXPERT MODE page's request, say) just ends.
+    if (loadAllActive == 0)
+        return;
+
+    loadAllActive = 0;
     logStatus ("Load all fail!");
     patchSelectorPanel->setControlsEnabled (false);
     startTimer (TimerWatchdog, 1000);

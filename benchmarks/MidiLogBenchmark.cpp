@@ -111,17 +111,3 @@ void BM_MidiLogRepaint (benchmark::State& state)
 }
 BENCHMARK (BM_MidiLogRepaint)->Arg (100)->Arg (MidiLogStore::maxEntries)->Unit (benchmark::kMicrosecond);
 } // namespace
-
-// Components, fonts and images need JUCE's GUI side for the whole run.
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

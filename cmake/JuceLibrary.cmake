@@ -13,9 +13,10 @@ target_link_libraries(nelvor_juce
         juce::juce_gui_extra
         juce::juce_audio_basics
         juce::juce_audio_devices
-        juce::juce_audio_utils
-    PUBLIC
-        juce::juce_recommended_config_flags)
+        juce::juce_audio_utils)
+
+# The framework's recommended configuration flags would compile everything at -O0
+# in a Debug build; the project's own build types decide the optimisation.
 
 set(NELVOR_JUCE_DEFINITIONS
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1

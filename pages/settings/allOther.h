@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ControllerTables.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The "GLOBAL" page: the instrument's global settings, MIDI channels and controller
@@ -33,7 +35,16 @@ public:
         globalSettings[n] = value;
     }
 
-    void setCcSlotFromNumber (int, int) {}
+    /** Stores the controller list's item id for `number` as slot `slot`'s choice. */
+    void setCcSlotFromNumber (int slot, int number)
+    {
+        if (! juce::isPositiveAndBelow (slot, 16) || number < 0 || number > 119)
+            return;
+        ccSlotIds[slot] = ccIndexByNumber (number);
+    }
+
+    /** The item id chosen in MIDI CC slot s. */
+    int getCcSlotId (int slot) const { return juce::isPositiveAndBelow (slot, 16) ? ccSlotIds[slot] : 0; }
     void resetGlobalDefaults() {}
     void resetCcSlotsToDefaults() {}
 
@@ -58,6 +69,7 @@ public:
 private:
     juce::MessageListener* messageTarget;
     int globalSettings[24] {};
+    int ccSlotIds[16] {};
     int versions[3] {};
     juce::String serialNumber, productName;
 

@@ -32,7 +32,9 @@ public:
     int getAudioRouting() const { return audioRouting; }
     void setAudioRouting (int bits) { audioRouting = bits & 0x17; }
 
-    void refresh() {}
+    void refresh (int) {}
+    void setFx3TempoSyncFromFlags (int rateFlags) { fx3TempoSyncToggle.setToggleState ((rateFlags & 0x40) != 0, juce::dontSendNotification); }
+    void setFx3SpeedValue (int value) { fx3SpeedKnob.setValue (value, juce::dontSendNotification); }
     void updateArpModeControls() {}
 
     juce::Slider tempoKnob;

@@ -11,8 +11,10 @@ public:
     juce::Slider* getSliderForParam (int) { return nullptr; }
     juce::ComboBox* getComboForParam (int) { return nullptr; }
 
-    void refreshAllRoutes() {}
+    void refreshAllRoutes (bool) {}
     void clearAllRouteLinks() {}
+    void setRouteSource (int, int) {}
+    void setRouteDestination (int, int) {}
 
 private:
     juce::MessageListener* messageTarget;

@@ -241,6 +241,7 @@ TEST_F (MainContentComponentTest, InitSoundKeepsTheSlotAndNameAndMarksThePatchMo
     connect();
     main->patchMemory[(size_t) (1 * 128 + 5) * 188 + 178] = 'Q';
     main->selectPatch (1, 5);
+    drainMessages();
     instrument.clearSent();
 
     main->buttonClicked (main->initSoundButton.get());

@@ -60,6 +60,15 @@ protected:
         drainMessages();
     }
 
+    /** Whether a status line with this text was logged at or after row `from`. */
+    bool loggedSince (int from, const juce::String& text) const
+    {
+        for (int i = from; i < main->midiLog->getNumRows(); ++i)
+            if (main->midiLog->getStore().getRowText (i) == text)
+                return true;
+        return false;
+    }
+
     juce::String lastLogRow() const
     {
         const int rows = main->midiLog->getNumRows();
@@ -245,8 +254,12 @@ TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
     main->patchDumpMode = 0;
     for (int i = 0; i < 3; ++i)
     {
+        const int rows = main->midiLog->getNumRows();
+        instrument.clearSent();
         receive (frame ({ 0x7F, 0x01 }));
-        EXPECT_EQ (lastLogRow(), "Dump patch fail.Retry...");
+        EXPECT_TRUE (loggedSince (rows, "Dump patch fail.Retry..."));
+        ASSERT_EQ (instrument.getSent().size(), (size_t) 1);
+        EXPECT_EQ (instrument.getSent()[0].size(), (size_t) 200); // the same patch again
     }
     receive (frame ({ 0x7F, 0x01 }));
     EXPECT_EQ (main->patchDumpActive, 0);

@@ -23,6 +23,7 @@ struct SimulatedInstrument::State
 
     std::deque<Bytes> queue;
     int inFlight = 0;
+    size_t sentBytes = 0, deliveredBytes = 0;
 };
 
 class SimulatedInstrument::OutputPort final : public MidiOutputPort
@@ -108,6 +109,8 @@ public:
                 // Held while delivering, so that a port being stopped waits for it.
                 const juce::ScopedLock sl (state->lock);
                 if (state->runningCallback != nullptr && ! state->vanished)
+                    state->deliveredBytes += next.size();
+                if (state->runningCallback != nullptr && ! state->vanished)
                     state->runningCallback->handleIncomingMidiMessage (nullptr, juce::MidiMessage (next.data(), (int) next.size(), 0.0));
                 --state->inFlight;
             }
@@ -190,6 +193,24 @@ std::vector<Bytes> SimulatedInstrument::getSent() const
     return state->sent;
 }
 
+size_t SimulatedInstrument::getSentBytes() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->sentBytes;
+}
+
+size_t SimulatedInstrument::getDeliveredBytes() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->deliveredBytes;
+}
+
+size_t SimulatedInstrument::getSentCount() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->sent.size();
+}
+
 void SimulatedInstrument::clearSent()
 {
     const juce::ScopedLock sl (state->lock);
@@ -265,6 +286,7 @@ void SimulatedInstrument::onEditorSent (const Bytes& message)
         if (state->vanished)
             return;
         state->sent.push_back (message);
+        state->sentBytes += message.size();
         if (state->responder == nullptr || state->silent)
             return;
         replies = state->responder (message);

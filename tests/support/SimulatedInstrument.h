@@ -36,6 +36,10 @@ public:
 
     // What the editor did.
     std::vector<Bytes> getSent() const;
+    size_t getSentCount() const;
+    /** Bytes the editor sent, and bytes the instrument handed to the editor. */
+    size_t getSentBytes() const;
+    size_t getDeliveredBytes() const;
     void clearSent();
     int getOutputOpens() const;
     int getOutputCloses() const;

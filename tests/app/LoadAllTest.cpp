@@ -1,0 +1,295 @@
+#include "MainComponentFixture.h"
+
+#include "device/MidiEventLog.h"
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/InsertEffect.h"
+#include "pages/sound/tabMacro.h"
+#include "resources/FactoryPatches.h"
+#include "support/InstrumentModel.h"
+
+using namespace nelvor::test;
+
+namespace
+{
+int countOf (const juce::StringArray& lines, const juce::String& text)
+{
+    return (int) std::count (lines.begin(), lines.end(), text);
+}
+} // namespace
+
+class LoadAllTest : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        model.attachTo (instrument);
+        build();
+    }
+
+    /** Runs the message loop until the traffic with the instrument has stopped:
+        nothing was sent for a while and every reply has been handed over. */
+    void runUntilQuiet (int timeoutMs = 20000)
+    {
+        auto* mm = juce::MessageManager::getInstance();
+        const auto start = juce::Time::getMillisecondCounter();
+        auto lastChange = start;
+        size_t lastCount = instrument.getSentCount();
+
+        while (juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs)
+        {
+            mm->runDispatchLoopUntil (2);
+            const auto count = instrument.getSentCount();
+            const auto now = juce::Time::getMillisecondCounter();
+            if (count != lastCount)
+            {
+                lastCount = count;
+                lastChange = now;
+            }
+            else if (now - lastChange > 40 && instrument.waitUntilDelivered (0))
+            {
+                mm->runDispatchLoopUntil (5);
+                if (instrument.getSentCount() == lastCount)
+                    return;
+            }
+        }
+        FAIL() << "the traffic never settled";
+    }
+
+    /** Connects and runs the whole load-all sequence. Each time the traffic stops
+        while a step still waits, that step's time-out fires, as its timer would.
+        Returns how many time-outs fired. */
+    int runLoadAll (int maxTimeouts = 40)
+    {
+        main->timerCallback (TimerConnect);
+        EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+        main->timerCallback (TimerLoadAllStart);
+
+        int fired = 0;
+        for (; fired <= maxTimeouts; ++fired)
+        {
+            runUntilQuiet();
+            const int waiting = runningStepTimer();
+            if (waiting == 0)
+                break;
+            main->timerCallback (waiting);
+        }
+        return fired;
+    }
+
+    int runningStepTimer() const
+    {
+        for (int id : { TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches })
+            if (main->isTimerRunning (id))
+                return id;
+        return 0;
+    }
+
+    juce::StringArray statusLines() const
+    {
+        juce::StringArray lines;
+        const auto& store = main->midiLog->getStore();
+        for (int i = 0; i < main->midiLog->getNumRows(); ++i)
+            if (const auto* e = store.getEntry (i); e != nullptr && e->device == MidiLogStatus)
+                lines.add (store.getRowText (i));
+        return lines;
+    }
+
+    bool memoryIsSevenBit() const
+    {
+        return std::all_of (main->patchMemory.begin(), main->patchMemory.end(), [] (int v) { return v >= 0 && v < 0x80; });
+    }
+
+    InstrumentModel model;
+};
+
+TEST_F (LoadAllTest, ReadsTheWholeInstrument)
+{
+    model.memory.currentBank = 2;
+    model.memory.currentPatch = 17;
+    model.memory.global[11] = 133;
+    model.memory.macro[20] = 77;
+    model.memory.touchCurves[3][10] = 99;
+
+    EXPECT_EQ (runLoadAll(), 0);
+
+    ASSERT_EQ (main->patchMemory.size(), (size_t) 96256);
+    for (size_t i = 0; i < main->patchMemory.size(); ++i)
+        ASSERT_EQ (main->patchMemory[i], model.memory.patches[i] & 0x7F) << i;
+
+    EXPECT_EQ (main->loadAllActive, 0);
+    EXPECT_EQ (main->patchLoadActive, 0);
+    EXPECT_EQ (main->auxPage->getTempo(), 133);
+    EXPECT_EQ (main->macroPage->getMacroSetting (20), 77);
+    EXPECT_EQ (main->expertPage->touchCurves[3][10], 99);
+    EXPECT_EQ (main->currentBank, 2);
+    EXPECT_EQ (main->currentPatch, 17);
+    EXPECT_EQ (main->patchSelectorPanel->getPatchName (1, 0), "Sim B001  ");
+    EXPECT_EQ (main->initPatch[178], 'I');
+
+    // The initial patch and the current patch were asked for after the 512.
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512);
+    EXPECT_EQ (model.requestCount (RequestKind::InitPatch), 1);
+    EXPECT_EQ (model.requestCount (RequestKind::CurrentPatch), 1);
+
+    // Nothing the instrument reported unasked went back to it.
+    EXPECT_EQ (model.requestCount (RequestKind::PatchDump), 0);
+
+    const auto lines = statusLines();
+    for (const char* expected : { "Load all start ...", "Get versions.", "Load MACRO OK.", "Load Global data OK.",
+                                  "Load MIDI CC OK.", "Load HARDWARE OK.", "Load CATEGORY OK!", "Start to load all patches:",
+                                  "Load all patches OK.", "LOAD current patch.", "Load init patch OK.", "Change patch OK." })
+        EXPECT_TRUE (lines.contains (expected)) << expected;
+    EXPECT_FALSE (lines.contains ("Load all fail!"));
+    EXPECT_TRUE (memoryIsSevenBit());
+}
+
+struct StepFault
+{
+    RequestKind kind;
+    int timer;
+    const char* timeoutText;
+};
+
+// Every step under every fault: the retries, the time-outs and the status lines,
+// and no value >= 0x80 left in the patch memory.
+TEST_F (LoadAllTest, FaultMatrix)
+{
+    const StepFault steps[] = {
+        { RequestKind::Macro, TimerMacro, "Load MACRO fail!" },
+        { RequestKind::Global, TimerGlobal, "Load GLOBAL fail!" },
+        { RequestKind::MidiCc, TimerMidiCc, "Load MIDI CC fail!" },
+        { RequestKind::Hardware, TimerHardware, "Load HARDWARE fail!" },
+        { RequestKind::Category, TimerCategory, "Load CATEGORY fail!" },
+        { RequestKind::Patch, TimerPatches, "Load fail! retry..." },
+    };
+
+    enum class Fault { Silent, BadChecksum, Refused };
+
+    for (const auto& step : steps)
+    {
+        for (auto fault : { Fault::Silent, Fault::BadChecksum, Fault::Refused })
+        {
+            SCOPED_TRACE (juce::String (step.timeoutText) + " / fault " + juce::String ((int) fault));
+
+            main.reset();
+            drainMessages();
+            instrument.clearSent();
+            model.clearFaults();
+            model.clearRequestLog();
+            build();
+
+            if (fault == Fault::Silent)
+                model.silentFor (step.kind);
+            else if (fault == Fault::BadChecksum)
+                model.corruptNext (step.kind, InstrumentModel::always);
+            else
+                model.refuseNext (step.kind, InstrumentModel::always);
+
+            runLoadAll();
+            const auto lines = statusLines();
+
+            // Category replies carry no checksum the editor tests: a wrong one passes.
+            if (step.kind == RequestKind::Category && fault == Fault::BadChecksum)
+            {
+                EXPECT_TRUE (lines.contains ("Load all patches OK."));
+                EXPECT_FALSE (lines.contains ("Load all fail!"));
+                continue;
+            }
+
+            EXPECT_TRUE (lines.contains ("Load all fail!"));
+            EXPECT_EQ (countOf (lines, step.timeoutText), 5);
+            EXPECT_EQ (main->loadAllActive, 0);
+            EXPECT_TRUE (main->isTimerRunning (TimerWatchdog));
+            EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
+            EXPECT_TRUE (memoryIsSevenBit());
+
+            // The watchdog then closes the ports and connects again from the start.
+            main->timerCallback (TimerWatchdog);
+            EXPECT_EQ (main->connectionState, 0);
+            EXPECT_TRUE (main->isTimerRunning (TimerConnect));
+        }
+    }
+}
+
+TEST_F (LoadAllTest, ASilentVersionsStepIsSkippedAfterItsRetries)
+{
+    model.silentFor (RequestKind::Versions);
+    runLoadAll();
+
+    const auto lines = statusLines();
+    EXPECT_EQ (countOf (lines, "Load version fail! Retry..."), 5);
+    EXPECT_TRUE (lines.contains ("Load version fail! Ignore"));
+    EXPECT_TRUE (lines.contains ("Load all patches OK."));
+    EXPECT_FALSE (lines.contains ("Load all fail!"));
+}
+
+TEST_F (LoadAllTest, OneBadPatchIsAskedForAgainAndTheLoadCompletes)
+{
+    model.corruptNext (RequestKind::Patch, 2);
+    runLoadAll();
+    EXPECT_TRUE (statusLines().contains ("Load all patches OK."));
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 514);
+    for (size_t i = 0; i < main->patchMemory.size(); ++i)
+        ASSERT_EQ (main->patchMemory[i], model.memory.patches[i] & 0x7F) << i;
+}
+
+TEST_F (LoadAllTest, AnInstrumentThatVanishesMidwayIsReconnectedByTheWatchdog)
+{
+    model.vanishOn (RequestKind::Patch, 100);
+    runLoadAll();
+    EXPECT_TRUE (statusLines().contains ("Load all fail!"));
+    main->timerCallback (TimerWatchdog);
+    main->timerCallback (TimerConnect);
+    EXPECT_NE (main->connectionState, ConnectionConnected);
+    EXPECT_TRUE (memoryIsSevenBit());
+}
+
+TEST_F (LoadAllTest, AHardwareRequestOfItsOwnDoesNotTearTheConnectionDown)
+{
+    main->timerCallback (TimerConnect);
+    main->stopTimer (TimerLoadAllStart);
+    runUntilQuiet();
+
+    model.silentFor (RequestKind::Hardware);
+    post (MsgRequestHardware);
+    main->startTimer (TimerHardware, 3000);
+    for (int i = 0; i < 8 && main->isTimerRunning (TimerHardware); ++i)
+    {
+        main->timerCallback (TimerHardware);
+        runUntilQuiet();
+    }
+
+    EXPECT_FALSE (statusLines().contains ("Load all fail!"));
+    EXPECT_EQ (main->hardwareLoadActive, 0);
+    EXPECT_FALSE (main->isTimerRunning (TimerWatchdog) && main->getTimerInterval (TimerWatchdog) == 1000);
+    EXPECT_EQ (main->connectionState, ConnectionConnected);
+}
+
+TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)
+{
+    instrument.setPorts ({}, {});
+    main.reset();
+    drainMessages();
+    build();
+
+    main->timerCallback (TimerConnect);
+    drainMessages();
+    ASSERT_EQ (main->patchMemory.size(), (size_t) 96256);
+    const auto& factory = getFactoryPatchTable();
+    for (size_t i = 0; i < factory.size(); ++i)
+        ASSERT_EQ (main->patchMemory[i], factory[i] & 0x7F) << i;
+    EXPECT_EQ (main->patchSelectorPanel->getPatchName (0, 0).trimEnd(), getFactoryPatchName (0, 0));
+    EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 3000);
+
+    // The next attempt, four seconds later, leaves the memory alone.
+    main->patchMemory[5] = 1;
+    main->timerCallback (TimerWatchdog);
+    EXPECT_EQ (main->getTimerInterval (TimerConnect), 1000);
+    main->timerCallback (TimerConnect);
+    drainMessages();
+    EXPECT_EQ (main->patchMemory[5], 1);
+    EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 3000);
+}

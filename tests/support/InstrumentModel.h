@@ -1,0 +1,152 @@
+#pragma once
+
+#include "support/SimulatedInstrument.h"
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace nelvor::test
+{
+/** What the editor asked for or sent, as the instrument tells it apart. */
+enum class RequestKind
+{
+    Versions,       // 00 00
+    DeviceId,       // 74 01 00
+    Macro,          // 03 12 15
+    Global,         // 01 00 00 00 00 00 00
+    MidiCc,         // 01 00 16 00 00 00 00
+    Hardware,       // 01 16 i 00 00 00 00: touch-curve block i (after block 5 the settings)
+    Category,       // 03 15 n checksum
+    Patch,          // 01 01 b p, b 0..3
+    InitPatch,      // 01 01 04 00
+    CurrentPatch,   // 01 00 01 00
+    PatchDump,      // 02 01 b p, 188 values
+    GlobalDump,     // 02 00 00 00
+    MidiCcDump,     // 02 00 16 00
+    MacroDump,      // 02 00 12 00
+    TouchCurveDump, // 02 00 14 00 m 00
+    CategoryDump,   // 02 00 15 n
+    HardwareValue,  // 02 16 iH iL ...: one HARDWARE setting
+    HardwareStore,  // 02 16 00 7F 00 7F 00
+    Other           // anything else: recorded, never answered
+};
+
+/** The instrument's whole memory as it would hold it. */
+struct InstrumentMemory
+{
+    static constexpr int patchValues = 188;
+    static constexpr int patchCount = 512;
+
+    std::vector<int> patches = std::vector<int> ((size_t) (patchCount * patchValues)); // bank-major
+    std::array<int, patchValues> initPatch {};
+    int currentBank = 0;
+    int currentPatch = 0;
+
+    std::array<int, 25> global {};                         // 14-bit values; 20 carries the clock in its high byte
+    std::array<int, 16> midiCc {};                         // controller numbers
+    std::array<int, 64> macro {};
+    std::array<std::array<int, 256>, 6> touchCurves {};    // by position 0..255; block 5 is the instrument's own
+    std::array<int, 16> hardware {};                       // settings 0..15 (14-bit values)
+    std::array<std::array<int, 4>, 25> keys {};            // settings 16..40: curve type, velocity low, high, gain
+
+    struct Category
+    {
+        juce::String name;       // empty: not on the instrument
+        std::vector<int> refs;   // bank << 8 | patch, at most 64
+    };
+    std::array<Category, 32> categories;
+
+    std::array<int, 3> versions {};      // firmware 2, firmware 1, resource data (byte x 256 + byte)
+    std::array<int, 6> deviceId {};      // the six id bytes, 8 bits each
+
+    int* patch (int bank, int number) { return patches.data() + (bank * 128 + number) * patchValues; }
+    const int* patch (int bank, int number) const { return patches.data() + (bank * 128 + number) * patchValues; }
+};
+
+/** The instrument's memory and protocol side, for the simulated instrument: it
+    answers every request of the load-all sequence byte by byte as the instrument
+    does, takes the editor's dumps into its memory with an acknowledgement, and can
+    misbehave per request kind.
+
+    The replies are built here from the protocol's layouts and deliberately not
+    with the editor's own block writers, so that a mistake shared by both cannot
+    hide.
+
+    Attach it with attachTo(); it then runs on the thread that sends to the
+    instrument's output (the message thread in the editor's tests). Set it up and
+    read it back between sends on that same thread. */
+class InstrumentModel
+{
+public:
+    /** A memory full of distinct, valid values: patch (b, p) is a pattern of its
+        own with values 2 and 3 = b, p and the name "Sim A001" .. "Sim D128"; the
+        initial patch is "Init" in bank 4; GLOBAL, MIDI CC and HARDWARE hold the
+        instrument's defaults; categories 0 and 1 hold a few patches, the others
+        are absent. */
+    InstrumentModel();
+
+    InstrumentMemory memory;
+
+    /** Answers `instrument`'s traffic from now on (replaces its responder). */
+    void attachTo (SimulatedInstrument& instrument);
+
+    /** The instrument's replies to one message from the editor, faults applied. */
+    std::vector<Bytes> respond (const Bytes& sent);
+
+    static RequestKind classify (const Bytes& sent);
+
+    //==============================================================================
+    // Faults, per request kind. A count applies to the next requests of that kind
+    // and is used up by them; `always` never runs out.
+    static constexpr int always = -1;
+
+    /** No reply at all. */
+    void silentFor (RequestKind, int times = always);
+    /** The reply's checksum (the byte before its F7) is off by one. */
+    void corruptNext (RequestKind, int times = 1);
+    /** A refusal in place of the reply or acknowledgement: 7F 00 and the block the
+        request names (MACRO 12, GLOBAL 00, MIDI CC 16, HARDWARE 13, CATEGORY 15,
+        patches 01, the dumps their own block id; a patch dump's refusal form is set
+        by setPatchAnswers). Versions and device-id requests are refused with a
+        7F message the editor does not know (7F 00 F7, 7F 74 F7). A refused dump is
+        not stored. */
+    void refuseNext (RequestKind, int times = 1);
+    /** The (first) reply is cut to keepBytes bytes. */
+    void truncateNext (RequestKind, int keepBytes, int times = 1);
+    /** When the (skip + 1)-th request of that kind from now on arrives, the ports
+        vanish (SimulatedInstrument::vanish) and nothing answers any more. Needs
+        attachTo. */
+    void vanishOn (RequestKind, int skip = 0);
+    void clearFaults();
+
+    /** How patch dumps are answered: by default 7E 00 01 (the form a bank or
+        all-patch dump walks on) and, when refused, 7F 01 (the form the editor
+        resends on). shortAck makes the acknowledgement 7E 01; shortRefusal false
+        makes the refusal 7F 00 01. */
+    void setPatchAnswers (bool shortAck, bool shortRefusal);
+
+    //==============================================================================
+    // What the editor asked.
+    int requestCount (RequestKind) const;
+    const std::vector<RequestKind>& requestLog() const { return log; }
+    void clearRequestLog();
+
+private:
+    struct Fault
+    {
+        int silent = 0, corrupt = 0, refuse = 0, truncate = 0;
+        int keepBytes = 0;
+        int vanishIn = -1;
+    };
+
+    std::vector<Bytes> answer (RequestKind kind, const Bytes& sent, bool refuse);
+    static bool use (int& counter);
+
+    SimulatedInstrument* instrument = nullptr;
+    std::map<RequestKind, Fault> faults;
+    std::vector<RequestKind> log;
+    bool shortPatchAck = false;
+    bool shortPatchRefusal = true;
+};
+} // namespace nelvor::test

@@ -1,0 +1,86 @@
+// The OSC tab of the real main window on a (virtual) display. The picture is
+// written as osc-page.png into $NELVOR_SNAPSHOT_DIR, or else into the working
+// directory (the build's tests folder under ctest), for anyone to look at.
+
+#include "app/MainContentComponent.h"
+#include "app/SynthEditorApplication.h"
+#include "pages/sound/tabArgOsc.h"
+#include "support/MessagePump.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimulatedInstrument.h"
+#include "widgets/ImageButtonWithText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace nelvor::test;
+
+namespace
+{
+juce::File snapshotFile()
+{
+    const auto dir = juce::SystemStats::getEnvironmentVariable ("NELVOR_SNAPSHOT_DIR", {});
+    const auto folder = dir.isNotEmpty() ? juce::File (dir) : juce::File::getCurrentWorkingDirectory();
+    return folder.getChildFile ("osc-page.png");
+}
+
+int countPixels (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& wanted)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (wanted (image.getPixelAt (x, y)))
+                ++count;
+    return count;
+}
+} // namespace
+
+TEST (OscPageWindow, ShowsTheOscTabWithItsFramesAndPictures)
+{
+    ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
+
+    SimulatedInstrument instrument;
+    ScriptedDialogs dialogs;
+    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
+    pumpFor (200);
+
+    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    ASSERT_NE (content, nullptr);
+    ASSERT_EQ (content->tabs->getCurrentTabIndex(), 0);
+    ASSERT_EQ (content->tabs->getCurrentTabName(), "OSC");
+
+    auto& page = *content->oscPage;
+    ASSERT_TRUE (page.isShowing());
+    const auto pageArea = content->getLocalArea (&page, page.getLocalBounds());
+    EXPECT_EQ (pageArea.getWidth(), 1018);
+    EXPECT_EQ (pageArea.getHeight(), 550);
+    EXPECT_TRUE (content->tabs->getBounds().contains (pageArea)) << pageArea.toString();
+
+    const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
+    const auto origin = pageArea.getPosition();
+
+    // Inside the first LFO picture's frame, below the picture: the orange tint over white.
+    const auto tint = snapshot.getPixelAt (origin.x + 690, origin.y + 102);
+    EXPECT_NEAR (tint.getRed(), 251, 3);
+    EXPECT_NEAR (tint.getGreen(), 222, 3);
+    EXPECT_NEAR (tint.getBlue(), 191, 3);
+
+    // The frame of the oscillator section.
+    EXPECT_EQ (snapshot.getPixelAt (origin.x + 200, origin.y + 7), juce::Colour (0xFF898989));
+
+    // The first oscillator's waveform picture draws its curve in orange.
+    const auto isOrange = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 90 && c.getGreen() < 170 && c.getBlue() < 90; };
+    EXPECT_GT (countPixels (snapshot, page.waveformPictures[0]->getBounds() + origin, isOrange), 40);
+
+    const auto file = snapshotFile();
+    file.deleteFile();
+    {
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream));
+    }
+    EXPECT_GT (file.getSize(), 0);
+    std::printf ("OSC page written to %s\n", file.getFullPathName().toRawUTF8());
+}
