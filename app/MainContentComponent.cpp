@@ -236,6 +236,20 @@ void MainContentComponent::buildChildren()
 {
     auto* listener = static_cast<juce::MessageListener*> (this);
 
+    auto addLabel = [this] (const juce::String& text, juce::Font font, juce::Justification justification, juce::uint32 colour, juce::Rectangle<int> bounds) {
+        auto label = makeLabel (text, font, justification, colour);
+        addAndMakeVisible (*label);
+        label->setBounds (bounds);
+        return label;
+    };
+
+    auto makeButton = [this] (const juce::String& text) {
+        auto button = std::make_unique<juce::TextButton> (juce::translate (text));
+        addAndMakeVisible (*button);
+        button->addListener (this);
+        return button;
+    };
+
     oscPage = std::make_unique<tabArgOsc> (listener);
     modPage = std::make_unique<ModulationRouter> (listener);
     globalPage = std::make_unique<allOther> (listener);
@@ -247,9 +261,7 @@ void MainContentComponent::buildChildren()
     addAndMakeVisible (*categoryManager);
     categoryManager->setBounds (700, 88, 492, 512);
 
-    sendChannelLabel = makeLabel (juce::translate ("Send Channel\n"), plainFont (16.0f, "Regular"), juce::Justification::centred, 0xFF585858);
-    addAndMakeVisible (*sendChannelLabel);
-    sendChannelLabel->setBounds (1032, 677, 96, 24);
+    sendChannelLabel = addLabel (juce::translate ("Send Channel\n"), plainFont (16.0f, "Regular"), juce::Justification::centred, 0xFF585858, { 1032, 677, 96, 24 });
 
     deviceOutCombo = std::make_unique<CustomComboBox> (juce::String());
     addAndMakeVisible (*deviceOutCombo);
@@ -269,13 +281,6 @@ void MainContentComponent::buildChildren()
     tabs->setCurrentTabIndex (0, true);
     tabs->setBounds (2, 53, 1021, 587);
 
-    auto makeButton = [this] (const juce::String& text) {
-        auto button = std::make_unique<juce::TextButton> (juce::translate (text));
-        addAndMakeVisible (*button);
-        button->addListener (this);
-        return button;
-    };
-
     refreshButton = makeButton ("Refresh");
     refreshButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     refreshButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
@@ -283,18 +288,14 @@ void MainContentComponent::buildChildren()
     refreshButton->setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF303030));
     refreshButton->setBounds (706, 20, 75, 24);
 
-    deviceOutLabel = makeLabel (juce::translate ("Device Out:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0xFF303030);
-    addAndMakeVisible (*deviceOutLabel);
-    deviceOutLabel->setBounds (76, 19, 80, 24);
+    deviceOutLabel = addLabel (juce::translate ("Device Out:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0xFF303030, { 76, 19, 80, 24 });
 
     loadPatchesButton = makeButton ("Load Patch(es)");
     colourTransferButton (*loadPatchesButton);
     loadPatchesButton->setBounds (1032, 459, 156, 28);
 
     // Holds the path that the patch-file loaders put here; never visible.
-    patchFileLabel = makeLabel ({}, plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0x00000000);
-    addAndMakeVisible (*patchFileLabel);
-    patchFileLabel->setBounds (438, 58, 586, 20);
+    patchFileLabel = addLabel ({}, plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0x00000000, { 438, 58, 586, 20 });
 
     clearLogButton = makeButton ("Clear");
     colourLogButton (*clearLogButton);
@@ -319,14 +320,10 @@ void MainContentComponent::buildChildren()
     sendChannelCombo->addListener (this);
     sendChannelCombo->setBounds (1136, 677, 55, 24);
 
-    tempoValueLabel = makeLabel ("120", plainFont (40.0f, "Bold"), juce::Justification::centredTop, 0xFFEFEFEF);
+    tempoValueLabel = addLabel ("120", plainFont (40.0f, "Bold"), juce::Justification::centredTop, 0xFFEFEFEF, { 1028, 10, 128, 42 });
     tempoValueLabel->setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
-    addAndMakeVisible (*tempoValueLabel);
-    tempoValueLabel->setBounds (1028, 10, 128, 42);
 
-    deviceInLabel = makeLabel (juce::translate ("Device In:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0xFF303030);
-    addAndMakeVisible (*deviceInLabel);
-    deviceInLabel->setBounds (400, 19, 80, 24);
+    deviceInLabel = addLabel (juce::translate ("Device In:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0xFF303030, { 400, 19, 80, 24 });
 
     deviceInCombo = std::make_unique<juce::ComboBox> (juce::String());
     addAndMakeVisible (*deviceInCombo);
@@ -347,17 +344,11 @@ void MainContentComponent::buildChildren()
 
     auto patchFont = namedFont ("Arial", 20.0f, "Bold");
     patchFont.setExtraKerningFactor (0.15f);
-    patchHeading = makeLabel (juce::translate ("PATCH"), patchFont, juce::Justification::centred, 0xFF585858);
-    addAndMakeVisible (*patchHeading);
-    patchHeading->setBounds (1048, 86, 128, 30);
+    patchHeading = addLabel (juce::translate ("PATCH"), patchFont, juce::Justification::centred, 0xFF585858, { 1048, 86, 128, 30 });
 
-    messageHeading = makeLabel (juce::translate ("MESSAGE"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, 0xFF585858);
-    addAndMakeVisible (*messageHeading);
-    messageHeading->setBounds (1032, 719, 160, 24);
+    messageHeading = addLabel (juce::translate ("MESSAGE"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1032, 719, 160, 24 });
 
-    keyboardHeading = makeLabel (juce::translate ("VIRTUAL KEYBOARD"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, 0xFF585858);
-    addAndMakeVisible (*keyboardHeading);
-    keyboardHeading->setBounds (1022, 640, 180, 24);
+    keyboardHeading = addLabel (juce::translate ("VIRTUAL KEYBOARD"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1022, 640, 180, 24 });
 
     initSoundButton = makeButton ("INIT  SOUND");
     initSoundButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFEE7A00));
@@ -376,26 +367,18 @@ void MainContentComponent::buildChildren()
     showConnectionPicture (false);
     connectionButton->setBounds (7, 17, 55, 32);
 
-    tempoHeading = makeLabel (juce::translate ("TEMPO:"), plainFont (36.0f, "Regular"), juce::Justification::centredBottom, 0xFFEFEFEF);
+    tempoHeading = addLabel (juce::translate ("TEMPO:"), plainFont (36.0f, "Regular"), juce::Justification::centredBottom, 0xFFEFEFEF, { 926, 9, 130, 42 });
     tempoHeading->setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
-    addAndMakeVisible (*tempoHeading);
-    tempoHeading->setBounds (926, 9, 130, 42);
 
-    expertTabMarker = makeLabel ({}, plainFont (15.0f, "Regular"), juce::Justification::centredLeft, 0xF051D3FF);
-    addAndMakeVisible (*expertTabMarker);
-    expertTabMarker->setBounds (1032, 736, 32, 23);
+    expertTabMarker = addLabel ({}, plainFont (15.0f, "Regular"), juce::Justification::centredLeft, 0xF051D3FF, { 1032, 736, 32, 23 });
 
     updatePanel = std::make_unique<UpdateMessage> (listener);
     addAndMakeVisible (*updatePanel);
     updatePanel->setBounds (340, 244, 400, 200);
 
-    computerHeading = makeLabel (juce::translate ("Computer"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, 0xFF585858);
-    addAndMakeVisible (*computerHeading);
-    computerHeading->setBounds (1048, 435, 128, 24);
+    computerHeading = addLabel (juce::translate ("Computer"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1048, 435, 128, 24 });
 
-    hardwareHeading = makeLabel (juce::translate ("Hardware"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, 0xFF585858);
-    addAndMakeVisible (*hardwareHeading);
-    hardwareHeading->setBounds (1048, 530, 128, 24);
+    hardwareHeading = addLabel (juce::translate ("Hardware"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1048, 530, 128, 24 });
 
     transferDialog = std::make_unique<saveLoadFileDialog> (listener);
     addAndMakeVisible (*transferDialog);

@@ -44,22 +44,13 @@ void CSliderSpecial::mouseWheelMove (const juce::MouseEvent& e, const juce::Mous
         return;
     }
 
-    // The text box hands its wheel events to the slider as well, so one turn of
-    // the wheel can arrive twice with the same time stamp.
-    const auto time = e.eventTime.toMilliseconds();
+    const int step = wheelStepper.stepFor (e, wheel);
 
-    if (time == lastWheelTime)
+    if (step == 0)
         return;
 
-    lastWheelTime = time;
-
-    auto step = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY;
-
-    if (wheel.isReversed)
-        step = -step;
-
     const auto interval = getInterval();
-    const auto target = getValue() + (step >= 0.0f ? interval : -interval);
+    const auto target = getValue() + (step > 0 ? interval : -interval);
     setValue (snapValue (target, notDragging), juce::sendNotificationSync);
 }
 

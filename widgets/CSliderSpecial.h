@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WheelStepper.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The slider of every parameter knob and fader.
@@ -35,7 +37,7 @@ public:
     void sliderDragEnded (juce::Slider*) override;
 
 private:
-    juce::int64 lastWheelTime = 0;
+    WheelStepper wheelStepper;
     double lowerDragLimit = 0.0;
     double upperDragLimit = 0.0;
 

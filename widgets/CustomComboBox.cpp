@@ -20,23 +20,14 @@ void CustomComboBox::mouseWheelMove (const juce::MouseEvent& e, const juce::Mous
         return;
     }
 
-    // The text label hands its wheel events to the box as well, so one turn of
-    // the wheel can arrive twice with the same time stamp.
-    const auto time = e.eventTime.toMilliseconds();
+    const int step = wheelStepper.stepFor (e, wheel);
 
-    if (time == lastWheelTime)
+    if (step == 0)
         return;
-
-    lastWheelTime = time;
-
-    auto step = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY;
-
-    if (wheel.isReversed)
-        step = -step;
 
     auto index = getSelectedItemIndex();
 
-    if (step >= 0.0f)
+    if (step > 0)
     {
         if (index != 0)
             --index;

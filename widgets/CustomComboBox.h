@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WheelStepper.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
@@ -34,7 +36,7 @@ public:
     static void comboPopupFinished (int result, CustomComboBox* box);
 
 private:
-    juce::int64 lastWheelTime = 0;
+    WheelStepper wheelStepper;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomComboBox)
 };

@@ -378,3 +378,53 @@ TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
         }
     }
 }
+
+TEST_F (ProtocolTest, SysExLongerThanTheHandOverIsDroppedAtTheInput)
+{
+    Bytes huge (9000, 0x11);
+    const Bytes head { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x40, 0x00 };
+    std::copy (head.begin(), head.end(), huge.begin());
+    huge.back() = 0xF7;
+
+    const int rows = main->midiLog->getNumRows();
+    receive (huge);
+    EXPECT_EQ (main->midiLog->getNumRows(), rows);
+
+    Bytes largest (8192, 0x11);
+    std::copy (head.begin(), head.end(), largest.begin());
+    largest.back() = 0xF7;
+    receive (largest);
+    EXPECT_GT (main->midiLog->getNumRows(), rows);
+}
+
+TEST_F (ProtocolTest, SavingTheLogToAPathThatCannotBeOpenedSaysWhere)
+{
+    const auto path = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no-such-folder").getChildFile ("log.txt");
+    dialogs.filesToSave.push_back (path);
+    main->buttonClicked (main->saveLogButton.get());
+
+    ASSERT_FALSE (dialogs.shown.empty());
+    EXPECT_EQ (dialogs.shown.front().title, "save MIDI messages to file...");
+    EXPECT_EQ (dialogs.shown.back().kind, "alert");
+    EXPECT_EQ (dialogs.shown.back().title, "Error");
+    EXPECT_EQ (dialogs.shown.back().text, "Error saving messages to file!" + path.getFullPathName());
+
+    // A path that can be written gets the log, line by line.
+    const auto good = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-log-test.txt");
+    dialogs.filesToSave.push_back (good);
+    main->buttonClicked (main->saveLogButton.get());
+    EXPECT_TRUE (good.existsAsFile());
+    EXPECT_TRUE (good.loadFileAsString().contains ("\r\n"));
+    good.deleteFile();
+}
+
+TEST_F (ProtocolTest, SelectingAPatchNeverReadsPastAShortMemory)
+{
+    main->patchMemory.resize (100);
+    main->editBuffer[5] = 42;
+    instrument.clearSent();
+    main->selectPatch (3, 127);
+    drainMessages();
+    EXPECT_EQ (main->editBuffer[5], 42);
+    EXPECT_TRUE (instrument.getSent().empty());
+}
