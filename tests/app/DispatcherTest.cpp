@@ -372,3 +372,48 @@ TEST (CustomMessage, NeverCopiesMoreThanItsDataArea)
     EXPECT_EQ (empty.a, 0);
     EXPECT_EQ (empty.data[0], 0);
 }
+
+TEST_F (DispatcherTest, DumpRequestsSendWholeSevenBitBlocks)
+{
+    struct Case
+    {
+        int type;
+        size_t length;
+        Bytes head;
+    };
+
+    const Case cases[] = {
+        { MsgDumpGlobal, 62, { 0x02, 0x00, 0x00, 0x00 } },
+        { MsgDumpMidiCc, 28, { 0x02, 0x00, 0x16, 0x00 } },
+        { MsgDumpMacro, 76, { 0x02, 0x00, 0x12, 0x00 } },
+        { MsgSaveInitPatch, 200, { 0x02, 0x01, 0x04, 0x00 } },
+    };
+
+    main->editBuffer[50] = 0x1FF; // a stored value too wide for 7 bits
+    for (const auto& c : cases)
+    {
+        instrument.clearSent();
+        post (c.type);
+        const auto sent = instrument.getSent();
+        ASSERT_EQ (sent.size(), (size_t) 1) << c.type;
+        EXPECT_EQ (sent[0].size(), c.length) << c.type;
+        EXPECT_EQ (Bytes (sent[0].begin() + 6, sent[0].begin() + 10), c.head) << c.type;
+        EXPECT_TRUE (std::all_of (sent[0].begin() + 1, sent[0].end() - 1, [] (juce::uint8 v) { return v < 0x80; })) << c.type;
+    }
+
+    // The initial patch is now the edit buffer, kept as bank 4, patch 0.
+    EXPECT_EQ (main->initPatch[2], 4);
+    EXPECT_EQ (main->initPatch[3], 0);
+    EXPECT_EQ (main->patchDumpActive, 1);
+    EXPECT_EQ (main->dumpBank, 4);
+}
+
+TEST_F (DispatcherTest, TheSavePatchButtonOpensTheDialogOnTheCurrentSlot)
+{
+    main->currentBank = 1;
+    main->currentPatch = 3;
+    post (MsgOpenSavePatchDialog);
+    EXPECT_TRUE (main->transferDialog->isVisible());
+    EXPECT_EQ (main->transferDialog->getMode(), TransferSaveSlot);
+    EXPECT_FALSE (main->tabs->isEnabled());
+}
