@@ -102,16 +102,21 @@ juce::Label* tabArgOsc::addHeading (const juce::String& text, juce::Rectangle<in
     return label;
 }
 
+void tabArgOsc::styleKnob (juce::Slider& knob, juce::Rectangle<int> bounds)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 16);
+    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (textGrey));
+    knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (frameGrey));
+    knob.addListener (this);
+    knob.setBounds (bounds);
+}
+
 CSliderSpecial* tabArgOsc::addKnob (int parameter, int minimum, int maximum, juce::Rectangle<int> bounds)
 {
     auto* knob = addChild<CSliderSpecial> ("new slider");
     knob->setRangeAndLimits (minimum, maximum, 1.0);
-    knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 16);
-    knob->setColour (juce::Slider::textBoxTextColourId, juce::Colour (textGrey));
-    knob->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (frameGrey));
-    knob->addListener (this);
-    knob->setBounds (bounds);
+    styleKnob (*knob, bounds);
 
     if (juce::isPositiveAndBelow (parameter, numParameters))
         sliderForParam[(size_t) parameter] = knob;
@@ -123,12 +128,7 @@ SliderConvertText* tabArgOsc::addFineKnob (int parameter, juce::Rectangle<int> b
 {
     auto* knob = addChild<SliderConvertText> ("new slider");
     knob->setRangeAndLimits (-64.0, 63.0, 1.0);
-    knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 16);
-    knob->setColour (juce::Slider::textBoxTextColourId, juce::Colour (textGrey));
-    knob->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (frameGrey));
-    knob->addListener (this);
-    knob->setBounds (bounds);
+    styleKnob (*knob, bounds);
     sliderForParam[(size_t) parameter] = knob;
     return knob;
 }

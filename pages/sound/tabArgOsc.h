@@ -114,6 +114,7 @@ private:
     juce::Label* addCaption (const juce::String& text, juce::Rectangle<int> bounds, float height = 15.0f,
                              juce::Justification justification = juce::Justification::centred);
     juce::Label* addHeading (const juce::String& text, juce::Rectangle<int> bounds, juce::uint32 colour);
+    void styleKnob (juce::Slider& knob, juce::Rectangle<int> bounds);
     CSliderSpecial* addKnob (int parameter, int minimum, int maximum, juce::Rectangle<int> bounds);
     SliderConvertText* addFineKnob (int parameter, juce::Rectangle<int> bounds);
     CustomComboBox* addCombo (int parameter, juce::Rectangle<int> bounds);

@@ -1,4 +1,5 @@
 #include "MainComponentFixture.h"
+#include "support/SysexFrame.h"
 
 #include "device/MidiEventLog.h"
 #include "library/category_manage.h"
@@ -28,15 +29,6 @@ struct SendCase
     int type, a, b, c;
     std::vector<Bytes> expected;
 };
-
-static Bytes frame (std::initializer_list<int> values)
-{
-    Bytes out { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
-    for (auto v : values)
-        out.push_back ((juce::uint8) v);
-    out.push_back (0xF7);
-    return out;
-}
 
 TEST_F (DispatcherTest, SingleValueMessagesGoOutByteExact)
 {

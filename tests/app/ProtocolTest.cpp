@@ -1,4 +1,5 @@
 #include "MainComponentFixture.h"
+#include "support/SysexFrame.h"
 
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
@@ -11,15 +12,6 @@ using namespace nelvor::test;
 
 namespace
 {
-Bytes frame (std::initializer_list<int> values)
-{
-    Bytes out { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
-    for (auto v : values)
-        out.push_back ((juce::uint8) v);
-    out.push_back (0xF7);
-    return out;
-}
-
 /** A patch-saved report of the instrument for (bank, patch) with the given name. */
 Bytes patchSaved (int bank, int patch, const char* name, bool goodChecksum = true)
 {

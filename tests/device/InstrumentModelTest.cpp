@@ -1,5 +1,6 @@
 #include "device/DataBlocks.h"
 #include "support/InstrumentModel.h"
+#include "support/SysexFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,7 @@ namespace
 using nelvor::test::Bytes;
 using nelvor::test::InstrumentModel;
 using nelvor::test::RequestKind;
-
-/** F0 00 20 54 21 00, the bytes from byte 6 on, F7. */
-Bytes frame (std::initializer_list<int> fromCommand)
-{
-    Bytes m { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
-    for (auto b : fromCommand)
-        m.push_back ((juce::uint8) b);
-    m.push_back (0xF7);
-    return m;
-}
+using nelvor::test::frame;
 
 Bytes patchRequest (int bank, int patch) { return frame ({ 0x01, 0x01, bank, patch }); }
 Bytes categoryRequest (int n) { return frame ({ 0x03, 0x15, n, (n + 0x18) & 0x7F }); }

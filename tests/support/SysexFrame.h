@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace nelvor::test
+{
+/** An editor-protocol message: F0 00 20 54 21 00, the bytes from the command on,
+    F7. */
+inline std::vector<juce::uint8> frame (std::initializer_list<int> fromCommand)
+{
+    std::vector<juce::uint8> m { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
+    for (auto b : fromCommand)
+        m.push_back ((juce::uint8) b);
+    m.push_back (0xF7);
+    return m;
+}
+} // namespace nelvor::test
