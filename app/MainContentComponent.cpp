@@ -380,7 +380,7 @@ void MainContentComponent::buildChildren()
 
     hardwareHeading = addLabel (juce::translate ("Hardware"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1048, 530, 128, 24 });
 
-    transferDialog = std::make_unique<saveLoadFileDialog> (listener);
+    transferDialog = std::make_unique<saveLoadFileDialog> (listener, dialogs);
     addAndMakeVisible (*transferDialog);
     transferDialog->setExplicitFocusOrder (1);
     transferDialog->setBounds (330, 180, 620, 430);

@@ -165,6 +165,12 @@ public:
     void saveMacroFile();
     void openMacroFile();
 
+    // Patch-file records and the patch dumps a load starts
+    void writePatchFile (const juce::String& path, int firstPatch, int count, const juce::String& okText);
+    bool readPatchFileRecords (const juce::String& path, int count, std::vector<juce::uint8>& records);
+    void storePatchRecord (const juce::uint8* record, int bank, int patch);
+    void startPatchDump (int mode, int bank, int patch);
+
     // Firmware update
     void updateFromFile();
     void openUpdateFile (int kind);

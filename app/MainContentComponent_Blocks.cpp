@@ -400,7 +400,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
     loadBank = (juce::uint8) (bytes[12] & 3);
     loadPatch = (juce::uint8) (bytes[13] & 0x7F);
     store (loadBank, loadPatch);
-    patchSelectorPanel->clearModifiedState();
+    patchSelectorPanel->resetModifiedState();
     patchSelectorPanel->setCurrentPatch (loadBank, loadPatch);
     sendParamsOnSelect = false;
     selectPatch (loadBank, loadPatch);

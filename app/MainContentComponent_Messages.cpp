@@ -575,10 +575,19 @@ void MainContentComponent::handleTransferExecute (int mode, int choice, int bank
 
         case 1:
         {
+            // A single patch or a bank goes where the user chose; with no bank or
+            // slot chosen (a byte of 0xFF) nothing loads, and the dialog stays open
+            // for the choice instead of the patches landing in bank D.
+            const int kind = transferDialog->getFileContents();
+            const int bankByte = (bankAndSlot >> 8) & 0xFF;
+            const int slotByte = bankAndSlot & 0xFF;
+            if ((kind == PatchFileSingle && (bankByte > 3 || slotByte > 127)) || (kind == PatchFileBank && bankByte > 3))
+                return;
+
             transferScope = choice;
             const auto path = transferDialog->getFilePath();
             const int bank = (bankAndSlot >> 8) & 3;
-            switch (transferDialog->getFileContents())
+            switch (kind)
             {
                 case PatchFileAll: importAllPatches (path); break;
                 case PatchFileSingle: importSinglePatch (path, bank, bankAndSlot & 0x7F); break;

@@ -2,10 +2,211 @@
 
 #include "app/MainContentComponent.h"
 
-// The readers and writers come with the patch library.
-void MainContentComponent::exportAllPatches (const juce::String&) {}
-void MainContentComponent::exportBankPatches (const juce::String&, int) {}
-void MainContentComponent::exportSinglePatch (const juce::String&, int, int) {}
-void MainContentComponent::importAllPatches (const juce::String&) {}
-void MainContentComponent::importBankPatches (const juce::String&, int) {}
-void MainContentComponent::importSinglePatch (const juce::String&, int, int) {}
+#include "device/DataBlocks.h"
+#include "device/Dialogs.h"
+#include "library/PatchFileExamination.h"
+#include "library/patchSelector.h"
+#include "pages/sound/tabArgOsc.h"
+
+#include <cstdio>
+
+namespace
+{
+/** Writes the bytes to a temporary file beside the target and only then puts it in
+    the target's place, so that a failed write leaves a file that was there before
+    as it was. Returns false when anything failed; nothing is left behind then. */
+bool writeFileReplacing (const juce::String& path, const std::vector<juce::uint8>& bytes)
+{
+    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    const auto temporaryPath = temporary.getFile().getFullPathName();
+
+    auto* file = std::fopen (temporaryPath.toRawUTF8(), "wb");
+    if (file == nullptr)
+        return false;
+
+    bool written = std::fwrite (bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush (file) == 0 && written;
+    written = std::fclose (file) == 0 && written;
+
+    // The temporary file removes itself when it is still there.
+    return written && std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+}
+} // namespace
+
+//==============================================================================
+// Writers
+
+void MainContentComponent::exportAllPatches (const juce::String& path)
+{
+    writePatchFile (path, 0, numBanks * patchesPerBank, "Export all patches OK:");
+}
+
+void MainContentComponent::exportBankPatches (const juce::String& path, int bank)
+{
+    if (juce::isPositiveAndBelow (bank, numBanks))
+        writePatchFile (path, bank * patchesPerBank, patchesPerBank, "Export bank patches OK:");
+}
+
+void MainContentComponent::exportSinglePatch (const juce::String& path, int bank, int patch)
+{
+    if (juce::isPositiveAndBelow (bank, numBanks) && juce::isPositiveAndBelow (patch, patchesPerBank))
+        writePatchFile (path, bank * patchesPerBank + patch, 1, "Export single patch OK:");
+}
+
+void MainContentComponent::writePatchFile (const juce::String& path, int firstPatch, int count, const juce::String& okText)
+{
+    if (! hasCompletePatchMemory())
+        return;
+
+    // Each record carries the slot it is written from, whatever values 2 and 3 hold.
+    std::vector<juce::uint8> bytes;
+    bytes.reserve ((size_t) count * patchRecordLength);
+    for (int k = firstPatch; k < firstPatch + count; ++k)
+    {
+        const int bank = k / patchesPerBank, patch = k % patchesPerBank;
+        const auto record = DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch));
+        bytes.insert (bytes.end(), record.begin(), record.end());
+    }
+
+    if (! writeFileReplacing (path, bytes))
+    {
+        dialogs.showAlert (juce::MessageBoxIconType::WarningIcon, "Error", "Error saving voice to file:" + path, "OK");
+        return;
+    }
+
+    logStatus (okText + path);
+}
+
+//==============================================================================
+// Readers. A file is read whole before anything changes: a short or broken file
+// leaves the patch memory, the edit buffer and the instrument as they were.
+
+bool MainContentComponent::readPatchFileRecords (const juce::String& path, int count, std::vector<juce::uint8>& records)
+{
+    switch (readPatchRecords (path, count, records))
+    {
+        case PatchRecordsRead::ok:
+            return true;
+
+        case PatchRecordsRead::cannotOpen:
+            logStatus ("Can't load file!");
+            return false;
+
+        case PatchRecordsRead::tooShort:
+            // A lone record that is not all there was never a patch file at all.
+            logStatus (count == 1 ? "Can't load file!" : "load file error!");
+            return false;
+
+        case PatchRecordsRead::broken:
+            logStatus ("load file error!");
+            return false;
+    }
+
+    return false;
+}
+
+void MainContentComponent::storePatchRecord (const juce::uint8* record, int bank, int patch)
+{
+    const auto start = (size_t) patchStart (bank, patch);
+    for (size_t i = 0; i < (size_t) numPatchParams; ++i)
+        patchMemory[start + i] = record[10 + i];
+    patchMemory[start + 2] = bank;
+    patchMemory[start + 3] = patch;
+}
+
+void MainContentComponent::startPatchDump (int mode, int bank, int patch)
+{
+    patchDumpActive = 1;
+    patchDumpMode = mode;
+    dumpRetryCount = 0;
+    dumpBank = (juce::uint8) bank;
+    dumpPatch = (juce::uint8) patch;
+    sendPatchDump (dumpBank, dumpPatch);
+}
+
+void MainContentComponent::importAllPatches (const juce::String& path)
+{
+    std::vector<juce::uint8> records;
+    if (! readPatchFileRecords (path, numBanks * patchesPerBank, records))
+        return;
+
+    patchMemory.assign ((size_t) patchMemorySize, 0);
+    for (int k = 0; k < numBanks * patchesPerBank; ++k)
+        storePatchRecord (records.data() + (size_t) k * patchRecordLength, k / patchesPerBank, k % patchesPerBank);
+
+    patchFileLabel->setText (path, juce::dontSendNotification);
+    logStatus ("Load " + path);
+
+    patchSelectorPanel->setControlsEnabled (true);
+    selectPatch (currentBank, currentPatch);
+    refreshPatchNames();
+    patchSelectorPanel->fillBankList (currentBank);
+    patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+
+    if (transferScope == 1)
+        startPatchDump (2, 0, 0);
+}
+
+void MainContentComponent::importBankPatches (const juce::String& path, int bank)
+{
+    if (! hasCompletePatchMemory())
+    {
+        logStatus ("Current sound bank error! Can't load patches!");
+        return;
+    }
+
+    bank &= 3;
+
+    std::vector<juce::uint8> records;
+    if (! readPatchFileRecords (path, patchesPerBank, records))
+        return;
+
+    for (int p = 0; p < patchesPerBank; ++p)
+        storePatchRecord (records.data() + (size_t) p * patchRecordLength, bank, p);
+
+    logStatus ("Load " + path);
+    patchSelectorPanel->setControlsEnabled (true);
+    refreshPatchNames();
+
+    if (bank == currentBank)
+    {
+        selectPatch (currentBank, currentPatch);
+        patchSelectorPanel->fillBankList (currentBank);
+        patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+    }
+
+    if (transferScope == 1)
+        startPatchDump (1, bank, 0);
+}
+
+void MainContentComponent::importSinglePatch (const juce::String& path, int bank, int patch)
+{
+    if (! hasCompletePatchMemory())
+    {
+        logStatus ("Current sound bank error! Can't load patch!");
+        return;
+    }
+
+    bank &= 3;
+    patch &= 0x7F;
+
+    std::vector<juce::uint8> records;
+    if (! readPatchFileRecords (path, 1, records))
+        return;
+
+    storePatchRecord (records.data(), bank, patch);
+
+    logStatus ("Load " + path);
+    patchSelectorPanel->setControlsEnabled (true);
+    setPatchNameEverywhere (bank, patch, getStoredPatchName (bank, patch));
+    patchSelectorPanel->setModified (bank, patch, false);
+
+    selectPatch (bank, patch);
+    patchSelectorPanel->fillBankList (bank);
+    patchSelectorPanel->setCurrentPatch (bank, patch);
+    oscPage->refreshWaveformPictures();
+
+    if (transferScope == 1)
+        startPatchDump (0, bank, patch);
+}

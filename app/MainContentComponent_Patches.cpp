@@ -281,7 +281,7 @@ void MainContentComponent::openSavePatchDialog()
 {
     setMainControlsEnabled (false);
     const auto name = nameEditPending ? editedName : patchSelectorPanel->getPatchName (currentBank, currentPatch);
-    transferDialog->setMode (TransferSaveSlot);
+    transferDialog->setMode (TransferModeSavePatch);
     transferDialog->setPatchNameAndSelect (currentBank, currentPatch, name);
     transferDialog->setVisible (true);
 }

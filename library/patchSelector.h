@@ -1,120 +1,134 @@
 #pragma once
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/LookAndFeelToggleButton2.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The bank and patch selector panel: selection, renaming, the modified mark and
-    the category filter. */
-class patchSelector : public juce::Component
+#include <memory>
+
+/** The bank and patch panel at the top of the right-hand column: which patch is
+    being edited (bank, number, name, "*" while modified), choosing another by bank
+    and number, the arrows and the mouse wheel, and renaming the patch in place.
+
+    It never selects, renames or stores a patch itself: every request is posted to
+    the main component, which decides and calls back the operations below to show
+    the outcome. It keeps its own copy of the 512 patch names. */
+class patchSelector : public juce::Component,
+                      public juce::ComboBox::Listener,
+                      public juce::Button::Listener,
+                      public juce::Label::Listener
 {
 public:
-    explicit patchSelector (juce::MessageListener* target) : messageTarget (target)
-    {
-        for (auto& ref : filterList)
-            ref = -1;
-        setSize (172, 265);
-    }
+    explicit patchSelector (juce::MessageListener* target);
+    ~patchSelector() override;
 
-    int getSelectedBank() const { return currentBank; }
-    int getSelectedPatch() const { return currentPatch; }
+    //==============================================================================
+    // What the main component calls.
 
-    juce::String getPatchName (int bank, int patch) const
-    {
-        return isSlot (bank, patch) ? names[bank][patch] : juce::String();
-    }
+    /** Stores a name (bank 0..3, patch 0..127; others ignored) and shows it where
+        the list or the name label shows that patch. */
+    void setPatchName (int bank, int patch, const juce::String& name);
 
-    /** The name text being edited (the rename that MsgRenamePatch takes). */
-    juce::String getCurrentName() const { return editedNameText; }
-    void setEditedName (const juce::String& text) { editedNameText = text; }
+    /** Refills the patch list with a bank's 128 names and selects the first item,
+        without notification. Banks outside 0..3 are ignored. */
+    void fillBankList (int bank);
 
-    void setModified (int bank, int patch, bool modified)
-    {
-        modifiedBank = bank;
-        modifiedPatch = patch;
-        if (modified == modifiedFlag)
-            return;
-        modifiedFlag = modified;
-        if (markEnabled)
-            postCustomMessage (messageTarget, MsgSendModifiedMark, 226, modified ? 1 : 0);
-    }
+    /** Shows a patch chosen elsewhere, without notification and without posting. */
+    void setCurrentPatch (int bank, int patch);
 
-    void setModifiedMarkEnabled (bool enabled, bool post)
-    {
-        markEnabled = enabled;
-        if (post)
-            postCustomMessage (messageTarget, MsgSendModifiedMark, 226, isMarkShown() ? 1 : 0);
-    }
+    /** Records the modified slot and flag; when the flag changes, redraws the name
+        and, while the mark is enabled, posts parameter 226 with the new flag. */
+    void setModified (int bank, int patch, bool flag);
 
-    void clearModifiedState()
-    {
-        modifiedFlag = false;
-        modifiedBank = modifiedPatch = 255;
-        editedNameText.clear();
-    }
+    /** Turns the "*" on or off; posts parameter 226 only when `post` is true. */
+    void setModifiedMarkEnabled (bool enabled, bool post);
 
-    bool isModified() const { return modifiedFlag; }
-    bool isMarkEnabled() const { return markEnabled; }
-    bool isMarkShown() const { return markEnabled && modifiedFlag && modifiedBank == currentBank && modifiedPatch == currentPatch; }
+    /** Forgets the modified slot, the open editor and a typed name; redraws and
+        posts nothing. */
+    void resetModifiedState();
 
-    void setPatchName (int bank, int patch, const juce::String& name)
-    {
-        if (isSlot (bank, patch))
-            names[bank][patch] = name;
-    }
+    void refreshPatchLabels();
+    void updatePrevNextButtons();
 
-    void setCurrentPatch (int bank, int patch)
-    {
-        if (isSlot (bank, patch))
-        {
-            currentBank = bank;
-            currentPatch = patch;
-        }
-    }
+    /** Enables or disables the controls while the instrument is busy. */
+    void setControlsEnabled (bool on);
 
-    void setControlsEnabled (bool enabled) { controlsEnabled = enabled; }
-    bool areControlsEnabled() const { return controlsEnabled; }
+    juce::String getPatchName (int bank, int patch) const;
+    /** The name shown for the chosen patch, or the name the user typed. */
+    juce::String getCurrentName() const { return currentName; }
+    /** Takes a name as the user's typed name of the chosen patch. */
+    void setEditedName (const juce::String& name);
 
-    void applyFilterMode() {}
-    void setFilterEnabled (bool enabled)
-    {
-        if (filterToggle.getToggleState() != enabled)
-        {
-            filterToggle.setToggleState (enabled, juce::dontSendNotification);
-            applyFilterMode();
-        }
-    }
+    int getSelectedBank() const noexcept { return selectedBank; }
+    int getSelectedPatch() const noexcept { return selectedPatch; }
+    bool isModified() const noexcept { return patchModified; }
+
+    //==============================================================================
+    // The category filter (its list mode comes with the category filter; in bank
+    // mode these keep the bank list).
+    void applyFilterMode();
+    void setFilterEnabled (bool enabled);
     bool isFilterEnabled() const { return filterToggle.getToggleState(); }
-
-    void setFilterCategory (int n)
-    {
-        if (juce::isPositiveAndBelow (n, filterCombo.getNumItems()) && filterCombo.getSelectedItemIndex() != n)
-            filterCombo.setSelectedItemIndex (n, juce::dontSendNotification);
-    }
+    void setFilterCategory (int index);
     int getFilterIndex() const { return filterCombo.getSelectedItemIndex(); }
-
-    void fillBankList (int) {}
     void fillFilterList() {}
     void selectCurrentInFilterList (juce::NotificationType) {}
-    void refreshPatchLabels() {}
-    void updatePrevNextButtons() {}
 
     juce::ToggleButton filterToggle;
     juce::ComboBox filterCombo;
     int filterList[64];
 
-private:
-    static bool isSlot (int bank, int patch) { return juce::isPositiveAndBelow (bank, 4) && juce::isPositiveAndBelow (patch, 128); }
+    //==============================================================================
+    void paint (juce::Graphics&) override {}
+    void resized() override {}
+    void comboBoxChanged (juce::ComboBox*) override;
+    void buttonClicked (juce::Button*) override;
+    void labelTextChanged (juce::Label*) override;
+    void editorShown (juce::Label*, juce::TextEditor&) override;
+    void editorHidden (juce::Label*, juce::TextEditor&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void enablementChanged() override;
 
+    //==============================================================================
     juce::MessageListener* messageTarget;
-    int currentBank = 0, currentPatch = 0;
-    int modifiedBank = 255, modifiedPatch = 255;
-    bool modifiedFlag = false;
+    int selectedBank = 0;
+    int selectedPatch = 0;
+    juce::userLookAndFeel_toggleButton2 switchLookAndFeel;
     bool markEnabled = true;
-    bool controlsEnabled = true;
-    juce::String editedNameText;
-    juce::String names[4][128];
+    bool patchModified = false;
+    juce::uint8 modifiedBank = 255;
+    juce::uint8 modifiedPatch = 255;
+    juce::String currentName;
+    bool nameEditorOpen = false;
+    bool nameEdited = false;
+    juce::String patchNames[4][128];
+    juce::String nameLabelText;
+    juce::String numberLabelText;
+    juce::Time lastWheelTime;
+
+    // Controls, in creation order: a later one lies on top of an earlier one.
+    std::unique_ptr<juce::Label> prevArrowLabel;
+    std::unique_ptr<juce::Label> nextArrowLabel;
+    std::unique_ptr<juce::Label> bankLabel;
+    std::unique_ptr<CustomComboBox> patchCombo;
+    std::unique_ptr<juce::Label> numberLabel;
+    std::unique_ptr<juce::ImageButton> prevButton;
+    std::unique_ptr<juce::ImageButton> nextButton;
+    std::unique_ptr<juce::TextButton> editButton;
+    std::unique_ptr<juce::Label> nameLabel;
+    std::unique_ptr<CustomComboBox> bankCombo;
+    std::unique_ptr<juce::TextButton> savePatchButton;
+
+private:
+    void resetPatchNames();
+    void syncToCurrentPatch();
+    bool isMarkShown() const;
+    juce::String markedName() const;
+    void commitNameEdit();
+    void updateNameEditing();
+    void selectListItem (int index);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (patchSelector)
 };

@@ -1,60 +1,124 @@
 #pragma once
 
+#include "library/PatchFileExamination.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/LookAndFeelToggleButton2.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** What a chosen patch file holds. */
-enum PatchFileKind : int
-{
-    PatchFileWrong = -1,
-    PatchFileAll = 0,
-    PatchFileSingle = 1,
-    PatchFileBank = 2
-};
+#include <memory>
 
-/** The transfer mode of the patch transfer dialog. */
+class Dialogs;
+
+/** The mode the transfer dialog is opened in (a of MsgTransferExecute). */
 enum TransferMode : int
 {
-    TransferExport = 0,
-    TransferLoadFile = 1,
-    TransferLoadDevice = 2,
-    TransferSaveDevice = 3,
-    TransferSaveSlot = 4
+    TransferModeExport = 0,
+    TransferModeLoadFile = 1,
+    TransferModeLoadDevice = 2,
+    TransferModeSaveDevice = 3,
+    TransferModeSavePatch = 4
 };
 
-/** The patch transfer dialog: export, load from file, load from or save to the
-    instrument, save to a slot. */
-class saveLoadFileDialog : public juce::Component
+/** The radio row chosen in the dialog (b of MsgTransferExecute). The names tell
+    the meaning in modes 2 and 3; mode 0 reads the rows as all, patch, bank, and
+    modes 1 and 4 as row 2 "instrument and editor", row 3 "editor only". */
+enum TransferScope : int
+{
+    TransferScopePatch = 0,
+    TransferScopeBank = 1,
+    TransferScopeAll = 2
+};
+
+/** The patch transfer dialog: export to a file, load from a file, load from or save
+    to the instrument, and save the edited patch to a chosen slot.
+
+    It moves no patches itself: it shows the mode's choices and posts the user's
+    answer to the main component, which carries out the transfer, hides the dialog
+    and enables its own controls again. The only data it reads is a chosen patch
+    file, to tell what it holds. */
+class saveLoadFileDialog : public juce::Component,
+                           public juce::Button::Listener,
+                           public juce::ComboBox::Listener,
+                           public juce::Label::Listener
 {
 public:
-    explicit saveLoadFileDialog (juce::MessageListener* target) : messageTarget (target) { setSize (620, 430); }
+    /** `target` receives the posted messages (none while it is null); the file
+        chooser is asked through `dialogs`. */
+    saveLoadFileDialog (juce::MessageListener* target, Dialogs& dialogs);
+    ~saveLoadFileDialog() override;
 
-    void setMode (int newMode) { mode = newMode; }
-    int getMode() const { return mode; }
+    /** Prepares the dialog for a TransferMode (it does not show it); any other
+        value only hides the dialog. */
+    void setMode (int mode);
+    int getMode() const noexcept { return currentMode; }
 
-    void setPatchName (int bank, int slot, const juce::String& name)
-    {
-        if (juce::isPositiveAndBelow (bank, 4) && juce::isPositiveAndBelow (slot, 128))
-            names[bank][slot] = name;
-    }
+    /** Stores one name of the slot list (bank 0..3, slot 0..127; others ignored). */
+    void setPatchName (int bank, int slot, const juce::String& name);
 
-    void setPatchNameAndSelect (int bank, int slot, const juce::String& name)
-    {
-        setPatchName (bank, slot, name);
-        patchNameText = name;
-    }
+    /** Stores the name, puts it into the name field and selects bank and slot, all
+        without notification. Out of range: nothing. */
+    void setPatchNameAndSelect (int bank, int slot, const juce::String& name);
 
-    void choosePatchFile() {}
-    void examinePatchFile (const juce::String&) {}
-    int getFileContents() const { return fileKind; }
-    juce::String getFilePath() const { return filePath; }
-    juce::String getPatchName() const { return patchNameText; }
+    /** Lets the user choose a patch file and examines it; a cancelled choice
+        changes nothing. */
+    void choosePatchFile();
+
+    /** Reads the file at `path` and shows what it holds (kind, bank, slot). A file
+        that cannot be opened leaves the dialog as it was, but its kind is wrong. */
+    void examinePatchFile (const juce::String& path);
+
+    juce::String getFilePath() const;
+    int getFileContents() const noexcept { return fileContents; }
+    juce::String getPatchName() const;
+
+    /** Refills the slot list with the names of a bank and selects its first slot. */
+    void fillSlotList (int bank);
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override {}
+    void mouseDown (const juce::MouseEvent&) override;
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void labelTextChanged (juce::Label*) override;
+    void editorShown (juce::Label*, juce::TextEditor&) override;
+
+    //==============================================================================
+    juce::String filePath;
+    juce::String patchNames[4][128];
+    juce::uint8 chosenScope = 0;
+    int fileContents = PatchFileWrong;
+    juce::MessageListener* messageTarget;
+    juce::userLookAndFeel_toggleButton2 switchLookAndFeel;
+    int currentMode = -1;
+
+    std::unique_ptr<juce::Label> scopeLabel2;
+    std::unique_ptr<juce::Label> scopeLabel3;
+    std::unique_ptr<juce::Label> scopeLabel1;
+    std::unique_ptr<juce::Label> bankTextLabel;
+    std::unique_ptr<juce::Label> slotTextLabel;
+    std::unique_ptr<juce::TextButton> openFileButton;
+    std::unique_ptr<juce::Label> filePathLabel;
+    std::unique_ptr<juce::Label> titleLabel;
+    std::unique_ptr<juce::ToggleButton> scopeToggle1;
+    std::unique_ptr<juce::ToggleButton> scopeToggle2;
+    std::unique_ptr<juce::ToggleButton> scopeToggle3;
+    std::unique_ptr<juce::TextButton> actionButton;
+    std::unique_ptr<juce::TextButton> cancelButton;
+    std::unique_ptr<juce::Label> infoLabel;
+    std::unique_ptr<juce::Label> fileKindLabel;
+    std::unique_ptr<juce::Label> noteLabel;
+    std::unique_ptr<juce::Label> targetLabel;
+    std::unique_ptr<CustomComboBox> bankCombo;
+    std::unique_ptr<CustomComboBox> slotCombo;
+    std::unique_ptr<juce::Label> patchNameLabel;
 
 private:
-    juce::MessageListener* messageTarget;
-    int mode = 0;
-    int fileKind = PatchFileWrong;
-    juce::String filePath, patchNameText;
-    juce::String names[4][128];
+    void initPatchNames();
+    void showBankAndSlot (bool showSlot);
+
+    Dialogs& fileDialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (saveLoadFileDialog)
 };

@@ -76,7 +76,7 @@ TEST_F (DispatcherTest, PatchParametersFollowTheStoreRule)
 
     // 103 stores and sends but does not mark the patch.
     main->editBufferModified = false;
-    main->patchSelectorPanel->clearModifiedState();
+    main->patchSelectorPanel->resetModifiedState();
     instrument.clearSent();
     post (MsgSetPatchParam, 103, 90, 0);
     EXPECT_EQ (main->editBuffer[103], 90);
@@ -195,7 +195,7 @@ TEST_F (DispatcherTest, SelectingAPatchMasksItsNumbersAndWaitsForAModifiedPatchT
     EXPECT_EQ (main->pendingSelectBank, 3);
     EXPECT_EQ (main->pendingSelectPatch, 7);
     EXPECT_TRUE (main->transferDialog->isVisible());
-    EXPECT_EQ (main->transferDialog->getMode(), TransferSaveSlot);
+    EXPECT_EQ (main->transferDialog->getMode(), TransferModeSavePatch);
     EXPECT_EQ (main->currentBank, 1);
 
     // Cancelling drops the edits and selects the waiting patch.
@@ -406,6 +406,6 @@ TEST_F (DispatcherTest, TheSavePatchButtonOpensTheDialogOnTheCurrentSlot)
     main->currentPatch = 3;
     post (MsgOpenSavePatchDialog);
     EXPECT_TRUE (main->transferDialog->isVisible());
-    EXPECT_EQ (main->transferDialog->getMode(), TransferSaveSlot);
+    EXPECT_EQ (main->transferDialog->getMode(), TransferModeSavePatch);
     EXPECT_FALSE (main->tabs->isEnabled());
 }

@@ -1,0 +1,288 @@
+// Transfers with the instrument and the save of an edited patch, through the
+// transfer dialog and the main component, on the simulated instrument.
+
+#include "MainComponentFixture.h"
+
+#include "device/MidiEventLog.h"
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "support/InstrumentModel.h"
+
+#include <functional>
+
+using namespace nelvor::test;
+
+namespace
+{
+class TransferTest : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        model.attachTo (instrument);
+        build();
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+
+        // As after a complete load: the instrument's memory in the editor.
+        for (size_t i = 0; i < main->patchMemory.size(); ++i)
+            main->patchMemory[i] = model.memory.patches[i] & 0x7F;
+        main->refreshPatchNames();
+        main->patchSelectorPanel->setControlsEnabled (true);
+        main->selectPatch (0, 0);
+        settle();
+        instrument.clearSent();
+        model.clearRequestLog();
+        main->midiLog->clearLog();
+    }
+
+    void settle()
+    {
+        EXPECT_TRUE (pumpUntil ([this] { return main->patchDumpActive == 0 && main->patchLoadActive == 0 && instrument.waitUntilDelivered (0); }, 20000));
+        drainMessages();
+    }
+
+    saveLoadFileDialog& dialog() { return *main->transferDialog; }
+    patchSelector& selector() { return *main->patchSelectorPanel; }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        drainMessages();
+    }
+
+    void renameCurrentPatch (const juce::String& name)
+    {
+        juce::TextEditor editor;
+        selector().editorShown (selector().nameLabel.get(), editor);
+        selector().nameLabel->setText (name, juce::dontSendNotification);
+        selector().editorHidden (selector().nameLabel.get(), editor);
+        drainMessages();
+    }
+
+    std::vector<int> editorPatch (int bank, int number) const
+    {
+        const auto start = main->patchMemory.begin() + MainContentComponent::patchStart (bank, number);
+        return { start, start + 188 };
+    }
+
+    std::vector<int> instrumentPatch (int bank, int number) { return { model.memory.patch (bank, number), model.memory.patch (bank, number) + 188 }; }
+
+    /** The slots (bank << 8 | patch) whose values differ between two memories. */
+    static std::vector<int> changedSlots (const std::vector<int>& a, const std::vector<int>& b)
+    {
+        std::vector<int> slots;
+        for (int k = 0; k < 512; ++k)
+            if (! std::equal (a.begin() + k * 188, a.begin() + (k + 1) * 188, b.begin() + k * 188))
+                slots.push_back ((k / 128) << 8 | (k % 128));
+        return slots;
+    }
+
+    juce::StringArray statusLines() const
+    {
+        juce::StringArray lines;
+        const auto& store = main->midiLog->getStore();
+        for (int i = 0; i < main->midiLog->getNumRows(); ++i)
+            if (const auto* e = store.getEntry (i); e != nullptr && e->device == MidiLogStatus)
+                lines.add (store.getRowText (i));
+        return lines;
+    }
+
+    Bytes lastModifiedMark() const
+    {
+        const auto sent = instrument.getSent();
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->size() == 14 && (*it)[7] == 0x09 && (*it)[8] == 0x01 && (*it)[9] == 0x62)
+                return *it;
+        return {};
+    }
+
+    InstrumentModel model;
+};
+} // namespace
+
+TEST_F (TransferTest, SavingToAnotherSlotChangesOnlyThatSlotAndMakesItCurrent)
+{
+    post (MsgSetPatchParam, 4, 99, 0);
+    const auto edited = std::vector<int> (std::begin (main->editBuffer), std::end (main->editBuffer));
+    const auto editorBefore = main->patchMemory;
+    const auto instrumentBefore = model.memory.patches;
+
+    post (MsgOpenSavePatchDialog);
+    ASSERT_TRUE (dialog().isVisible());
+    EXPECT_EQ (dialog().getMode(), TransferModeSavePatch);
+    EXPECT_EQ (dialog().getPatchName(), "Sim A001  ");
+    EXPECT_FALSE (main->tabs->isEnabled());
+
+    // B010, a new name, to the instrument and the editor (the default row).
+    dialog().bankCombo->setSelectedId (2, juce::sendNotificationSync);
+    dialog().slotCombo->setSelectedId (10, juce::sendNotificationSync);
+    dialog().patchNameLabel->setText ("Saved", juce::sendNotificationSync);
+    click (*dialog().actionButton);
+    settle();
+
+    EXPECT_FALSE (dialog().isVisible());
+    EXPECT_TRUE (main->tabs->isEnabled());
+    EXPECT_EQ (changedSlots (editorBefore, main->patchMemory), (std::vector<int> { 0x109 }));
+    EXPECT_EQ (changedSlots (instrumentBefore, model.memory.patches), (std::vector<int> { 0x109 }));
+    EXPECT_EQ (instrumentPatch (1, 9), editorPatch (1, 9));
+
+    auto expected = edited;
+    expected[2] = 1;
+    expected[3] = 9;
+    const char* name = "Saved     ";
+    for (int i = 0; i < 10; ++i)
+        expected[(size_t) (178 + i)] = name[i];
+    EXPECT_EQ (editorPatch (1, 9), expected);
+
+    EXPECT_EQ (main->currentBank, 1);
+    EXPECT_EQ (main->currentPatch, 9);
+    EXPECT_EQ (main->editBuffer[2], 1);
+    EXPECT_EQ (main->editBuffer[3], 9);
+    EXPECT_FALSE (main->editBufferModified);
+    EXPECT_EQ (selector().getSelectedBank(), 1);
+    EXPECT_EQ (selector().getSelectedPatch(), 9);
+    EXPECT_EQ (selector().nameLabel->getText(), "Saved     ");
+    EXPECT_EQ (dialog().patchNames[1][9], "Saved     ");
+    EXPECT_TRUE (statusLines().contains ("Dump patch OK."));
+}
+
+TEST_F (TransferTest, ChoosingAnotherPatchWhileModifiedSavesOrDropsTheEditsAsChosen)
+{
+    for (const bool save : { true, false })
+    {
+        SCOPED_TRACE (save ? "save" : "cancel");
+        selector().setCurrentPatch (0, 0);
+        main->selectPatch (0, 0);
+        settle();
+        const auto stored = editorPatch (0, 0);
+        const auto storedName = selector().getPatchName (0, 0);
+        const auto instrumentBefore = model.memory.patches;
+        const juce::String newName (save ? "Renamed" : "Dropped");
+
+        renameCurrentPatch (newName);
+        post (MsgSetPatchParam, 4, 99, 0);
+        instrument.clearSent();
+
+        // The selector shows the new patch at once; the editor waits for the answer.
+        selector().patchCombo->setSelectedItemIndex (5, juce::sendNotificationSync);
+        drainMessages();
+        EXPECT_TRUE (main->selectPending);
+        EXPECT_TRUE (dialog().isVisible());
+        EXPECT_EQ (dialog().getPatchName(), newName);
+        EXPECT_EQ (main->currentPatch, 0);
+        EXPECT_TRUE (instrument.getSent().empty());
+
+        if (save)
+        {
+            dialog().scopeToggle3->setToggleState (true, juce::sendNotificationSync); // editor only
+            click (*dialog().actionButton);
+        }
+        else
+        {
+            click (*dialog().cancelButton);
+        }
+        settle();
+
+        EXPECT_FALSE (main->selectPending);
+        EXPECT_FALSE (main->nameEditPending);
+        EXPECT_EQ (main->currentBank, 0);
+        EXPECT_EQ (main->currentPatch, 5);
+        EXPECT_EQ (std::vector<int> (std::begin (main->editBuffer), std::end (main->editBuffer))[4], editorPatch (0, 5)[4]);
+        EXPECT_FALSE (main->editBufferModified);
+        EXPECT_EQ (lastModifiedMark()[11], 0);
+        EXPECT_EQ (selector().nameLabel->getText().getLastCharacter(), ' ') << "no mark";
+        EXPECT_EQ (model.memory.patches, instrumentBefore);
+
+        if (save)
+        {
+            EXPECT_EQ (editorPatch (0, 0)[4], 99);
+            EXPECT_EQ (selector().getPatchName (0, 0), "Renamed   ");
+        }
+        else
+        {
+            EXPECT_EQ (editorPatch (0, 0), stored);
+            EXPECT_EQ (selector().getPatchName (0, 0), storedName);
+            EXPECT_EQ (dialog().patchNames[0][0], storedName);
+        }
+    }
+}
+
+TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
+{
+    // Bank C differs in the editor, and C006 is being edited.
+    for (int p = 0; p < 128; ++p)
+        main->patchMemory[(size_t) MainContentComponent::patchStart (2, p) + 20] = (p * 11) % 127 + 1;
+    selector().setCurrentPatch (2, 5);
+    main->selectPatch (2, 5);
+    settle();
+    post (MsgSetPatchParam, 4, 77, 0);
+    const auto instrumentBefore = model.memory.patches;
+    instrument.clearSent();
+
+    // Two refusals on the way are answered by sending the refused patch again.
+    model.refuseNext (RequestKind::PatchDump, 2);
+
+    main->buttonClicked (main->saveToDeviceButton.get());
+    EXPECT_EQ (dialog().getMode(), TransferModeSaveDevice);
+    dialog().scopeToggle2->setToggleState (true, juce::sendNotificationSync);
+    click (*dialog().actionButton);
+    const auto first = instrument.getSent().front();
+    settle();
+
+    EXPECT_EQ (first[7], 0x01);
+    EXPECT_EQ (first[8], 2);
+    EXPECT_EQ (first[9], 0);
+    EXPECT_EQ (editorPatch (2, 5)[4], 77);
+    EXPECT_FALSE (main->editBufferModified);
+    const auto lines = statusLines();
+    EXPECT_EQ (std::count (lines.begin(), lines.end(), juce::String ("Dump patch fail.Retry...")), 2);
+    EXPECT_TRUE (lines.contains ("Dump bank patches OK."));
+
+    auto changed = changedSlots (instrumentBefore, model.memory.patches);
+    EXPECT_EQ (changed.size(), (size_t) 128);
+    EXPECT_EQ (changed.front(), 0x200);
+    for (int p = 0; p < 128; ++p)
+        ASSERT_EQ (instrumentPatch (2, p), editorPatch (2, p)) << p;
+
+    // Wipe the editor's bank C and load it back from the instrument.
+    const auto saved = main->patchMemory;
+    std::fill (main->patchMemory.begin() + MainContentComponent::patchStart (2, 0), main->patchMemory.begin() + MainContentComponent::patchStart (3, 0), 0);
+    main->buttonClicked (main->loadFromDeviceButton.get());
+    dialog().scopeToggle2->setToggleState (true, juce::sendNotificationSync);
+    click (*dialog().actionButton);
+    settle();
+
+    EXPECT_EQ (main->patchMemory, saved);
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 128);
+    EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
+}
+
+TEST_F (TransferTest, InstrumentTransfersNeedTheConnectionAndWaitForOneAnother)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Button* mainButton;
+        std::function<void()> setUp;
+    };
+
+    const Case cases[] = {
+        { "load, not connected", main->loadFromDeviceButton.get(), [this] { main->connectionState = ConnectionOutputOpen; } },
+        { "save, not connected", main->saveToDeviceButton.get(), [this] { main->connectionState = ConnectionOutputOpen; } },
+        { "load while a load runs", main->loadFromDeviceButton.get(), [this] { main->patchLoadActive = 1; } },
+        { "save while a dump runs", main->saveToDeviceButton.get(), [this] { main->patchDumpActive = 1; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.setUp();
+        main->buttonClicked (c.mainButton);
+        click (*dialog().actionButton);
+        EXPECT_TRUE (instrument.getSent().empty()) << c.name;
+        EXPECT_FALSE (dialog().isVisible()) << c.name;
+        main->connectionState = ConnectionConnected;
+        main->patchLoadActive = 0;
+        main->patchDumpActive = 0;
+    }
+}
