@@ -420,3 +420,41 @@ TEST_F (ProtocolTest, SelectingAPatchNeverReadsPastAShortMemory)
     EXPECT_EQ (main->editBuffer[5], 42);
     EXPECT_TRUE (instrument.getSent().empty());
 }
+
+// Random editor-protocol messages of every length: whatever arrives, the reader
+// neither reads past the message (checked under AddressSanitizer) nor leaves a
+// value the instrument could not take in the patch memory.
+TEST_F (ProtocolTest, RandomMessagesLeaveTheEditorSound)
+{
+    juce::Random random (20261212);
+    const juce::uint8 commands[] = { 0x00, 0x02, 0x06, 0x74, 0x77, 0x7E, 0x7F };
+    const juce::uint8 subs[] = { 0x00, 0x01, 0x08, 0x09, 0x15, 0x16, 0x17, 0x18 };
+    const juce::uint8 blocks[] = { 0x00, 0x01, 0x12, 0x13, 0x14, 0x15, 0x16 };
+
+    main->loadAllActive = 1;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int length = 8 + random.nextInt (300);
+        Bytes m ((size_t) length);
+        for (auto& b : m)
+            b = (juce::uint8) random.nextInt (0x80);
+        const juce::uint8 head[] = { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
+        std::copy (std::begin (head), std::end (head), m.begin());
+        m[6] = commands[random.nextInt ((int) std::size (commands))];
+        m[7] = subs[random.nextInt ((int) std::size (subs))];
+        if (length > 8)
+            m[8] = blocks[random.nextInt ((int) std::size (blocks))];
+        m.back() = 0xF7;
+
+        main->patchDumpActive = random.nextBool() ? 1 : 0;
+        main->patchLoadActive = random.nextBool() ? 1 : 0;
+        main->hardwareLoadActive = random.nextBool() ? 1 : 0;
+        main->handleDeviceSysEx ((int) m.size(), m.data());
+    }
+    drainMessages();
+
+    ASSERT_EQ (main->patchMemory.size(), (size_t) 96256);
+    EXPECT_TRUE (std::all_of (main->patchMemory.begin(), main->patchMemory.end(), [] (int v) { return v >= 0 && v < 0x80; }));
+    for (const auto& sent : instrument.getSent())
+        EXPECT_TRUE (std::all_of (sent.begin() + 1, sent.end() - 1, [] (juce::uint8 v) { return v < 0x80; }));
+}

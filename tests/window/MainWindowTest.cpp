@@ -54,3 +54,26 @@ TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
         juce::PNGImageFormat().writeImageToStream (snapshot, stream);
     }
 }
+
+TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
+{
+    ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
+
+    SimulatedInstrument instrument;
+    instrument.setPorts ({}, {});
+    ScriptedDialogs dialogs;
+    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
+    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    ASSERT_NE (content, nullptr);
+
+    content->timerCallback (TimerConnect);
+    pumpFor (300);
+    EXPECT_EQ (content->patchMemory.size(), (size_t) 96256);
+
+    // Written where the tests run (the build folder), for anyone to look at.
+    const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
+    auto out = juce::File::getCurrentWorkingDirectory().getChildFile ("main-window-offline.png");
+    out.deleteFile();
+    juce::FileOutputStream stream (out);
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream));
+}
