@@ -142,6 +142,9 @@ public:
 
     // Incoming channel messages
     void handleChannelMessage (const CCustomMessage& message);
+    void applyController (int inputIndex, const CCustomMessage& message);
+    void applyNrpn (int number, int value);
+    void applyProgramChange (int program);
 
     // Patch transfers
     void openSavePatchDialog();
@@ -359,6 +362,9 @@ private:
     void readCategoryBlock (const juce::uint8* bytes, int count);
     void readPatchBlock (const juce::uint8* bytes, int count);
     void finishCategoryLoad();
+    void showOnKnob (int param, int value);
+    void showOnList (int param, int itemId);
+    void showOnToggle (int param, int element, bool on);
     void readDeviceId (const juce::uint8* bytes);
     void readAcknowledgement (const juce::uint8* bytes, int count);
     void readRefusal (const juce::uint8* bytes, int count);

@@ -376,7 +376,8 @@ void MainContentComponent::handleRateSyncFlags (int flagsChanged)
         rateFlags |= 0x40;
 
     editBuffer[36] = rateFlags;
-    editBuffer[163] = fx3Sync ? auxPage->fx3SyncCombo.getSelectedItemIndex() : (int) auxPage->fx3SpeedKnob.getValue();
+    // The note value while synced, else the free speed; never -1 for an empty box.
+    editBuffer[163] = auxPage->getFx3SpeedValue();
 
     if (flagsChanged != 0)
         markModified();

@@ -110,7 +110,7 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     model.memory.currentBank = 2;
     model.memory.currentPatch = 17;
     model.memory.global[11] = 133;
-    model.memory.macro[20] = 77;
+    model.memory.macro[21] = 77;
     model.memory.touchCurves[3][10] = 99;
 
     EXPECT_EQ (runLoadAll(), 0);
@@ -122,7 +122,7 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     EXPECT_EQ (main->loadAllActive, 0);
     EXPECT_EQ (main->patchLoadActive, 0);
     EXPECT_EQ (main->auxPage->getTempo(), 133);
-    EXPECT_EQ (main->macroPage->getMacroSetting (20), 77);
+    EXPECT_EQ (main->macroPage->getMacroSetting (21), 77);
     EXPECT_EQ (main->expertPage->touchCurves[3][10], 99);
     EXPECT_EQ (main->currentBank, 2);
     EXPECT_EQ (main->currentPatch, 17);

@@ -1,0 +1,124 @@
+#include "MainComponentFixture.h"
+
+#include "device/MidiEventLog.h"
+#include "library/patchSelector.h"
+#include "resources/InitPatch.h"
+
+using namespace nelvor::test;
+
+class ChannelMessageTest : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        build();
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+        main->refillFromFactory();
+        main->selectPatch (0, 0);
+        drainMessages();
+        instrument.clearSent();
+    }
+
+    /** The instrument sends a channel message; it arrives through the input thread. */
+    void receive (std::initializer_list<int> values)
+    {
+        Bytes m;
+        for (auto v : values)
+            m.push_back ((juce::uint8) v);
+        instrument.send (m);
+        ASSERT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    }
+
+    double knob (int param) const { return main->paramControl[(size_t) param]->getValue(); }
+};
+
+TEST_F (ChannelMessageTest, ControllersMoveTheKnobsWithoutTouchingTheEditBuffer)
+{
+    const int before = main->editBuffer[27];
+    receive ({ 0xB3, 29, 64 }); // coarse tune of oscillator 1, any channel
+    EXPECT_EQ (knob (27), 0.0);
+    EXPECT_EQ (main->editBuffer[27], before);
+    EXPECT_TRUE (main->editBufferModified);
+
+    // Nothing goes back but the modified mark (parameter 226).
+    for (const auto& sent : instrument.getSent())
+        EXPECT_EQ (Bytes (sent.begin() + 8, sent.begin() + 10), (Bytes { 0x01, 0x62 }));
+
+    receive ({ 0xB0, 3, 0x10 });
+    receive ({ 0xB0, 35, 0x05 });
+    EXPECT_EQ (knob (106), (double) 0x805);
+
+    const auto& store = main->midiLog->getStore();
+    EXPECT_EQ (store.getRowText (main->midiLog->getNumRows() - 1), "B0 23 05");
+}
+
+TEST_F (ChannelMessageTest, RegisteredAndNonRegisteredNumbersNeedTheirSelection)
+{
+    // Right after the input opened no number is selected: data entry does nothing.
+    main->editBufferModified = false;
+    main->patchSelectorPanel->resetModifiedState();
+    receive ({ 0xB0, 6, 5 });
+    EXPECT_FALSE (main->editBufferModified);
+
+    receive ({ 0xB0, 101, 0 });
+    receive ({ 0xB0, 100, 0 });
+    receive ({ 0xB0, 6, 12 });
+    EXPECT_EQ (knob (21), 12.0);
+
+    receive ({ 0xB0, 100, 1 });
+    receive ({ 0xB0, 6, 20 });
+    EXPECT_EQ (knob (21), 12.0);
+
+    // NRPN 0x27A: oscillator 1's waveform list.
+    receive ({ 0xB0, 99, 2 });
+    receive ({ 0xB0, 98, 0x7A });
+    receive ({ 0xB0, 6, 3 });
+    EXPECT_EQ (main->paramCombo[26]->getSelectedId(), 4);
+
+    // NRPN 0x201: the reverb type on the AUX page.
+    receive ({ 0xB0, 99, 2 });
+    receive ({ 0xB0, 98, 1 });
+    receive ({ 0xB0, 6, 5 });
+    ASSERT_NE (main->paramCombo[153], nullptr);
+    EXPECT_EQ (main->paramCombo[153]->getSelectedId(), 6);
+}
+
+TEST_F (ChannelMessageTest, ProgramChangesFollowTheInstrumentsBankSelect)
+{
+    // A bank select on another channel than the GLOBAL page's out channel is ignored.
+    receive ({ 0xB5, 0, 2 });
+    receive ({ 0xC5, 5 });
+    EXPECT_EQ (main->currentBank, 0);
+
+    receive ({ 0xB0, 0, 2 });
+    receive ({ 0xC0, 5 });
+    EXPECT_EQ (main->currentBank, 2);
+    EXPECT_EQ (main->currentPatch, 5);
+    EXPECT_FALSE (main->editBufferModified);
+    EXPECT_EQ (main->pendingBankSelect, -1);
+
+    // Bank 4: the initial patch in the current slot, marked modified.
+    receive ({ 0xB0, 0, 4 });
+    receive ({ 0xC0, 9 });
+    EXPECT_EQ (main->currentBank, 2);
+    EXPECT_EQ (main->currentPatch, 5);
+    EXPECT_EQ (main->editBuffer[0], InitPatchTable[0]);
+    EXPECT_TRUE (main->editBufferModified);
+
+    // Nothing of the selected patch went back to the instrument.
+    for (const auto& sent : instrument.getSent())
+        EXPECT_EQ (Bytes (sent.begin() + 8, sent.begin() + 10), (Bytes { 0x01, 0x62 }));
+}
+
+TEST_F (ChannelMessageTest, NotesLightTheKeysOnTheirOwnChannelAndAreNotSentBack)
+{
+    receive ({ 0x90, 60, 100 });
+    EXPECT_TRUE (main->keyboardState.isNoteOn (2, 60));
+    EXPECT_FALSE (main->keyboardState.isNoteOn (1, 60));
+    receive ({ 0x80, 60, 0 });
+    EXPECT_FALSE (main->keyboardState.isNoteOn (2, 60));
+    EXPECT_TRUE (instrument.getSent().empty());
+    EXPECT_EQ (main->midiLog->getStore().getRowText (main->midiLog->getNumRows() - 1), "80 3C 00");
+}

@@ -1,0 +1,115 @@
+// The MACRO page inside the main component, on the simulated instrument: what
+// its controls make the editor send, and how the instrument's macro settings
+// reach the page and go back.
+
+#include "MacroPageTestSupport.h"
+
+#include "app/MainComponentFixture.h"
+#include "support/InstrumentModel.h"
+#include "support/SysexFrame.h"
+
+#include <functional>
+
+using namespace nelvor::test;
+
+namespace
+{
+constexpr auto notify = juce::sendNotificationSync;
+
+/** A single macro value as the instrument receives it. */
+Bytes macroMessage (int setting, int value)
+{
+    return frame ({ 0x02, 0x15, (setting >> 7) & 0x7F, setting & 0x7F, (value >> 7) & 0x7F, value & 0x7F, 0x00 });
+}
+
+class MacroPageHubTest : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        model.attachTo (instrument);
+        build();
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+        instrument.clearSent();
+    }
+
+    tabMacro& page() { return *main->macroPage; }
+
+    /** Clicks a button and waits until the instrument has taken what followed. */
+    void clickAndSettle (juce::Button& button, RequestKind expected)
+    {
+        const int before = model.requestCount (expected);
+        button.triggerClick();
+        EXPECT_TRUE (pumpUntil ([&] { return model.requestCount (expected) > before; }));
+        EXPECT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    }
+
+    InstrumentModel model;
+};
+} // namespace
+
+TEST_F (MacroPageHubTest, EditsAreSentAsSingleMacroValues)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        std::vector<Bytes> expected;
+    };
+    const Case cases[] = {
+        { "amount", [&] { page().getAmountKnob (3).setValue (127.0, notify); }, { macroMessage (3, 127) } },
+        { "destination", [&] { page().getSlot (5).destinationCombo.setSelectedId (23, notify); }, { macroMessage (36, 22) } },
+        { "typed maximum", [&] { page().getSlot (11).maxLabel.setText ("100", notify); }, { macroMessage (62, 100) } },
+        { "typed minimum above it", [&] { page().getSlot (11).minLabel.setText ("120", notify); }, { macroMessage (61, 100) } },
+    };
+
+    page().setMacroSetting (60, 3);
+    for (const auto& c : cases)
+    {
+        instrument.clearSent();
+        c.act();
+        drainMessages();
+        EXPECT_EQ (instrument.getSent(), c.expected) << c.name;
+    }
+}
+
+TEST_F (MacroPageHubTest, LoadedSettingsShowWholeAndGoBackUnchanged)
+{
+    // Ranges on the page that the loaded ones lie wholly above or below.
+    page().setMacroSetting (17, 0);
+    page().setMacroSetting (18, 10);
+    page().setMacroSetting (21, 90);
+    page().setMacroSetting (22, 127);
+
+    auto& loaded = model.memory.macro;
+    loaded[17] = 50, loaded[18] = 80;
+    loaded[21] = 20, loaded[22] = 30;
+    for (int n = 4; n < 16; ++n)
+        loaded[(size_t) n] = 0;
+    const auto wanted = loaded;
+
+    clickAndSettle (page().getLoadFromDeviceButton(), RequestKind::Macro);
+    EXPECT_EQ (readAll (page()), wanted);
+
+    loaded = {};
+    instrument.clearSent();
+    clickAndSettle (page().getSaveToDeviceButton(), RequestKind::MacroDump);
+    EXPECT_EQ (model.memory.macro, wanted);
+}
+
+TEST_F (MacroPageHubTest, EchoedValuesShowWithoutBeingSentBack)
+{
+    instrument.send (macroMessage (63, 1));
+    instrument.send (macroMessage (2, 100));
+    instrument.send (macroMessage (20, 77)); // no such destination
+    ASSERT_TRUE (instrument.waitUntilDelivered());
+    drainMessages();
+
+    auto expected = freshSettings();
+    expected[63] = 1;
+    expected[2] = 100;
+    EXPECT_EQ (readAll (page()), expected);
+    EXPECT_TRUE (instrument.getSent().empty());
+}
