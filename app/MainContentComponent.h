@@ -12,6 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -186,6 +187,30 @@ public:
     void animateUpdateProgress();
     void refreshParamFromMemory (int param);
     void showAlertBox (const juce::String& title, const juce::String& text, const juce::String& buttonText);
+    // Update source, stages and the two update protocols
+    void seekUpdateSource (juce::int64 offset);
+    void readUpdateData (juce::uint8* destination, int count);
+    juce::int64 getUpdateSourceSize();
+    void closeUpdateSource();
+    bool sumUpdatePart (juce::int64 offset, juce::int64 size, juce::uint16& wordSum, juce::uint16& byteSum);
+    void refuseUpdateSource (const juce::String& text);
+    void startResourceUpdate();
+    void startFirmware1Update();
+    void startFirmware2Update();
+    void continueAfterLoaderPart (bool resourceDone);
+    void finishUpdate (bool succeeded);
+    void sendLoaderMessage (int target, int command, const juce::uint8* data, int count);
+    void sendLoaderWriteStep();
+    void sendFlashMessage (int command, const juce::uint8* data, int count);
+    void sendFlashAddress();
+    void sendFlashSector (juce::int64 wordAddress, int mode);
+    void sendFlashTestBlock();
+    void handleFlashStatus (int status);
+    void handleFlashReadBack (const juce::uint8* bytes, int length);
+    void resendFlashStep();
+    const juce::uint8* getFlashTestBlock() const;
+    void showUpdateProgress (double fraction);
+    void showUpdateFailed();
 
     //==============================================================================
     // Ports
@@ -276,6 +301,32 @@ public:
     int updateParts = 0;
     bool sUpdatePort = false;
     bool useBuiltInImage = false;
+    struct UpdateFileCloser
+    {
+        void operator() (std::FILE* f) const { std::fclose (f); }
+    };
+    std::unique_ptr<std::FILE, UpdateFileCloser> updateFile; // open from the check to the end of an update
+    juce::int64 imagePosition = 0;
+    juce::int64 updateSourceSize = 0;
+    juce::int64 resourceSize = 0;
+    juce::int64 firmware1Size = 0;
+    juce::int64 firmware2Size = 0;
+    juce::int64 updatePosition = 0;
+    juce::uint16 resourceByteSum = 0;
+    juce::uint16 firmware1ByteSum = 0;
+    double progressAfterResource = 0;
+    double progressAfterFirmware1 = 0;
+    double progressAtFlashStart = 0;
+    double updateProgress = 0;
+    int updateStage = 0;
+    int lastUpdateCommand = 0;
+    int updateRetries = 0;
+    juce::int64 flashAddress = 0;
+    int flashTestIndex = 0;
+    const juce::uint8* flashPageData = nullptr;
+    int flashVerifying = 0;
+    int readBackCount = 0;
+    juce::uint8 updateBuffer[workBufferSize] {};
 
     bool scanStreamOn = false;
     int transferScope = 0;

@@ -419,29 +419,17 @@ void MainContentComponent::copyCategoryToFilter()
     if (categories <= 0 || a < 0 || a >= categories || patchSelectorPanel->filterCombo.getNumItems() == 0)
         return;
 
-    const int* refs = categoryManager->getCategoryRefs (a);
-    int copied = 0;
-    for (; copied < 64; ++copied)
-    {
-        const int ref = refs[copied];
-        if (ref < 0 || ref > 1023 || (ref & 0x80) != 0)
-            break;
-        patchSelectorPanel->filterList[copied] = ref;
-    }
-    if (copied < 64)
-        patchSelectorPanel->filterList[copied] = -1;
+    patchSelectorPanel->setFilterList (a, categoryManager->getCategoryRefs (a));
 }
 
 void MainContentComponent::refreshCategoryFilter()
 {
     const int a = patchSelectorPanel->getFilterIndex();
-    auto& box = patchSelectorPanel->filterCombo;
-    box.clear (juce::dontSendNotification);
+    patchSelectorPanel->clearFilterItems();
 
     const int categories = categoryManager->getCategoryCount();
     for (int i = 0; i < categories; ++i)
-        if (const auto name = categoryManager->getCategoryName (i); name.isNotEmpty())
-            box.addItem (name, i + 1);
+        patchSelectorPanel->addFilterItem (categoryManager->getCategoryName (i), i + 1);
 
     if (categories == 0)
         return;

@@ -4,35 +4,12 @@
 
 #include "device/DataBlocks.h"
 #include "device/Dialogs.h"
+#include "device/SettingsFiles.h"
 #include "library/PatchFileExamination.h"
 #include "library/patchSelector.h"
 #include "pages/sound/tabArgOsc.h"
 
 #include <cstdio>
-
-namespace
-{
-/** Writes the bytes to a temporary file beside the target and only then puts it in
-    the target's place, so that a failed write leaves a file that was there before
-    as it was. Returns false when anything failed; nothing is left behind then. */
-bool writeFileReplacing (const juce::String& path, const std::vector<juce::uint8>& bytes)
-{
-    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    const auto temporaryPath = temporary.getFile().getFullPathName();
-
-    auto* file = std::fopen (temporaryPath.toRawUTF8(), "wb");
-    if (file == nullptr)
-        return false;
-
-    bool written = std::fwrite (bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush (file) == 0 && written;
-    written = std::fclose (file) == 0 && written;
-
-    // The temporary file removes itself when it is still there.
-    return written && std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-}
-} // namespace
 
 //==============================================================================
 // Writers
@@ -69,7 +46,7 @@ void MainContentComponent::writePatchFile (const juce::String& path, int firstPa
         bytes.insert (bytes.end(), record.begin(), record.end());
     }
 
-    if (! writeFileReplacing (path, bytes))
+    if (! SettingsFiles::writeFileReplacing (path, bytes))
     {
         dialogs.showAlert (juce::MessageBoxIconType::WarningIcon, "Error", "Error saving voice to file:" + path, "OK");
         return;

@@ -1,8 +1,23 @@
-// The firmware update and the revert of one patch parameter.
+// The firmware update: the two entries, the update source and its checks, the
+// loader stages (resource data and firmware 1), step time-outs, progress and the
+// end of the process; and the revert of one patch parameter. The flash stage and
+// the update-mode ports are in MainContentComponent_UpdateFlash.cpp.
 
 #include "app/MainContentComponent.h"
 
 #include "device/Dialogs.h"
+#include "device/MidiEventLog.h"
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "pages/settings/allOther.h"
+#include "resources/UpdateImageData.h"
+#include "update/UpdateFormat.h"
+#include "update/UpdateMessage.h"
+#include "widgets/sliderComboBox.h"
+
+#include <cstring>
+
+using namespace UpdateFormat;
 
 void MainContentComponent::showAlertBox (const juce::String& title, const juce::String& text, const juce::String& buttonText)
 {
@@ -11,18 +26,671 @@ void MainContentComponent::showAlertBox (const juce::String& title, const juce::
 
 void MainContentComponent::updateFromFile()
 {
-    if (connectionState != ConnectionConnected && connectionState != ConnectionUpdateMode)
-        showAlertBox ("Error", "Nelvor is not connected!", "OK");
+    if (updateActive != 0)
+        return;
+
+    // The ports are chosen before the file, so that without an instrument nothing
+    // is asked for in vain.
+    useBuiltInImage = false;
+    sUpdatePort = false;
+    int firstStage = 0;
+    if (connectionState == ConnectionConnected)
+    {
+        firstStage = deviceFirmware1Version != 0 ? StageResource : StageFirmware1;
+    }
+    else
+    {
+        connectionState = 0;
+        openUpdateOutput();
+        openUpdateInput();
+        if (connectionState != ConnectionUpdateMode)
+        {
+            showAlertBox ("Error", "Nelvor is not connected!", "OK");
+            return;
+        }
+        firstStage = StageFirmware2;
+    }
+
+    const auto file = dialogs.chooseFileToOpen ("Please Select a file for updating...", "*.bin");
+    if (file == juce::File())
+        return;
+
+    updateFilePath = file.getFullPathName();
+    openUpdateFile (firstStage);
 }
 
-// The update protocols come with the update subsystem; until then an update has
-// nothing to open, send or time out.
-void MainContentComponent::openUpdateFile (int) {}
-void MainContentComponent::openUpdateOutput() {}
-void MainContentComponent::openUpdateInput() {}
-void MainContentComponent::handleLoaderReply (const juce::uint8*) {}
-void MainContentComponent::handleFlashReply (const juce::uint8*, int) {}
-void MainContentComponent::onUpdateStepTimeout() {}
-void MainContentComponent::scanUpdatePorts() {}
-void MainContentComponent::animateUpdateProgress() {}
-void MainContentComponent::refreshParamFromMemory (int) {}
+//==============================================================================
+// The update source: a file or the image the program carries.
+
+void MainContentComponent::seekUpdateSource (juce::int64 offset)
+{
+    if (useBuiltInImage)
+        imagePosition = offset;
+    else if (updateFile != nullptr)
+        std::fseek (updateFile.get(), (long) offset, SEEK_SET);
+}
+
+void MainContentComponent::readUpdateData (juce::uint8* destination, int count)
+{
+    if (count <= 0)
+        return;
+
+    size_t got = 0;
+    if (useBuiltInImage)
+    {
+        const auto size = (juce::int64) UpdateImageData::getBuiltInUpdateImageSize();
+        if (imagePosition >= 0 && imagePosition < size)
+        {
+            got = (size_t) juce::jmin ((juce::int64) count, size - imagePosition);
+            std::memcpy (destination, UpdateImageData::getBuiltInUpdateImage() + imagePosition, got);
+        }
+        imagePosition += count;
+    }
+    else if (updateFile != nullptr)
+    {
+        got = std::fread (destination, 1, (size_t) count, updateFile.get());
+    }
+
+    // Bytes the source does not have are zeros, never stale buffer contents.
+    if (got < (size_t) count)
+        std::memset (destination + got, 0, (size_t) count - got);
+}
+
+juce::int64 MainContentComponent::getUpdateSourceSize()
+{
+    if (useBuiltInImage)
+        return (juce::int64) UpdateImageData::getBuiltInUpdateImageSize();
+    if (updateFile == nullptr || std::fseek (updateFile.get(), 0, SEEK_END) != 0)
+        return 0;
+    const auto size = (juce::int64) std::ftell (updateFile.get());
+    std::fseek (updateFile.get(), 0, SEEK_SET);
+    return size;
+}
+
+void MainContentComponent::closeUpdateSource()
+{
+    updateFile.reset();
+}
+
+bool MainContentComponent::sumUpdatePart (juce::int64 offset, juce::int64 size, juce::uint16& wordSum, juce::uint16& byteSum)
+{
+    seekUpdateSource (offset);
+    PartSums sums;
+    for (juce::int64 done = 0; done < size; done += checkBlockSize)
+    {
+        const int n = (int) juce::jmin ((juce::int64) checkBlockSize, size - done);
+        readUpdateData (updateBuffer, n);
+        sums.add (updateBuffer, (size_t) n);
+    }
+    wordSum = sums.wordSum;
+    byteSum = sums.byteSum;
+    return true;
+}
+
+void MainContentComponent::refuseUpdateSource (const juce::String& text)
+{
+    showAlertBox ("Error", text, "EXIT");
+    closeUpdateSource();
+}
+
+//==============================================================================
+// Checking the source and asking the user.
+
+void MainContentComponent::openUpdateFile (int kind)
+{
+    int stage = kind;
+    midiLog->clearLog();
+    closeUpdateSource();
+
+    if (! useBuiltInImage)
+    {
+        updateFile.reset (std::fopen (updateFilePath.toRawUTF8(), "rb"));
+        if (updateFile == nullptr)
+        {
+            showAlertBox ("Error", "Error opening file!", "EXIT");
+            return;
+        }
+    }
+
+    // The instrument's versions, before the source's replace them.
+    const auto deviceKey = versionKey (deviceFirmware2Version, deviceFirmware1Version, deviceResourceVersion);
+
+    imagePosition = 0;
+    updatePosition = 0;
+    updateSourceSize = getUpdateSourceSize();
+
+    Layout layout;
+    if (! findLayout (updateSourceSize, layout))
+    {
+        refuseUpdateSource ("File size is not correct!");
+        return;
+    }
+
+    updateParts = layout.parts;
+    resourceSize = layout.resourceSize;
+    firmware1Size = (layout.parts & PartFirmware1) != 0 ? firmware1PartSize : 0;
+    firmware2Size = layout.firmware2Size;
+    progressAfterResource = layout.progressAfterResource;
+    progressAfterFirmware1 = layout.progressAfterFirmware1;
+    progressAtFlashStart = layout.progressAtFlashStart;
+    const juce::int64 firmware2Start = resourceSize + firmware1Size;
+
+    juce::uint16 wordSum = 0, byteSum = 0;
+    if (stage != StageFirmware2)
+    {
+        if ((updateParts & PartResource) != 0)
+        {
+            sumUpdatePart (0, resourceSize, wordSum, byteSum);
+            resourceByteSum = byteSum;
+            if (wordSum != expectedWordSum (PartResource, resourceSize))
+            {
+                logStatus ("The checksum of resource data is not correct! Ignore");
+                updateParts &= ~PartResource;
+            }
+        }
+        if ((updateParts & PartFirmware1) != 0)
+        {
+            sumUpdatePart (resourceSize, firmware1Size, wordSum, byteSum);
+            firmware1ByteSum = byteSum;
+            if (wordSum != expectedWordSum (PartFirmware1, firmware1Size))
+            {
+                logStatus ("The checksum of firmware 1 is not correct! Ignore");
+                updateParts &= ~PartFirmware1;
+            }
+        }
+    }
+
+    if ((updateParts & PartFirmware2) != 0)
+    {
+        sumUpdatePart (firmware2Start, firmware2Size, wordSum, byteSum);
+        if (wordSum != expectedWordSum (PartFirmware2, firmware2Size))
+        {
+            logStatus ("The checksum of firmware 2 is not correct! Ignore");
+            updateParts &= ~PartFirmware2;
+        }
+    }
+
+    if (updateParts == 0)
+    {
+        refuseUpdateSource ("Not valid update file! Exit 1");
+        return;
+    }
+
+    if (stage != StageFirmware2)
+    {
+        if ((updateParts & PartResource) != 0)
+        {
+            seekUpdateSource (0);
+            readUpdateData (updateBuffer, 10);
+            if (! hasResourceTag (updateBuffer))
+            {
+                logStatus ("Check resource data ID error! Ignore");
+                updateParts &= ~PartResource;
+                if (updateParts == 0)
+                {
+                    refuseUpdateSource ("Not valid update file! Exit 2");
+                    return;
+                }
+            }
+            else
+            {
+                deviceResourceVersion = resourceVersion (updateBuffer);
+            }
+        }
+        if ((updateParts & PartFirmware1) != 0)
+        {
+            seekUpdateSource (resourceSize + firmware1TagOffset);
+            readUpdateData (updateBuffer, 8);
+            if (! hasFirmware1Tag (updateBuffer))
+            {
+                logStatus ("Check firmware 1 ID error! Ignore");
+                updateParts &= ~PartFirmware1;
+                if (updateParts == 0)
+                {
+                    refuseUpdateSource ("Not valid update file! Exit 3");
+                    return;
+                }
+            }
+            else
+            {
+                deviceFirmware1Version = firmware1Version (updateBuffer);
+            }
+        }
+    }
+
+    if ((updateParts & PartFirmware2) != 0)
+    {
+        seekUpdateSource (firmware2Start + firmware2Size - 16);
+        readUpdateData (updateBuffer, 8);
+        if (! hasFirmware2Tag (updateBuffer))
+        {
+            logStatus ("Check firmware 2 ID error! Ignore");
+            updateParts &= ~PartFirmware2;
+            if (updateParts == 0)
+            {
+                refuseUpdateSource ("Not valid update file! Exit 4");
+                return;
+            }
+        }
+        else
+        {
+            deviceFirmware2Version = firmware2Version (updateBuffer);
+        }
+    }
+
+    if (stage == StageFirmware2)
+    {
+        if ((updateParts & PartFirmware2) == 0)
+        {
+            refuseUpdateSource ("Not valid update file! Exit 6");
+            return;
+        }
+        updateParts = PartFirmware2;
+    }
+    else if (stage == StageResource)
+    {
+        if ((updateParts & PartResource) != 0)
+            stage = StageResource;
+        else if ((updateParts & PartFirmware1) != 0)
+            stage = StageFirmware1;
+        else if ((updateParts & PartFirmware2) != 0)
+            stage = StageFirmware2;
+        else
+        {
+            refuseUpdateSource ("Not valid update file! Exit 5");
+            return;
+        }
+    }
+    else if ((updateParts & PartFirmware1) == 0)
+    {
+        // An instrument without firmware 1 needs it first; no other data may be
+        // written in its place.
+        refuseUpdateSource ("Not valid update file! Exit 5");
+        return;
+    }
+
+    juce::String text (versionText ((std::uint8_t) updateParts, deviceFirmware2Version, deviceFirmware1Version, deviceResourceVersion));
+    const juce::String proceed (" \n\n   The update may take several minutes.\n   Do you want to proceed?");
+
+    if (useBuiltInImage)
+    {
+        const auto imageKey = versionKey (deviceFirmware2Version, deviceFirmware1Version, deviceResourceVersion);
+        if (imageKey <= deviceKey)
+        {
+            lookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colour (0xFF151515));
+            text << "\n\n\n\n\n   You already have the newest version included in this editor.  \n" << proceed;
+        }
+    }
+    else
+    {
+        lookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colour (0xFFEFEFEF));
+        text << proceed;
+    }
+
+    if (! dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Update", text, "Yes", "No"))
+    {
+        updateActive = 0;
+        closeUpdateSource();
+        return;
+    }
+
+    updateActive = 1;
+    if (categoryManager->isVisible())
+        postCustomMessage (this, MsgToggleCategoryManager);
+    setMainControlsEnabled (false);
+
+    if (stage == StageFirmware1)
+        startFirmware1Update();
+    else if (stage == StageFirmware2)
+        startFirmware2Update();
+    else
+        startResourceUpdate();
+}
+
+//==============================================================================
+// Progress and the end of the process.
+
+void MainContentComponent::showUpdateProgress (double fraction)
+{
+    if (! updatePanel->isVisible())
+    {
+        updatePanel->setMessage ("Updating... Please wait!\nDo not switch off or disconnect the device until the process is finished!");
+        updatePanel->setVisible (true);
+        updatePanel->setButtonVisible (false);
+    }
+
+    updatePanel->setProgress (fraction * 100.0);
+
+    if (fraction == 1.0)
+    {
+        updatePanel->setMessage ("Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+        updatePanel->setButtonVisible (true);
+        globalPage->setFirmwareVersion (deviceFirmware2Version, deviceFirmware1Version, deviceResourceVersion);
+    }
+}
+
+void MainContentComponent::showUpdateFailed()
+{
+    updatePanel->setMessage ("Update failed! please try again!");
+    updatePanel->setButtonVisible (true);
+    if (! updatePanel->isVisible())
+        updatePanel->setVisible (true);
+}
+
+void MainContentComponent::finishUpdate (bool succeeded)
+{
+    closeUpdateSource();
+    updateActive = 0;
+    stopTimer (TimerUpdateStep);
+    stopTimer (TimerUpdatePorts);
+    stopTimer (TimerUpdateProgress);
+
+    if (succeeded)
+        showUpdateProgress (1.0);
+    else
+        showUpdateFailed();
+}
+
+void MainContentComponent::animateUpdateProgress()
+{
+    if (updateActive == 0)
+        return;
+
+    double next = updateProgress;
+    int interval = 0;
+    if (updateProgress < progressAfterResource)
+    {
+        next = updateProgress + 0.001;
+        interval = 1000;
+    }
+    else if (updateProgress >= progressAfterFirmware1 && updateProgress < progressAtFlashStart)
+    {
+        next = updateProgress + (progressAtFlashStart - progressAfterFirmware1) / 10.0;
+        interval = 250;
+    }
+
+    // Only the confirmed end of the process may show 1.0, which reads as success.
+    if (interval == 0 || next >= 1.0)
+        return;
+
+    updateProgress = next;
+    showUpdateProgress (updateProgress);
+    startTimer (TimerUpdateProgress, interval);
+}
+
+void MainContentComponent::onUpdateStepTimeout()
+{
+    if (updateActive == 0)
+        return;
+
+    if (++updateRetries >= 4)
+    {
+        finishUpdate (false);
+        return;
+    }
+
+    if (updateStage == StageFirmware2)
+    {
+        resendFlashStep();
+        return;
+    }
+
+    const bool resource = updateStage == StageResource;
+    switch (lastUpdateCommand)
+    {
+        case SysexLoaderCmdStart:
+            if (resource)
+                sendLoaderMessage (SysexLoaderTargetResource, SysexLoaderCmdStart, nullptr, 0);
+            else
+                startTimer (TimerUpdateStep, 4000); // nothing to resend; the budget still runs
+            break;
+
+        case SysexLoaderCmdPrepare:
+            sendLoaderMessage (updateStage, SysexLoaderCmdPrepare, nullptr, 0);
+            break;
+
+        case SysexLoaderCmdWrite:
+            if (resource)
+            {
+                updatePosition = juce::jmax ((juce::int64) 0, ((updatePosition - loaderChunkSize) / 8192) * 8192);
+                seekUpdateSource (updatePosition);
+                const auto address = encodeLowFirst ((std::uint32_t) updatePosition);
+                sendLoaderMessage (SysexLoaderTargetResource, SysexLoaderCmdAddress, address.data(), (int) address.size());
+                sendLoaderWriteStep();
+            }
+            else
+            {
+                updatePosition = resourceSize;
+                seekUpdateSource (updatePosition);
+                sendLoaderMessage (SysexLoaderTargetFirmware1, SysexLoaderCmdPrepare, nullptr, 0);
+                lastUpdateCommand = SysexLoaderCmdPrepare;
+            }
+            break;
+
+        case SysexLoaderCmdFinish:
+        {
+            const auto size = encodeLowFirst ((std::uint32_t) (resource ? resourceSize : firmware1Size));
+            sendLoaderMessage (updateStage, SysexLoaderCmdFinish, size.data(), (int) size.size());
+            startTimer (TimerUpdateStep, resource ? 90000 : 10000);
+            updateRetries = 4;
+            break;
+        }
+
+        default:
+            startTimer (TimerUpdateStep, 4000);
+            break;
+    }
+}
+
+//==============================================================================
+// Loader stages: resource data (target 1) and firmware 1 (target 0).
+
+void MainContentComponent::sendLoaderMessage (int target, int command, const juce::uint8* data, int count)
+{
+    const auto message = buildLoaderMessage (target, command, data, juce::jlimit (0, 255, count));
+    if (message.empty())
+        return;
+
+    if (midiOutput != nullptr)
+        midiOutput->sendMessageNow (juce::MidiMessage (message.data(), (int) message.size(), 0.0));
+    startTimer (TimerUpdateStep, 4000);
+}
+
+void MainContentComponent::sendLoaderWriteStep()
+{
+    readUpdateData (updateBuffer, loaderChunkSize);
+    updatePosition += loaderChunkSize;
+    const auto data = encodeLoaderWrite (updateBuffer);
+    sendLoaderMessage (updateStage, SysexLoaderCmdWrite, data.data(), (int) data.size());
+    lastUpdateCommand = SysexLoaderCmdWrite;
+}
+
+void MainContentComponent::startResourceUpdate()
+{
+    seekUpdateSource (0);
+    updatePosition = 0;
+    sendLoaderMessage (SysexLoaderTargetResource, SysexLoaderCmdStart, nullptr, 0);
+    updateStage = StageResource;
+    lastUpdateCommand = SysexLoaderCmdStart;
+    updateRetries = 0;
+}
+
+void MainContentComponent::startFirmware1Update()
+{
+    seekUpdateSource (resourceSize);
+    updatePosition = resourceSize;
+    sendLoaderMessage (SysexLoaderTargetFirmware1, SysexLoaderCmdPrepare, nullptr, 0);
+    lastUpdateCommand = SysexLoaderCmdPrepare;
+    updateStage = StageFirmware1;
+    updateRetries = 0;
+}
+
+void MainContentComponent::continueAfterLoaderPart (bool showProgress)
+{
+    if (updateStage == StageResource && (updateParts & PartFirmware1) != 0)
+    {
+        if (showProgress)
+            showUpdateProgress (progressAfterResource);
+        startFirmware1Update();
+    }
+    else if ((updateParts & PartFirmware2) != 0)
+    {
+        if (showProgress)
+            showUpdateProgress (progressAfterFirmware1);
+        startFirmware2Update();
+    }
+    else
+    {
+        finishUpdate (true);
+    }
+}
+
+void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
+{
+    if (updateActive == 0 || bytes == nullptr)
+        return;
+
+    const int target = bytes[5];
+    const int reply = bytes[6];
+    if (reply != lastUpdateCommand + 1 || (target != updateStage && reply != SysexLoaderCmdStart + 1))
+        return;
+
+    stopTimer (TimerUpdateStep);
+    const bool resource = updateStage == StageResource;
+    const juce::int64 partEnd = resource ? resourceSize : resourceSize + firmware1Size;
+
+    switch (reply)
+    {
+        case SysexLoaderCmdStart + 1:
+            if (resource && bytes[7] == 0 && bytes[8] == 0 && bytes[9] == 0 && bytes[10] == 0)
+            {
+                continueAfterLoaderPart (false);
+                return;
+            }
+            sendLoaderMessage (updateStage, SysexLoaderCmdPrepare, nullptr, 0);
+            lastUpdateCommand = SysexLoaderCmdPrepare;
+            showUpdateProgress (0.0);
+            break;
+
+        case SysexLoaderCmdPrepare + 1:
+            sendLoaderWriteStep();
+            break;
+
+        case SysexLoaderCmdWrite + 1:
+            if (bytes[7] != 0)
+            {
+                startTimer (TimerUpdateStep, 10);
+                return;
+            }
+            updateRetries = 0;
+            if (updatePosition < partEnd)
+            {
+                sendLoaderWriteStep();
+                if (resource && updatePosition % 4096 == 0)
+                {
+                    updateProgress = (double) updatePosition / (double) resourceSize * progressAfterResource * 0.9;
+                    showUpdateProgress (updateProgress);
+                }
+                else if (! resource && (updatePosition - resourceSize) % 4096 == 0)
+                {
+                    updateProgress = progressAfterResource
+                                     + (progressAfterFirmware1 - 0.002 - progressAfterResource)
+                                           * (double) (updatePosition - resourceSize) / (double) firmware1Size;
+                    showUpdateProgress (updateProgress);
+                }
+            }
+            else
+            {
+                const auto size = encodeLowFirst ((std::uint32_t) (resource ? resourceSize : firmware1Size));
+                sendLoaderMessage (updateStage, SysexLoaderCmdFinish, size.data(), (int) size.size());
+                lastUpdateCommand = SysexLoaderCmdFinish;
+                startTimer (TimerUpdateStep, resource ? 90000 : 10000);
+                updateRetries = 2;
+                if (resource)
+                    startTimer (TimerUpdateProgress, 1000);
+            }
+            break;
+
+        case SysexLoaderCmdFinish + 1:
+        {
+            const auto deviceSum = loaderReplySum (bytes);
+            const auto expected = resource ? resourceByteSum : firmware1ByteSum;
+            if (loaderSumAccepted (deviceSum, expected, resource))
+            {
+                continueAfterLoaderPart (true);
+                return;
+            }
+            logStatus ((resource ? "Resource data checksum: " : "Firmware 1 checksum: ")
+                       + juce::String::formatted ("%04x", (unsigned) deviceSum) + " error! Update failed! need:"
+                       + juce::String::formatted ("%04x", (unsigned) expected));
+            finishUpdate (false);
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+// Double-click revert of one patch parameter to its stored value.
+
+void MainContentComponent::refreshParamFromMemory (int param)
+{
+    if (! juce::isPositiveAndBelow (param, numPatchParams) || (int) patchMemory.size() != patchMemorySize)
+        return;
+
+    const int start = patchStart (currentBank, currentPatch);
+    const int stored = patchMemory[(size_t) (start + param)];
+    const auto async = juce::sendNotificationAsync;
+
+    if (param == 106)
+    {
+        const int stored107 = patchMemory[(size_t) (start + 107)];
+        if ((stored != editBuffer[106] || stored107 != editBuffer[107]) && paramControl[106] != nullptr)
+            paramControl[106]->setValue (stored * 128 + (stored107 & 0x7F), async);
+        markModified();
+        return;
+    }
+
+    if (stored == editBuffer[param])
+        return;
+
+    editBuffer[param] = stored;
+
+    auto setSlider = [this, param, async] (int value) {
+        if (paramControl[(size_t) param] != nullptr)
+            paramControl[(size_t) param]->setValue (value, async);
+    };
+    auto setCombo = [this, param, async] (int index) {
+        if (paramCombo[(size_t) param] != nullptr)
+            paramCombo[(size_t) param]->setSelectedItemIndex (index, async);
+    };
+
+    switch (param)
+    {
+        case 27: case 28: case 30: case 31: case 33: case 34: case 111: case 112:
+            setSlider (stored - 64);
+            break;
+        case 38: case 43: case 48:
+            if (paramRateControl[(size_t) param] != nullptr)
+                paramRateControl[(size_t) param]->setRateValue (stored, true);
+            break;
+        case 0: case 26: case 29: case 32: case 37: case 42: case 47: case 104: case 105:
+            setCombo (stored);
+            break;
+        case 114:
+            if (! paramExtraControls[114].isEmpty() && paramExtraControls[114][0] != nullptr)
+                // A button notifies only synchronously; its page posts the change.
+                paramExtraControls[114][0]->setToggleState (stored >= 64, juce::sendNotification);
+            break;
+        default:
+            if (param >= 52 && param <= 99 && (param - 52) % 3 != 2)
+                setCombo (stored);
+            else
+                setSlider (stored);
+            break;
+    }
+
+    markModified();
+}

@@ -101,6 +101,13 @@ patchSelector::patchSelector (juce::MessageListener* target) : messageTarget (ta
     prevButton = arrowButton ({ 72, 41, 43, 24 });
     nextButton = arrowButton ({ 117, 41, 43, 24 });
 
+    categoryLabel = label (juce::translate ("CATEGORY"), juce::Font (22.0f, juce::Font::bold), juce::Justification::centredLeft, orange, { 8, 182, 130, 30 });
+
+    filterToggle.setColour (juce::ToggleButton::textColourId, juce::Colour (textGrey));
+    addAndMakeVisible (filterToggle);
+    filterToggle.addListener (this);
+    filterToggle.setBounds (16, 211, 40, 52);
+
     editButton = textButton ("Edit", { 86, 220, 75, 24 });
     editButton->setTooltip (juce::translate ("Manage user categories"));
 
@@ -119,7 +126,18 @@ patchSelector::patchSelector (juce::MessageListener* target) : messageTarget (ta
     bankCombo->addListener (this);
     bankCombo->setBounds (8, 72, 153, 30);
 
+    setUpPanelBox (filterCombo);
+    for (int i = 1; i <= 14; ++i)
+        filterCombo.addItem (juce::translate ("Category ") + juce::String (i), i);
+    filterCombo.addItem (juce::translate ("User Category 1"), 15);
+    filterCombo.addItem (juce::translate ("User Category 2"), 16);
+    addAndMakeVisible (filterCombo);
+    filterCombo.addListener (this);
+    filterCombo.setBounds (8, 182, 153, 30);
+
     savePatchButton = textButton ("Save Patch", { 86, 110, 75, 24 });
+
+    filterCaption = label (juce::translate ("Category Filter"), juce::Font (24.0f, juce::Font::plain), juce::Justification::centred, textGrey, { 8, 152, 156, 30 });
 
     for (auto* c : { (juce::Component*) prevButton.get(), (juce::Component*) nextButton.get(),
                      (juce::Component*) prevArrowLabel.get(), (juce::Component*) nextArrowLabel.get() })
@@ -127,8 +145,10 @@ patchSelector::patchSelector (juce::MessageListener* target) : messageTarget (ta
 
     resetPatchNames();
     fillBankList (0);
+    filterCombo.setSelectedItemIndex (0, juce::dontSendNotification);
+    categoryLabel->setText (filterCombo.getText(), juce::dontSendNotification);
 
-    for (auto* c : { (juce::Component*) &filterCombo, (juce::Component*) editButton.get(), (juce::Component*) bankCombo.get(),
+    for (auto* c : { (juce::Component*) &filterCombo, (juce::Component*) categoryLabel.get(), (juce::Component*) editButton.get(), (juce::Component*) bankCombo.get(),
                      (juce::Component*) patchCombo.get(), (juce::Component*) bankLabel.get(), (juce::Component*) nameLabel.get(),
                      (juce::Component*) numberLabel.get(), (juce::Component*) &filterToggle })
         c->setEnabled (false);
@@ -151,10 +171,12 @@ patchSelector::~patchSelector()
     numberLabel.reset();
     prevButton.reset();
     nextButton.reset();
+    categoryLabel.reset();
     editButton.reset();
     nameLabel.reset();
     bankCombo.reset();
     savePatchButton.reset();
+    filterCaption.reset();
 }
 
 void patchSelector::resetPatchNames()
@@ -179,6 +201,34 @@ void patchSelector::fillBankList (int bank)
 
 void patchSelector::syncToCurrentPatch()
 {
+    if (isFilterEnabled())
+    {
+        numberLabelText = {};
+
+        const int k = indexInFilterList (selectedBank, selectedPatch);
+        if (k >= 0)
+        {
+            patchCombo->setSelectedItemIndex (k, juce::dontSendNotification);
+            const auto itemText = patchCombo->getItemText (k);
+            if (nameEdited)
+            {
+                nameLabelText = itemText.substring (0, 5) + currentName;
+            }
+            else
+            {
+                currentName = itemText.length() > 5 ? itemText.substring (5) : juce::String();
+                nameLabelText = itemText;
+            }
+        }
+        else
+        {
+            if (! nameEdited)
+                currentName = patchNames[selectedBank][selectedPatch];
+            nameLabelText = currentName;
+        }
+        return;
+    }
+
     numberLabelText = juce::String::formatted ("%03d", selectedPatch + 1);
 
     if (patchCombo->getSelectedId() == 0)
@@ -272,6 +322,21 @@ void patchSelector::setPatchName (int bank, int patch, const juce::String& name)
 
     patchNames[bank][patch] = name;
 
+    if (isFilterEnabled())
+    {
+        if (const int k = indexInFilterList (bank, patch); k >= 0)
+        {
+            const int selected = patchCombo->getSelectedItemIndex();
+            patchCombo->changeItemText (k + 1, filterItemText (filterList[k]));
+            if (selected >= 0)
+                patchCombo->setSelectedItemIndex (selected, juce::dontSendNotification);
+        }
+
+        syncToCurrentPatch();
+        nameLabel->setText (markedName(), juce::dontSendNotification);
+        return;
+    }
+
     if (bank != selectedBank)
         return;
 
@@ -292,6 +357,19 @@ void patchSelector::setCurrentPatch (int bank, int patch)
 {
     if (! isSlot (bank, patch))
         return;
+
+    if (isFilterEnabled())
+    {
+        const int k = indexInFilterList (bank, patch);
+        if (k >= 0 && k != patchCombo->getSelectedItemIndex() && k < patchCombo->getNumItems())
+            patchCombo->setSelectedItemIndex (k, juce::dontSendNotification);
+
+        selectedBank = bank;
+        selectedPatch = patch;
+        updatePrevNextButtons();
+        refreshPatchLabels();
+        return;
+    }
 
     bankCombo->setSelectedItemIndex (bank, juce::dontSendNotification);
     if (bank != selectedBank)
@@ -337,6 +415,7 @@ void patchSelector::setControlsEnabled (bool on)
     else
     {
         filterToggle.setEnabled (false);
+        categoryLabel->setEnabled (false);
         filterCombo.setEnabled (false);
     }
 
@@ -347,8 +426,17 @@ void patchSelector::setControlsEnabled (bool on)
 void patchSelector::applyFilterMode()
 {
     if (filterToggle.getToggleState())
+    {
+        // The list itself follows the main component's answer.
+        categoryLabel->setText (filterCombo.getText(), juce::dontSendNotification);
+        categoryLabel->setEnabled (true);
+        filterCombo.setEnabled (true);
+        bankCombo->setVisible (false);
+        bankLabel->setVisible (false);
         return;
+    }
 
+    categoryLabel->setEnabled (false);
     filterCombo.setEnabled (false);
     bankCombo->setVisible (true);
     bankCombo->setSelectedItemIndex (selectedBank, juce::dontSendNotification);
@@ -371,14 +459,94 @@ void patchSelector::setFilterEnabled (bool enabled)
 
 void patchSelector::setFilterCategory (int index)
 {
-    if (juce::isPositiveAndBelow (index, filterCombo.getNumItems()) && filterCombo.getSelectedItemIndex() != index)
-        filterCombo.setSelectedItemIndex (index, juce::dontSendNotification);
+    if (! juce::isPositiveAndBelow (index, filterCombo.getNumItems()) || filterCombo.getSelectedItemIndex() == index)
+        return;
+
+    filterCombo.setSelectedItemIndex (index, juce::dontSendNotification);
+    categoryLabel->setText (filterCombo.getText(), juce::dontSendNotification);
+}
+
+void patchSelector::setFilterList (int categoryIndex, const int* refs)
+{
+    if (refs == nullptr || filterCombo.getNumItems() == 0 || categoryIndex != filterCombo.getSelectedItemIndex())
+        return;
+
+    int copied = 0;
+    for (; copied < 64 && ! endsFilterList (refs[copied]); ++copied)
+        filterList[copied] = refs[copied];
+
+    if (copied < 64)
+        filterList[copied] = -1;
+}
+
+juce::String patchSelector::filterItemText (int ref) const
+{
+    const int bank = (ref >> 8) & 3;
+    const int patch = ref & 0x7F;
+    return juce::String::charToString ((juce::juce_wchar) ('A' + bank))
+         + juce::String::formatted ("%03d", patch + 1) + " " + patchNames[bank][patch];
+}
+
+void patchSelector::fillFilterList()
+{
+    patchCombo->clear (juce::dontSendNotification);
+
+    if (! juce::isPositiveAndBelow (filterCombo.getSelectedItemIndex(), filterCombo.getNumItems()))
+        return;
+
+    for (int k = 0; k < 64 && ! endsFilterList (filterList[k]); ++k)
+        patchCombo->addItem (filterItemText (filterList[k]), k + 1);
+}
+
+void patchSelector::selectCurrentInFilterList (juce::NotificationType notification)
+{
+    const int k = indexInFilterList (selectedBank, selectedPatch);
+    if (k >= 0 && k < patchCombo->getNumItems())
+        patchCombo->setSelectedItemIndex (k, notification);
+}
+
+int patchSelector::indexInFilterList (int bank, int patch) const
+{
+    for (int k = 0; k < 64; ++k)
+    {
+        const int ref = filterList[k];
+        if (endsFilterList (ref))
+            break;
+        if (((ref >> 8) & 3) == bank && (ref & 0x7F) == patch)
+            return k;
+    }
+    return -1;
+}
+
+void patchSelector::addFilterItem (const juce::String& text, int id)
+{
+    if (text.isNotEmpty() && id != 0)
+        filterCombo.addItem (text, id);
+}
+
+void patchSelector::clearFilterItems()
+{
+    filterCombo.clear (juce::dontSendNotification);
 }
 
 //==============================================================================
 void patchSelector::comboBoxChanged (juce::ComboBox* box)
 {
-    if (box == patchCombo.get())
+    if (box == patchCombo.get() && isFilterEnabled())
+    {
+        const int k = patchCombo->getSelectedItemIndex();
+        if (! juce::isPositiveAndBelow (k, 64) || endsFilterList (filterList[k]))
+            return;
+
+        // Unlike the bank list, choosing the patch already shown is asked for again.
+        selectedBank = (filterList[k] >> 8) & 3;
+        selectedPatch = filterList[k] & 0x7F;
+        nameEdited = false;
+        postCustomMessage (messageTarget, MsgSelectPatch, selectedBank, selectedPatch);
+        updatePrevNextButtons();
+        refreshPatchLabels();
+    }
+    else if (box == patchCombo.get())
     {
         const int index = patchCombo->getSelectedItemIndex();
         if (index < 0 || index == selectedPatch)
@@ -405,6 +573,11 @@ void patchSelector::comboBoxChanged (juce::ComboBox* box)
         fillBankList (selectedBank);
         patchCombo->setSelectedItemIndex (selectedPatch, juce::dontSendNotification);
     }
+    else if (box == &filterCombo)
+    {
+        categoryLabel->setText (filterCombo.getText(), juce::dontSendNotification);
+        postCustomMessage (messageTarget, MsgSetCategoryFilter, 225, filterCombo.getSelectedItemIndex());
+    }
 }
 
 void patchSelector::selectListItem (int index)
@@ -427,6 +600,11 @@ void patchSelector::buttonClicked (juce::Button* button)
     {
         if (index + 1 < patchCombo->getNumItems())
             selectListItem (index + 1);
+    }
+    else if (button == &filterToggle)
+    {
+        applyFilterMode();
+        postCustomMessage (messageTarget, MsgSetCategoryFilter, 224, filterToggle.getToggleState() ? 1 : 0);
     }
     else if (button == editButton.get())
     {
@@ -494,6 +672,10 @@ void patchSelector::mouseDown (const juce::MouseEvent& e)
     if (isMarkShown())
         text = text.trimCharactersAtEnd ("*");
 
+    // In the filter list the label shows "A001 " before the name: only the name is edited.
+    if (isFilterEnabled() && indexInFilterList (selectedBank, selectedPatch) >= 0)
+        text = text.substring (5);
+
     nameLabel->setText (text, juce::dontSendNotification);
     currentName = text;
     nameLabel->showEditor();
@@ -509,6 +691,8 @@ void patchSelector::editorShown (juce::Label* label, juce::TextEditor& editor)
     auto text = editor.getText();
     if (isMarkShown())
         text = text.trimCharactersAtEnd ("*");
+    if (isFilterEnabled() && indexInFilterList (selectedBank, selectedPatch) >= 0 && text == nameLabelText)
+        text = text.substring (5);
     editor.setText (text, false);
     editor.selectAll();
     editor.setInputRestrictions (10, patchNameCharacters);

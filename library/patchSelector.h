@@ -65,18 +65,33 @@ public:
     bool isModified() const noexcept { return patchModified; }
 
     //==============================================================================
-    // The category filter (its list mode comes with the category filter; in bank
-    // mode these keep the bank list).
+    // The category filter: with "Enable" on, the patch list holds the patches of
+    // one user category, in the category's order, instead of one bank.
+
+    /** Shows the controls of the mode that the toggle's state selects. */
     void applyFilterMode();
+    /** Sets the toggle without notification and applies the mode when it changes. */
     void setFilterEnabled (bool enabled);
     bool isFilterEnabled() const { return filterToggle.getToggleState(); }
+    /** Selects a category without notification; out-of-range or unchanged ignored. */
     void setFilterCategory (int index);
     int getFilterIndex() const { return filterCombo.getSelectedItemIndex(); }
-    void fillFilterList() {}
-    void selectCurrentInFilterList (juce::NotificationType) {}
+    /** Copies the references of the selected category into filterList. */
+    void setFilterList (int categoryIndex, const int* refs);
+    /** Fills the patch list from filterList; nothing is selected. */
+    void fillFilterList();
+    /** Selects the chosen patch's entry of the filter list, when it has one. */
+    void selectCurrentInFilterList (juce::NotificationType notification);
+    /** Position of a patch in filterList, -1 when absent. */
+    int indexInFilterList (int bank, int patch) const;
+    void addFilterItem (const juce::String& text, int id);
+    void clearFilterItems();
 
-    juce::ToggleButton filterToggle;
-    juce::ComboBox filterCombo;
+    /** Whether a filter-list entry ends the list: above 1023 read unsigned, or bit 0x80. */
+    static bool endsFilterList (int ref) noexcept { return (juce::uint32) ref > 1023 || (ref & 0x80) != 0; }
+
+    juce::ToggleButton filterToggle { juce::translate ("Enable") };
+    CustomComboBox filterCombo;
     int filterList[64];
 
     //==============================================================================
@@ -116,10 +131,12 @@ public:
     std::unique_ptr<juce::Label> numberLabel;
     std::unique_ptr<juce::ImageButton> prevButton;
     std::unique_ptr<juce::ImageButton> nextButton;
+    std::unique_ptr<juce::Label> categoryLabel;
     std::unique_ptr<juce::TextButton> editButton;
     std::unique_ptr<juce::Label> nameLabel;
     std::unique_ptr<CustomComboBox> bankCombo;
     std::unique_ptr<juce::TextButton> savePatchButton;
+    std::unique_ptr<juce::Label> filterCaption;
 
 private:
     void resetPatchNames();
@@ -129,6 +146,7 @@ private:
     void commitNameEdit();
     void updateNameEditing();
     void selectListItem (int index);
+    juce::String filterItemText (int ref) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (patchSelector)
 };

@@ -1,34 +1,38 @@
 #pragma once
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The firmware-update progress panel; hidden until an update starts. Its button
-    hides it and tells the main component. */
-class UpdateMessage : public juce::Component
+/** The firmware-update progress panel: a message, a progress bar with its
+    percentage, and one button that shows only once the update has ended. Pressing
+    it hides the panel and tells the main component. */
+class UpdateMessage : public juce::Component,
+                      public juce::Button::Listener
 {
 public:
-    explicit UpdateMessage (juce::MessageListener* target) : messageTarget (target)
-    {
-        addAndMakeVisible (closeButton);
-        closeButton.onClick = [this] {
-            setVisible (false);
-            postCustomMessage (messageTarget, MsgProgressClosed);
-        };
-        setSize (400, 200);
-    }
+    explicit UpdateMessage (juce::MessageListener* target);
+    ~UpdateMessage() override;
 
-    void setMessage (const juce::String& text) { message = text; }
-    void setProgress (double) {}
-    void setButtonVisible (bool visible) { closeButton.setVisible (visible); }
+    /** Sets the message, and the button's text to "OK". */
+    void setMessage (const juce::String& text);
+    /** Progress 0..100: the bar and the percentage text. */
+    void setProgress (double value);
+    void setButtonVisible (bool visible);
 
-    juce::TextButton closeButton { "OK" };
+    void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override {}
+
+    juce::String getMessage() const { return messageLabel->getText(); }
+    juce::String getPercentageText() const { return percentageLabel->getText(); }
+    double getProgress() const { return progressSlider->getValue(); }
+    juce::TextButton& getButton() { return *button; }
 
 private:
     juce::MessageListener* messageTarget;
-    juce::String message;
+    std::unique_ptr<juce::Slider> progressSlider;
+    std::unique_ptr<juce::Label> messageLabel;
+    std::unique_ptr<juce::TextButton> button;
+    std::unique_ptr<juce::Label> percentageLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateMessage)
 };

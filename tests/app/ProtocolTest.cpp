@@ -188,8 +188,8 @@ TEST_F (ProtocolTest, GlobalAndPatchEchoesSetControlsWithoutSendingBack)
     EXPECT_TRUE (main->auxPage->getClockStartStop());
     EXPECT_EQ (main->globalPage->getGlobalSetting (20), 1);
 
-    receive (frame ({ 0x02, 0x08, 0x00, 0x05, 0x00, 0x07, 0x00 }));
-    EXPECT_EQ (main->globalPage->getGlobalSetting (5), 7);
+    receive (frame ({ 0x02, 0x08, 0x00, 0x01, 0x00, 0x07, 0x00 }));
+    EXPECT_EQ (main->globalPage->getGlobalSetting (1), 7);
 
     instrument.clearSent();
     receive (frame ({ 0x02, 0x09, 0x00, 0x64, 0x00, 0x10, 0x00 })); // parameter 100: nothing

@@ -1,0 +1,191 @@
+#include "device/SettingsFiles.h"
+
+#include "device/DataBlocks.h"
+#include "device/SysexCodes.h"
+
+#include <cstdio>
+
+namespace SettingsFiles
+{
+namespace
+{
+juce::uint8 low7 (int value) { return (juce::uint8) (value & 0x7F); }
+
+void append (Bytes& out, const Bytes& message)
+{
+    out.insert (out.end(), message.begin(), message.end());
+}
+
+/** F0 00 20 54 21 00 02 16 00 n: the start of a single-value hardware message. */
+void appendHardwareHeader (Bytes& out, int setting)
+{
+    for (int b : { 0xF0, 0x00, 0x20, 0x54, (int) SysexModelEditor, 0x00, (int) SysexCmdData, (int) SysexSubHardwareParam, 0x00 })
+        out.push_back ((juce::uint8) b);
+    out.push_back (low7 (setting));
+}
+} // namespace
+
+//==============================================================================
+Bytes makeGlobalFile (const int* settings25, const int* ccNumbers16)
+{
+    Bytes file;
+    file.reserve (globalFileLength);
+    append (file, DataBlocks::makeGlobalDump (settings25));
+    append (file, DataBlocks::makeMidiCcDump (ccNumbers16));
+    return file;
+}
+
+std::optional<GlobalFile> readGlobalFile (const juce::uint8* bytes, int count)
+{
+    if (bytes == nullptr)
+        return {};
+
+    int pairs = 0;
+    if (count >= globalFileLength)
+        pairs = 25;
+    else if (count == oldGlobalFileLength)
+        pairs = 24;
+    else
+        return {};
+
+    if (bytes[6] != 0x02 || bytes[7] != 0x00 || bytes[8] != 0x00)
+        return {};
+
+    if (sysexChecksum (bytes, 6, 9 + 2 * pairs) != bytes[10 + 2 * pairs])
+        return {};
+
+    if (sysexChecksum (bytes, 18 + 2 * pairs, 37 + 2 * pairs) != bytes[38 + 2 * pairs])
+        return {};
+
+    GlobalFile file;
+    file.pairCount = pairs;
+    for (int n = 0; n < pairs; ++n)
+        file.values[(size_t) n] = bytes[10 + 2 * n] * 128 + bytes[11 + 2 * n];
+    for (int s = 0; s < 16; ++s)
+        file.ccNumbers[(size_t) s] = bytes[22 + 2 * pairs + s];
+    return file;
+}
+
+//==============================================================================
+Bytes makeSetupFile (const ExpertSettings& settings)
+{
+    Bytes file;
+    file.reserve (setupFileLength);
+
+    for (int n = 0; n < shortHardwareSettings; ++n)
+    {
+        const int v = settings.values[(size_t) n];
+        appendHardwareHeader (file, n);
+        file.push_back (low7 (v >> 7));
+        file.push_back (low7 (v));
+        file.push_back (0x00);
+        file.push_back (0xF7);
+    }
+
+    for (int k = 0; k < keyHardwareSettings; ++k)
+    {
+        appendHardwareHeader (file, firstKeySetting + k);
+        for (auto part : settings.keyParts[(size_t) k])
+            file.push_back (low7 (part));
+        file.push_back (0x00);
+        file.push_back (0xF7);
+    }
+
+    for (int m = 0; m < userTouchCurves; ++m)
+        append (file, DataBlocks::makeTouchCurveDump (m, settings.curves[(size_t) m].data()));
+
+    jassert ((int) file.size() == setupFileLength);
+    return file;
+}
+
+std::optional<ExpertFile> readExpertFile (const juce::uint8* bytes, int count)
+{
+    if (bytes == nullptr || count < setupFileLength)
+        return {};
+
+    ExpertFile file;
+
+    const auto isSetting = [] (const juce::uint8* message, int n)
+    {
+        return message[0] == 0xF0 && message[7] == SysexSubHardwareParam && message[9] == n;
+    };
+
+    for (int n = 0; n < shortHardwareSettings; ++n)
+    {
+        const auto* message = bytes + shortSettingLength * n;
+        if (isSetting (message, n))
+            file.settings[(size_t) n] = { true, message[10] & 0x7F, message[11] & 0x7F };
+    }
+
+    for (int k = 0; k < keyHardwareSettings; ++k)
+    {
+        const int n = firstKeySetting + k;
+        const auto* message = bytes + firstKeySettingOffset + keySettingLength * k;
+        if (isSetting (message, n))
+            file.settings[(size_t) n] = { true, message[10] * 256 + message[11], message[12] * 256 + message[13] };
+    }
+
+    for (int m = 0; m < userTouchCurves; ++m)
+    {
+        const auto* message = bytes + firstTouchCurveOffset + DataBlocks::touchCurveDumpLength * m;
+        if (message[0] == 0xF0 && message[8] == SysexBlockTouchCurve && message[10] == m)
+        {
+            file.curvePresent[(size_t) m] = true;
+            std::copy (message + 12, message + 12 + 256, file.curveBytes[(size_t) m].begin());
+        }
+    }
+
+    return file;
+}
+
+//==============================================================================
+std::optional<std::array<int, 64>> readMacroFile (const juce::uint8* bytes, int count)
+{
+    if (bytes == nullptr || count < macroFileLength)
+        return {};
+
+    if (sysexChecksum (bytes, 6, 73) != bytes[74])
+        return {};
+
+    std::array<int, 64> settings {};
+    for (int n = 0; n < 64; ++n)
+        settings[(size_t) n] = bytes[10 + n];
+    return settings;
+}
+
+//==============================================================================
+bool readFileStart (const juce::String& path, int maxBytes, Bytes& bytes)
+{
+    bytes.clear();
+
+    auto* file = std::fopen (path.toRawUTF8(), "rb");
+    if (file == nullptr)
+        return false;
+
+    bytes.resize ((size_t) juce::jmax (0, maxBytes));
+    const auto read = std::fread (bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror (file) != 0;
+    std::fclose (file);
+
+    bytes.resize (read);
+    return ! failed;
+}
+
+bool writeFileReplacing (const juce::String& path, const Bytes& bytes)
+{
+    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    const auto temporaryPath = temporary.getFile().getFullPathName();
+
+    auto* file = std::fopen (temporaryPath.toRawUTF8(), "wb");
+    if (file == nullptr)
+        return false;
+
+    bool written = std::fwrite (bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush (file) == 0 && written;
+    written = std::fclose (file) == 0 && written;
+
+    // The temporary file removes itself when it is still there.
+    return written && std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+}
+} // namespace SettingsFiles

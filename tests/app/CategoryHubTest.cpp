@@ -1,0 +1,106 @@
+// The categories through the main component: loading them from the instrument
+// into the manager and the selector's filter, and sending back what changed.
+
+#include "MainComponentFixture.h"
+
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "support/InstrumentModel.h"
+
+using namespace nelvor::test;
+
+class CategoryHubTest : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        model.attachTo (instrument);
+        build();
+        main->timerCallback (TimerConnect);
+        main->stopTimer (TimerLoadAllStart);
+        settle();
+    }
+
+    /** Runs the message loop until the instrument has answered everything. */
+    void settle()
+    {
+        auto* mm = juce::MessageManager::getInstance();
+        size_t last = instrument.getSentCount();
+        for (int quiet = 0, i = 0; quiet < 5 && i < 2000; ++i)
+        {
+            mm->runDispatchLoopUntil (2);
+            instrument.waitUntilDelivered (50);
+            const auto count = instrument.getSentCount();
+            quiet = count == last ? quiet + 1 : 0;
+            last = count;
+        }
+        drainMessages();
+    }
+
+    int categoryDumpsSent()
+    {
+        int n = 0;
+        for (const auto& m : instrument.getSent())
+            n += InstrumentModel::classify (m) == RequestKind::CategoryDump ? 1 : 0;
+        return n;
+    }
+
+    InstrumentModel model;
+};
+
+TEST_F (CategoryHubTest, LoadedCategoriesReachTheManagerAndTheFilter)
+{
+    post (MsgRequestCategories);
+    settle();
+
+    auto& manager = *main->categoryManager;
+    auto& selector = *main->patchSelectorPanel;
+    ASSERT_EQ (manager.getCategoryCount(), 2);
+    EXPECT_EQ (manager.getCategoryName (1), "Pads");
+    EXPECT_EQ (manager.getCategoryRefs (1)[2], 0x27F);
+    EXPECT_EQ (manager.getCategoryRefs (1)[3], -1);
+    ASSERT_EQ (selector.filterCombo.getNumItems(), 2);
+    EXPECT_EQ (selector.filterCombo.getItemText (0), "Bass");
+    EXPECT_EQ (selector.categoryLabel->getText(), "Bass");
+
+    selector.setFilterEnabled (true);
+    post (MsgSetCategoryFilter, 224, 1);
+    ASSERT_EQ (selector.patchCombo->getNumItems(), 2);
+    EXPECT_TRUE (selector.patchCombo->getItemText (1).startsWith ("B010 "));
+
+    selector.filterCombo.setSelectedItemIndex (1, juce::sendNotificationSync);
+    drainMessages();
+    ASSERT_EQ (selector.patchCombo->getNumItems(), 3);
+    EXPECT_TRUE (selector.patchCombo->getItemText (2).startsWith ("C128 "));
+}
+
+TEST_F (CategoryHubTest, LeavingTheManagerSendsOnlyTheCategoriesWhoseEntriesChanged)
+{
+    post (MsgRequestCategories);
+    settle();
+    auto& manager = *main->categoryManager;
+
+    post (MsgToggleCategoryManager);
+    ASSERT_TRUE (manager.isVisible());
+    EXPECT_FALSE (main->patchSelectorPanel->isVisible());
+
+    // Renamed only: not sent on leaving.
+    manager.categoryBox.setText ("Basses", juce::dontSendNotification);
+    manager.comboBoxChanged (&manager.categoryBox);
+
+    manager.selectCategory (1);
+    manager.categoryData.appendItem (0x305);
+    post (MsgRefreshCategoryLists);
+    instrument.clearSent();
+
+    manager.buttonClicked (&manager.exitButton);
+    drainMessages();
+    settle();
+
+    EXPECT_FALSE (manager.isVisible());
+    EXPECT_TRUE (main->patchSelectorPanel->isVisible());
+    EXPECT_EQ (categoryDumpsSent(), 1);
+    EXPECT_EQ (model.memory.categories[1].refs, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 }));
+    EXPECT_EQ (model.memory.categories[0].name, "Bass");
+    EXPECT_EQ (main->patchSelectorPanel->filterCombo.getItemText (0), "Basses");
+}

@@ -1,0 +1,125 @@
+// The EXPERT MODE page inside the main component, on the simulated instrument:
+// its settings and curves going to the instrument and coming back, and the
+// notes and key-scan values that reach it.
+
+#include "pages/settings/tabGlobal.h"
+
+#include "app/MainComponentFixture.h"
+#include "support/InstrumentModel.h"
+#include "support/SysexFrame.h"
+
+using namespace nelvor::test;
+
+namespace
+{
+class ExpertPageHubTest : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        model.attachTo (instrument);
+        build();
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+        instrument.clearSent();
+    }
+
+    tabGlobal& page() { return *main->expertPage; }
+
+    /** Clicks a button and waits until the instrument has taken what followed. */
+    void clickAndSettle (juce::Button& button, RequestKind expected, int count = 1)
+    {
+        const int before = model.requestCount (expected);
+        button.triggerClick();
+        EXPECT_TRUE (pumpUntil ([&] { return model.requestCount (expected) >= before + count; }));
+        EXPECT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    }
+
+    InstrumentModel model;
+};
+} // namespace
+
+TEST_F (ExpertPageHubTest, SaveToDeviceStoresEverySettingAndCurve)
+{
+    page().setExpertSetting (4, 2, 44);
+    page().setExpertSetting (30, 3 * 256 + 12, 110 * 256 + 40);
+    page().touchCurves[4][0] = 77;
+    model.memory.hardware = {};
+    model.memory.keys = {};
+    for (auto& c : model.memory.touchCurves)
+        c.fill (0);
+
+    clickAndSettle (*page().saveToDeviceButton, RequestKind::HardwareStore);
+
+    // The values go out one by one and the store request comes last.
+    const auto& log = model.requestLog();
+    ASSERT_FALSE (log.empty());
+    EXPECT_EQ (log.back(), RequestKind::HardwareStore);
+    EXPECT_EQ (model.requestCount (RequestKind::HardwareValue), 13 + 25);
+    EXPECT_EQ (model.requestCount (RequestKind::TouchCurveDump), 5);
+
+    for (int n : { 0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14 })
+        EXPECT_EQ (model.memory.hardware[(size_t) n], page().getExpertSetting (n, 0)) << n;
+    EXPECT_EQ (model.memory.hardware[4], 300);
+    EXPECT_EQ (model.memory.keys[14], (std::array<int, 4> { 3, 12, 110, 40 }));
+    EXPECT_EQ (model.memory.keys[0], (std::array<int, 4> { 1, 1, 127, 0 }));
+    for (int m = 0; m < 5; ++m)
+        for (int j = 0; j < 256; ++j)
+            ASSERT_EQ (model.memory.touchCurves[(size_t) m][(size_t) j], page().touchCurves[m][j]) << m << " " << j;
+    EXPECT_EQ (model.memory.touchCurves[4][0], 77);
+}
+
+TEST_F (ExpertPageHubTest, LoadFromDeviceShowsTheInstrumentsSettings)
+{
+    model.memory.hardware[1] = 3;
+    model.memory.hardware[7] = 150;
+    model.memory.hardware[11] = 4;
+    model.memory.keys[0] = { 4, 20, 100, 50 };
+    model.memory.touchCurves[1][200] = 1;
+    page().selectKey (48);
+    instrument.clearSent();
+
+    clickAndSettle (*page().loadFromDeviceButton, RequestKind::Hardware, 6);
+
+    EXPECT_EQ (page().getExpertSetting (1, 0), 3);
+    EXPECT_EQ (page().getExpertSetting (7, 0), 150);
+    EXPECT_EQ (page().getExpertSetting (11, 0), 4);
+    EXPECT_EQ (page().velocityGainSlider->getValue(), 200.0);
+    EXPECT_EQ (page().velocityRangeSlider->getMinValue(), 20.0);
+    for (int m = 0; m < 5; ++m)
+        for (int j = 0; j < 256; ++j)
+            ASSERT_EQ (page().touchCurves[m][j], model.memory.touchCurves[(size_t) m][(size_t) j]) << m << " " << j;
+
+    // Only the changed valid range came back to the instrument; nothing else was sent.
+    int values = 0;
+    for (const auto& sent : instrument.getSent())
+        if (InstrumentModel::classify (sent) == RequestKind::HardwareValue)
+        {
+            ++values;
+            EXPECT_EQ (sent, frame ({ 0x02, 0x16, 0x00, 11, 0x00, 4, 0x00 }));
+        }
+    EXPECT_EQ (values, 1);
+}
+
+TEST_F (ExpertPageHubTest, NotesAndKeyScanValuesReachThePageOnItsTab)
+{
+    page().setSettingsShown (true);
+    auto noteOn = [&] (int note, int velocity)
+    {
+        instrument.send ({ 0x90, (juce::uint8) note, (juce::uint8) velocity });
+        EXPECT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    };
+
+    noteOn (62, 80);
+    EXPECT_EQ (page().keyNameLabel->getText(), "");
+
+    main->tabs->setCurrentTabIndex (5);
+    noteOn (62, 80);
+    EXPECT_EQ (page().keyNameLabel->getText(), "D3");
+    EXPECT_EQ (page().velocityValueLabel->getText(), "80");
+
+    instrument.send (frame ({ 0x02, 0x18, 0x00, 61, 0x02, 0x00, 0x00 }));
+    EXPECT_TRUE (pumpUntil ([&] { return page().blackKeyScanLabel->getText() == "2.0"; }));
+}
