@@ -181,10 +181,7 @@ patchSelector::~patchSelector()
 
 void patchSelector::resetPatchNames()
 {
-    const auto& names = factoryPatchNames();
-    for (int b = 0; b < 4; ++b)
-        for (int p = 0; p < 128; ++p)
-            patchNames[b][p] = names[(size_t) b][(size_t) p];
+    copyFactoryPatchNames (patchNames);
 }
 
 //==============================================================================

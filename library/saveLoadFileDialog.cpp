@@ -196,10 +196,7 @@ saveLoadFileDialog::~saveLoadFileDialog()
 
 void saveLoadFileDialog::initPatchNames()
 {
-    const auto& names = factoryPatchNames();
-    for (int b = 0; b < 4; ++b)
-        for (int s = 0; s < 128; ++s)
-            patchNames[b][s] = names[(size_t) b][(size_t) s];
+    copyFactoryPatchNames (patchNames);
 }
 
 //==============================================================================

@@ -18,3 +18,12 @@ const FactoryPatchNameTable& factoryPatchNames();
 
 /** The factory name of (bank, patch); empty outside banks 0..3 and patches 0..127. */
 juce::String getFactoryPatchName (int bank, int patch);
+
+/** Fills a name list of 4 x 128 with the factory names (the lists' start). */
+inline void copyFactoryPatchNames (juce::String (&names)[4][128])
+{
+    const auto& factory = factoryPatchNames();
+    for (size_t b = 0; b < 4; ++b)
+        for (size_t p = 0; p < 128; ++p)
+            names[b][p] = factory[b][p];
+}

@@ -87,15 +87,6 @@ protected:
         return 0;
     }
 
-    juce::StringArray statusLines() const
-    {
-        juce::StringArray lines;
-        const auto& store = main->midiLog->getStore();
-        for (int i = 0; i < main->midiLog->getNumRows(); ++i)
-            if (const auto* e = store.getEntry (i); e != nullptr && e->device == MidiLogStatus)
-                lines.add (store.getRowText (i));
-        return lines;
-    }
 
     bool memoryIsSevenBit() const
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainContentComponent.h"
+#include "device/MidiEventLog.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
@@ -40,6 +41,17 @@ protected:
         main->timerCallback (TimerConnect);
         drainMessages();
         instrument.clearSent();
+    }
+
+    /** The status lines of the message log, oldest first. */
+    juce::StringArray statusLines() const
+    {
+        juce::StringArray lines;
+        const auto& store = main->midiLog->getStore();
+        for (int i = 0; i < main->midiLog->getNumRows(); ++i)
+            if (const auto* e = store.getEntry (i); e != nullptr && e->device == MidiLogStatus)
+                lines.add (store.getRowText (i));
+        return lines;
     }
 
     static Bytes bytes (std::initializer_list<int> values)

@@ -83,15 +83,6 @@ protected:
         click (*dialog().actionButton);
     }
 
-    juce::StringArray statusLines() const
-    {
-        juce::StringArray lines;
-        const auto& store = main->midiLog->getStore();
-        for (int i = 0; i < main->midiLog->getNumRows(); ++i)
-            if (const auto* e = store.getEntry (i); e != nullptr && e->device == MidiLogStatus)
-                lines.add (store.getRowText (i));
-        return lines;
-    }
 
     std::vector<int> patch (int bank, int number) const
     {

@@ -96,15 +96,6 @@ protected:
         EXPECT_NE (std::find (sent.begin(), sent.end(), patchSelect), sent.end());
     }
 
-    juce::StringArray statusLines() const
-    {
-        juce::StringArray lines;
-        const auto& store = main->midiLog->getStore();
-        for (int i = 0; i < main->midiLog->getNumRows(); ++i)
-            if (const auto* e = store.getEntry (i); e != nullptr && e->device == MidiLogStatus)
-                lines.add (store.getRowText (i));
-        return lines;
-    }
 
     juce::TemporaryFile folder;
     std::vector<int> factory;
