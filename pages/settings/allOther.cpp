@@ -104,6 +104,10 @@ CustomComboBox& allOther::makeList (std::unique_ptr<CustomComboBox>& member, juc
 juce::ToggleButton& allOther::makeSwitch (std::unique_ptr<juce::ToggleButton>& member)
 {
     auto& toggle = make (member, "new toggle button");
+
+    // A button takes its first argument as its text too; a switch shows no text
+    // unless it is given one.
+    toggle.setButtonText ({});
     toggle.setColour (juce::ToggleButton::textColourId, juce::Colour (textGrey));
     toggle.addListener (this);
     return toggle;

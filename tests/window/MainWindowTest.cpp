@@ -70,10 +70,18 @@ TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
     pumpFor (300);
     EXPECT_EQ (content->patchMemory.size(), (size_t) 96256);
 
-    // Written where the tests run (the build folder), for anyone to look at.
-    const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
-    auto out = juce::File::getCurrentWorkingDirectory().getChildFile ("main-window-offline.png");
-    out.deleteFile();
-    juce::FileOutputStream stream (out);
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream));
+    // Written where the tests run (the build folder), for anyone to look at: the
+    // editor as it starts, and each page.
+    const std::pair<int, const char*> pictures[] = { { 0, "main-window-offline.png" }, { 1, "mod-page.png" }, { 2, "aux-page.png" },
+                                                     { 3, "macro-page.png" }, { 4, "global-page.png" }, { 5, "expert-page.png" } };
+    for (const auto& [tab, name] : pictures)
+    {
+        content->tabs->setCurrentTabIndex (tab);
+        pumpFor (50);
+        const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
+        auto out = juce::File::getCurrentWorkingDirectory().getChildFile (name);
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream)) << name;
+    }
 }
