@@ -37,11 +37,16 @@ void MainContentComponent::handleMessage (const juce::Message& message)
     if (msg == nullptr)
         return;
 
-    // A zero-filled work copy of the first bytes: the readers never see memory that
-    // the message did not fill, and the count they get is what the copy holds.
-    std::vector<juce::uint8> work ((size_t) workBufferSize, 0);
+    // The SysEx readers get a zero-filled work copy of the bytes: they never see
+    // memory that the message did not fill, and the count they get is what the copy
+    // holds. Only the two SysEx types need one.
     const int received = juce::jlimit (0, CCustomMessage::dataSize, msg->a);
     const int readable = juce::jmin (received, sysexReadLength);
+    auto workCopy = [msg] (int count) {
+        std::vector<juce::uint8> work ((size_t) workBufferSize, 0);
+        std::copy (msg->data, msg->data + count, work.begin());
+        return work;
+    };
 
     const int a = msg->a, b = msg->b, c = msg->c;
 
@@ -91,21 +96,14 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgIncomingSysEx:
-            std::copy (msg->data, msg->data + readable, work.begin());
-            handleDeviceSysEx (readable, work.data());
+            handleDeviceSysEx (readable, workCopy (readable).data());
             break;
 
         case MsgIncomingUpdateSysEx:
             if (received > 4 && msg->data[4] == 0x7B)
-            {
-                std::copy (msg->data, msg->data + readable, work.begin());
-                handleLoaderReply (work.data());
-            }
+                handleLoaderReply (workCopy (readable).data());
             else
-            {
-                std::copy (msg->data, msg->data + received, work.begin());
-                handleFlashReply (work.data(), received);
-            }
+                handleFlashReply (workCopy (received).data(), received);
             break;
 
         case MsgConnected:

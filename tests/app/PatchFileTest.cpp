@@ -1,7 +1,7 @@
 // Patch files through the transfer dialog and the main component, on the
 // simulated instrument: export, load, and what a bad file or a failed write does.
 
-#include "MainComponentFixture.h"
+#include "LoadedEditorFixture.h"
 
 #include "device/MidiEventLog.h"
 #include "library/PatchFileTestSupport.h"
@@ -17,42 +17,9 @@ using namespace nelvor::test::patchfiles;
 
 namespace
 {
-class PatchFileTest : public MainComponentFixture
+class PatchFileTest : public LoadedEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        model.attachTo (instrument);
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
-
-        // As after a complete load: the instrument's memory in the editor.
-        for (size_t i = 0; i < main->patchMemory.size(); ++i)
-            main->patchMemory[i] = model.memory.patches[i] & 0x7F;
-        main->refreshPatchNames();
-        main->patchSelectorPanel->setControlsEnabled (true);
-        main->selectPatch (0, 0);
-        settle();
-        instrument.clearSent();
-        model.clearRequestLog();
-        main->midiLog->clearLog();
-    }
-
-    void settle()
-    {
-        EXPECT_TRUE (pumpUntil ([this] { return main->patchDumpActive == 0 && main->patchLoadActive == 0 && instrument.waitUntilDelivered (0); }, 20000));
-        drainMessages();
-    }
-
-    saveLoadFileDialog& dialog() { return *main->transferDialog; }
-
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        drainMessages();
-    }
-
     /** Opens the dialog with a main-window button and chooses a row. */
     void open (juce::Button& mainButton, juce::Button* row = nullptr)
     {
@@ -83,7 +50,6 @@ protected:
         click (*dialog().actionButton);
     }
 
-
     std::vector<int> patch (int bank, int number) const
     {
         const auto start = main->patchMemory.begin() + MainContentComponent::patchStart (bank, number);
@@ -107,7 +73,6 @@ protected:
         return dumps;
     }
 
-    InstrumentModel model;
     ScratchDirectory scratch;
 };
 } // namespace

@@ -1,7 +1,7 @@
 // Transfers with the instrument and the save of an edited patch, through the
 // transfer dialog and the main component, on the simulated instrument.
 
-#include "MainComponentFixture.h"
+#include "LoadedEditorFixture.h"
 
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
@@ -14,43 +14,9 @@ using namespace nelvor::test;
 
 namespace
 {
-class TransferTest : public MainComponentFixture
+class TransferTest : public LoadedEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        model.attachTo (instrument);
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
-
-        // As after a complete load: the instrument's memory in the editor.
-        for (size_t i = 0; i < main->patchMemory.size(); ++i)
-            main->patchMemory[i] = model.memory.patches[i] & 0x7F;
-        main->refreshPatchNames();
-        main->patchSelectorPanel->setControlsEnabled (true);
-        main->selectPatch (0, 0);
-        settle();
-        instrument.clearSent();
-        model.clearRequestLog();
-        main->midiLog->clearLog();
-    }
-
-    void settle()
-    {
-        EXPECT_TRUE (pumpUntil ([this] { return main->patchDumpActive == 0 && main->patchLoadActive == 0 && instrument.waitUntilDelivered (0); }, 20000));
-        drainMessages();
-    }
-
-    saveLoadFileDialog& dialog() { return *main->transferDialog; }
-    patchSelector& selector() { return *main->patchSelectorPanel; }
-
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        drainMessages();
-    }
-
     void renameCurrentPatch (const juce::String& name)
     {
         juce::TextEditor editor;
@@ -78,7 +44,6 @@ protected:
         return slots;
     }
 
-
     Bytes lastModifiedMark() const
     {
         const auto sent = instrument.getSent();
@@ -88,7 +53,6 @@ protected:
         return {};
     }
 
-    InstrumentModel model;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <ostream>
 #include <vector>
 
 namespace nelvor::test
@@ -56,6 +57,11 @@ struct Posted
         return type == other.type && a == other.a && b == other.b && c == other.c;
     }
 };
+
+inline std::ostream& operator<< (std::ostream& out, const Posted& p)
+{
+    return out << "{" << std::hex << p.type << std::dec << ", " << p.a << ", " << p.b << ", " << p.c << "}";
+}
 
 /** Stands in for the main component: records every widget message it receives. */
 struct RecordingTarget : juce::MessageListener

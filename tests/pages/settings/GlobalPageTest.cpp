@@ -14,14 +14,6 @@
 
 using namespace nelvor::test;
 
-namespace nelvor::test
-{
-inline std::ostream& operator<< (std::ostream& out, const Posted& p)
-{
-    return out << "{" << std::hex << p.type << std::dec << ", " << p.a << ", " << p.b << ", " << p.c << "}";
-}
-} // namespace nelvor::test
-
 namespace
 {
 constexpr auto notify = juce::sendNotificationSync;

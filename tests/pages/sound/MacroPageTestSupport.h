@@ -13,11 +13,6 @@
 
 namespace nelvor::test
 {
-inline std::ostream& operator<< (std::ostream& out, const Posted& p)
-{
-    return out << "{" << std::hex << p.type << std::dec << ", " << p.a << ", " << p.b << ", " << p.c << "}";
-}
-
 /** A macro-setting message as the page posts it. */
 inline Posted macroParam (int setting, int value) { return { MsgSetMacroParam, setting, value, 0 }; }
 

@@ -37,10 +37,6 @@ inline const std::set<int>& oscRateParams()
     return params;
 }
 
-inline std::ostream& operator<< (std::ostream& out, const Posted& p)
-{
-    return out << "{" << std::hex << p.type << std::dec << ", " << p.a << ", " << p.b << ", " << p.c << "}";
-}
 
 inline bool samePixels (const juce::Image& a, const juce::Image& b)
 {

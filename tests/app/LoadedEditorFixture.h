@@ -1,0 +1,52 @@
+#pragma once
+
+#include "MainComponentFixture.h"
+
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "support/InstrumentModel.h"
+
+namespace nelvor::test
+{
+/** A main component connected to a simulated instrument whose memory it holds, as
+    after a complete load, with bank A patch 1 selected and the log empty. */
+class LoadedEditorFixture : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        model.attachTo (instrument);
+        build();
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+
+        for (size_t i = 0; i < main->patchMemory.size(); ++i)
+            main->patchMemory[i] = model.memory.patches[i] & 0x7F;
+        main->refreshPatchNames();
+        main->patchSelectorPanel->setControlsEnabled (true);
+        main->selectPatch (0, 0);
+        settle();
+        instrument.clearSent();
+        model.clearRequestLog();
+        main->midiLog->clearLog();
+    }
+
+    /** Runs the message loop until no patch load or dump runs and every reply is in. */
+    void settle()
+    {
+        EXPECT_TRUE (pumpUntil ([this] { return main->patchDumpActive == 0 && main->patchLoadActive == 0 && instrument.waitUntilDelivered (0); }, 20000));
+        drainMessages();
+    }
+
+    saveLoadFileDialog& dialog() { return *main->transferDialog; }
+    patchSelector& selector() { return *main->patchSelectorPanel; }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        drainMessages();
+    }
+
+    InstrumentModel model;
+};
+} // namespace nelvor::test
