@@ -143,6 +143,8 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     model.memory.global[11] = 133;
     model.memory.macro[21] = 77;
     model.memory.touchCurves[3][10] = 99;
+    model.memory.hardware[13] = 20; // above the page's white-key high of 16
+    model.memory.hardware[14] = 25;
 
     EXPECT_EQ (runLoadAll(), 0);
 
@@ -155,6 +157,8 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     EXPECT_EQ (main->auxPage->getTempo(), 133);
     EXPECT_EQ (main->macroPage->getMacroSetting (21), 77);
     EXPECT_EQ (main->expertPage->touchCurves[3][10], 99);
+    EXPECT_EQ (main->expertPage->getExpertSetting (13, 0), 20);
+    EXPECT_EQ (main->expertPage->getExpertSetting (14, 0), 25);
     EXPECT_EQ (main->currentBank, 2);
     EXPECT_EQ (main->currentPatch, 17);
     EXPECT_EQ (main->patchSelectorPanel->getPatchName (1, 0), "Sim B001  ");
@@ -165,8 +169,9 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     EXPECT_EQ (model.requestCount (RequestKind::InitPatch), 1);
     EXPECT_EQ (model.requestCount (RequestKind::CurrentPatch), 1);
 
-    // Nothing the instrument reported unasked went back to it.
+    // Nothing the instrument reported went back to it.
     EXPECT_EQ (model.requestCount (RequestKind::PatchDump), 0);
+    EXPECT_EQ (model.requestCount (RequestKind::HardwareValue), 0);
 
     const auto lines = statusLines();
     for (const char* expected : { "Load all start ...", "Get versions.", "Load MACRO OK.", "Load Global data OK.",
