@@ -178,6 +178,17 @@ TEST_F (SettingsFileTest, AWrongFileGivesTheOpenAlertAndChangesAndSendsNothing)
     auto wrongMacroSum = DataBlocks::makeMacroDump (std::vector<int> (64, 9).data());
     wrongMacroSum[74] ^= 1;
 
+    // Bytes of 0x80 and more that the checksums do not see.
+    auto highGlobal = bytes;
+    highGlobal[11] |= 0x80;
+    SettingsFiles::ExpertSettings expert;
+    for (auto& curve : expert.curves)
+        curve.fill (11);
+    auto highSetup = SettingsFiles::makeSetupFile (expert);
+    highSetup[624 + 12 + 40] = 0xF7;
+    auto highMacro = DataBlocks::makeMacroDump (std::vector<int> (64, 9).data());
+    highMacro[10] = 0x89;
+
     struct Case
     {
         int type;
@@ -193,6 +204,9 @@ TEST_F (SettingsFileTest, AWrongFileGivesTheOpenAlertAndChangesAndSendsNothing)
         { MsgOpenExpertFile, fileNamed ("missing.syx") },
         { MsgOpenMacroFile, write (fileNamed ("macro-sum.syx"), wrongMacroSum) },
         { MsgOpenMacroFile, write (fileNamed ("macro-75.syx"), Bytes (wrongMacroSum.begin(), wrongMacroSum.end() - 1)) },
+        { MsgOpenGlobalFile, write (fileNamed ("global-high.syx"), highGlobal) },
+        { MsgOpenExpertFile, write (fileNamed ("setup-high.syx"), highSetup) },
+        { MsgOpenMacroFile, write (fileNamed ("macro-high.syx"), highMacro) },
     };
 
     setGlobalValues (100, 0, 0, 90, false, 0x02, 40);
@@ -210,6 +224,7 @@ TEST_F (SettingsFileTest, AWrongFileGivesTheOpenAlertAndChangesAndSendsNothing)
     EXPECT_EQ (main->auxPage->getTempo(), 90);
     EXPECT_EQ (main->globalPage->getCcSlotId (0), ccIndexByNumber (40));
     EXPECT_EQ (main->expertPage->touchCurves[1][7], 99);
+    EXPECT_EQ (main->expertPage->getExpertSetting (4, 0), 120);
     EXPECT_EQ (main->macroPage->getMacroSetting (0), 5);
 }
 
