@@ -413,9 +413,9 @@ private:
     void readCategoryBlock (const juce::uint8* bytes, int count);
     void readPatchBlock (const juce::uint8* bytes, int count);
     void finishCategoryLoad();
-    void showOnKnob (int param, int value);
-    void showOnList (int param, int itemId);
-    void showOnToggle (int param, int element, bool on);
+    bool showOnKnob (int param, int value);
+    bool showOnList (int param, int itemId);
+    bool showOnToggle (int param, int element, bool on);
     void readDeviceId (const juce::uint8* bytes);
     void readAcknowledgement (const juce::uint8* bytes, int count);
     void readRefusal (const juce::uint8* bytes, int count);

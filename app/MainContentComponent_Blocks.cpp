@@ -240,6 +240,12 @@ void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int co
 
 void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int count)
 {
+    // A reply names its category in byte 9. Only the awaited one is taken: a late
+    // copy of one already read, after its request timed out and was repeated, would
+    // otherwise be stored again in the next place and shift every later category.
+    if (categoryLoadActive == 0 || bytes[9] != categoryLoadIndex)
+        return;
+
     const int n = categoryLoadIndex;
     const auto reply = DataBlocks::readCategoryReply (bytes, count);
 
@@ -309,6 +315,12 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
 
     if (patchLoadActive != 0)
     {
+        // A reply names its slot by its values 2 and 3. Only the awaited slot's reply
+        // is taken: a late copy of the patch before it, arriving beside the answer to
+        // its retry, must neither land in the awaited slot nor move the load on.
+        if (bytes[12] != loadBank || bytes[13] != loadPatch)
+            return;
+
         if (! hasCompletePatchMemory())
             refillFromFactory();
 

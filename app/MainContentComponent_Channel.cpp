@@ -81,24 +81,32 @@ void MainContentComponent::handleChannelMessage (const CCustomMessage& message)
     }
 }
 
-void MainContentComponent::showOnKnob (int param, int value)
+// Each returns whether the parameter has that control: a value for a parameter
+// without one changes nothing, so it must not mark the patch modified either.
+
+bool MainContentComponent::showOnKnob (int param, int value)
 {
-    if (auto* knob = paramControl[(size_t) param])
+    auto* knob = paramControl[(size_t) param];
+    if (knob != nullptr)
         knob->setValue (value, juce::dontSendNotification);
+    return knob != nullptr;
 }
 
-void MainContentComponent::showOnList (int param, int itemId)
+bool MainContentComponent::showOnList (int param, int itemId)
 {
-    if (auto* list = paramCombo[(size_t) param])
+    auto* list = paramCombo[(size_t) param];
+    if (list != nullptr)
         list->setSelectedId (itemId, juce::dontSendNotification);
+    return list != nullptr;
 }
 
-void MainContentComponent::showOnToggle (int param, int element, bool on)
+bool MainContentComponent::showOnToggle (int param, int element, bool on)
 {
     const auto& toggles = paramExtraControls[(size_t) param];
-    if (juce::isPositiveAndBelow (element, toggles.size()))
-        if (auto* toggle = toggles[element])
-            toggle->setToggleState (on, juce::dontSendNotification);
+    auto* toggle = juce::isPositiveAndBelow (element, toggles.size()) ? toggles[element] : nullptr;
+    if (toggle != nullptr)
+        toggle->setToggleState (on, juce::dontSendNotification);
+    return toggle != nullptr;
 }
 
 void MainContentComponent::applyController (int inputIndex, const CCustomMessage& message)
@@ -120,9 +128,11 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
                 pendingBankSelect = v;
             return;
 
-        case 98: nrpn |= v; mode = 0; break;
+        // A new low byte replaces the one before: a lone 98 after 99 and 98 names
+        // another parameter of the same high byte.
+        case 98: nrpn = (nrpn & 0x7F00) | v; mode = 0; break;
         case 99: nrpn = v << 8; mode = 0; break;
-        case 100: rpn |= v; mode = 1; break;
+        case 100: rpn = (rpn & 0x7F00) | v; mode = 1; break;
         case 101: rpn = v << 8; mode = 1; break;
 
         case 6:
@@ -133,11 +143,12 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
             }
             if (rpn != 0)
                 return;
-            showOnKnob (21, v);
+            acted = showOnKnob (21, v);
             break;
 
         case 3:
         case 35:
+            acted = paramControl[106] != nullptr;
             if (auto* cutoff = paramControl[106])
             {
                 const int knob = (int) cutoff->getValue();
@@ -146,12 +157,13 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
             }
             break;
 
-        case 5: showOnKnob (1, v); break;
-        case 7: showOnKnob (117, v); break;
+        case 5: acted = showOnKnob (1, v); break;
+        case 7: acted = showOnKnob (117, v); break;
 
         case 14: case 84: case 86:
         {
             const int param = controller == 14 ? 43 : (controller == 84 ? 48 : 38);
+            acted = paramRateControl[(size_t) param] != nullptr;
             if (auto* rate = paramRateControl[(size_t) param])
                 rate->setRateValue (v, false);
             break;
@@ -161,55 +173,55 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
         {
             const int param = controller == 15 ? 42 : (controller == 85 ? 47 : 37);
             const int picture = controller == 15 ? 4 : (controller == 85 ? 5 : 3);
-            showOnList (param, v + 1);
+            acted = showOnList (param, v + 1);
             oscPage->showWaveformPicture (picture, v);
             break;
         }
 
         case 70:
-            showOnList (105, v + 1);
+            acted = showOnList (105, v + 1);
             oscPage->showWaveformPicture (6, v);
             break;
 
-        case 65: showOnList (0, v < 3 ? v + 1 : 2); break;
-        case 16: showOnKnob (46, v); break;
-        case 17: showOnKnob (45, v); break;
-        case 18: showOnKnob (44, v); break;
-        case 28: showOnKnob (5, v); break;
-        case 29: showOnKnob (27, v - 64); break;
-        case 30: showOnKnob (30, v - 64); break;
-        case 31: showOnKnob (33, v - 64); break;
-        case 61: showOnKnob (28, v - 64); break;
-        case 62: showOnKnob (31, v - 64); break;
-        case 63: showOnKnob (34, v - 64); break;
-        case 34: showOnKnob (35, v); break;
-        case 36: showOnKnob (109, v); break;
-        case 37: showOnKnob (110, v); break;
-        case 42: showOnKnob (51, v); break;
-        case 43: showOnKnob (50, v); break;
-        case 44: showOnKnob (49, v); break;
-        case 49: showOnKnob (25, v); break;
-        case 50: showOnKnob (23, v); break;
-        case 51: showOnKnob (22, v); break;
-        case 52: showOnKnob (19, v); break;
-        case 53: showOnKnob (20, v); break;
-        case 54: showOnKnob (103, v); break;
-        case 55: showOnKnob (104, v); break;
-        case 56: showOnKnob (100, v); break;
-        case 57: showOnKnob (101, v); break;
-        case 58: showOnKnob (102, v); break;
-        case 71: showOnKnob (108, v); break;
-        case 72: showOnKnob (8, v); break;
-        case 73: showOnKnob (4, v); break;
-        case 75: showOnKnob (6, v); break;
-        case 76: showOnKnob (17, v); break;
-        case 77: showOnKnob (18, v); break;
-        case 79: showOnKnob (7, v); break;
-        case 88: showOnKnob (41, v); break;
-        case 89: showOnKnob (40, v); break;
-        case 90: showOnKnob (39, v); break;
-        case 91: showOnKnob (120, v); break;
-        case 93: showOnKnob (121, v); break;
+        case 65: acted = showOnList (0, v < 3 ? v + 1 : 2); break;
+        case 16: acted = showOnKnob (46, v); break;
+        case 17: acted = showOnKnob (45, v); break;
+        case 18: acted = showOnKnob (44, v); break;
+        case 28: acted = showOnKnob (5, v); break;
+        case 29: acted = showOnKnob (27, v - 64); break;
+        case 30: acted = showOnKnob (30, v - 64); break;
+        case 31: acted = showOnKnob (33, v - 64); break;
+        case 61: acted = showOnKnob (28, v - 64); break;
+        case 62: acted = showOnKnob (31, v - 64); break;
+        case 63: acted = showOnKnob (34, v - 64); break;
+        case 34: acted = showOnKnob (35, v); break;
+        case 36: acted = showOnKnob (109, v); break;
+        case 37: acted = showOnKnob (110, v); break;
+        case 42: acted = showOnKnob (51, v); break;
+        case 43: acted = showOnKnob (50, v); break;
+        case 44: acted = showOnKnob (49, v); break;
+        case 49: acted = showOnKnob (25, v); break;
+        case 50: acted = showOnKnob (23, v); break;
+        case 51: acted = showOnKnob (22, v); break;
+        case 52: acted = showOnKnob (19, v); break;
+        case 53: acted = showOnKnob (20, v); break;
+        case 54: acted = showOnKnob (103, v); break;
+        case 55: acted = showOnKnob (104, v); break;
+        case 56: acted = showOnKnob (100, v); break;
+        case 57: acted = showOnKnob (101, v); break;
+        case 58: acted = showOnKnob (102, v); break;
+        case 71: acted = showOnKnob (108, v); break;
+        case 72: acted = showOnKnob (8, v); break;
+        case 73: acted = showOnKnob (4, v); break;
+        case 75: acted = showOnKnob (6, v); break;
+        case 76: acted = showOnKnob (17, v); break;
+        case 77: acted = showOnKnob (18, v); break;
+        case 79: acted = showOnKnob (7, v); break;
+        case 88: acted = showOnKnob (41, v); break;
+        case 89: acted = showOnKnob (40, v); break;
+        case 90: acted = showOnKnob (39, v); break;
+        case 91: acted = showOnKnob (120, v); break;
+        case 93: acted = showOnKnob (121, v); break;
 
         case 83:
             oscPage->setRateSyncFlags (v);
@@ -219,15 +231,15 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
 
         case 126:
         case 127:
-            showOnToggle (113, 0, controller == 127);
+            acted = showOnToggle (113, 0, controller == 127);
             oscPage->updatePolyMonoState();
             break;
 
         default:
             if (controller >= 20 && controller <= 27)
-                showOnKnob (9 + controller - 20, v);
+                acted = showOnKnob (9 + controller - 20, v);
             else if (controller >= 103 && controller <= 118)
-                showOnKnob (54 + 3 * (controller - 103), v);
+                acted = showOnKnob (54 + 3 * (controller - 103), v);
             else
                 acted = false;
             break;
@@ -240,49 +252,50 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
 void MainContentComponent::applyNrpn (int number, int v)
 {
     bool memories = false;
+    bool acted = true;
 
     switch (number)
     {
-        case 0x201: showOnList (153, v + 1); auxPage->updateReverbEnablement(); break;
-        case 0x206: showOnKnob (158, v); memories = true; break;
-        case 0x208: showOnKnob (156, v); memories = true; break;
-        case 0x209: showOnKnob (154, v); memories = true; break;
-        case 0x211: showOnList (160, v + 1); auxPage->updateFx3Captions(); break;
-        case 0x213: showOnKnob (161, v); memories = true; break;
-        case 0x218: showOnKnob (164, v); memories = true; break;
-        case 0x21A: showOnKnob (162, v); memories = true; break;
+        case 0x201: acted = showOnList (153, v + 1); auxPage->updateReverbEnablement(); break;
+        case 0x206: acted = showOnKnob (158, v); memories = true; break;
+        case 0x208: acted = showOnKnob (156, v); memories = true; break;
+        case 0x209: acted = showOnKnob (154, v); memories = true; break;
+        case 0x211: acted = showOnList (160, v + 1); auxPage->updateFx3Captions(); break;
+        case 0x213: acted = showOnKnob (161, v); memories = true; break;
+        case 0x218: acted = showOnKnob (164, v); memories = true; break;
+        case 0x21A: acted = showOnKnob (162, v); memories = true; break;
         case 0x217: auxPage->setFx3SpeedValue (v); memories = true; break;
-        case 0x220: showOnList (122, v + 1); auxPage->updateInsertControls(); break;
-        case 0x221: case 0x222: case 0x223: case 0x224: showOnKnob (143 + number - 0x221, v); memories = true; break;
-        case 0x225: showOnList (142, v + 1); break;
-        case 0x231: showOnKnob (124, v); break;
-        case 0x232: showOnKnob (123, v); break;
-        case 0x233: showOnKnob (126, v); break;
-        case 0x234: showOnKnob (125, v); break;
-        case 0x235: showOnKnob (148, v); break;
-        case 0x236: showOnKnob (147, v); break;
-        case 0x241: showOnKnob (132, v); memories = true; break;
-        case 0x242: showOnKnob (133, v); memories = true; break;
-        case 0x243: showOnList (131, (v & 1) + 1); break;
-        case 0x244: case 0x245: case 0x246: showOnKnob (134 + number - 0x244, v); memories = true; break;
-        case 0x248: case 0x249: case 0x24A: case 0x24B: case 0x24C: showOnKnob (137 + number - 0x248, v); break;
-        case 0x258: showOnKnob (150, v); break;
-        case 0x259: showOnKnob (151, v); break;
-        case 0x260: showOnKnob (167, v); memories = true; break;
-        case 0x264: showOnList (0, v < 3 ? v + 1 : 2); break;
-        case 0x265: case 0x266: case 0x267: showOnToggle (24, 3 + number - 0x265, v >= 64); break;
-        case 0x27D: case 0x27E: showOnToggle (24, 1 + number - 0x27D, v >= 64); break;
-        case 0x268: showOnKnob (116, v); break;
-        case 0x269: showOnKnob (115, v); break;
+        case 0x220: acted = showOnList (122, v + 1); auxPage->updateInsertControls(); break;
+        case 0x221: case 0x222: case 0x223: case 0x224: acted = showOnKnob (143 + number - 0x221, v); memories = true; break;
+        case 0x225: acted = showOnList (142, v + 1); break;
+        case 0x231: acted = showOnKnob (124, v); break;
+        case 0x232: acted = showOnKnob (123, v); break;
+        case 0x233: acted = showOnKnob (126, v); break;
+        case 0x234: acted = showOnKnob (125, v); break;
+        case 0x235: acted = showOnKnob (148, v); break;
+        case 0x236: acted = showOnKnob (147, v); break;
+        case 0x241: acted = showOnKnob (132, v); memories = true; break;
+        case 0x242: acted = showOnKnob (133, v); memories = true; break;
+        case 0x243: acted = showOnList (131, (v & 1) + 1); break;
+        case 0x244: case 0x245: case 0x246: acted = showOnKnob (134 + number - 0x244, v); memories = true; break;
+        case 0x248: case 0x249: case 0x24A: case 0x24B: case 0x24C: acted = showOnKnob (137 + number - 0x248, v); break;
+        case 0x258: acted = showOnKnob (150, v); break;
+        case 0x259: acted = showOnKnob (151, v); break;
+        case 0x260: acted = showOnKnob (167, v); memories = true; break;
+        case 0x264: acted = showOnList (0, v < 3 ? v + 1 : 2); break;
+        case 0x265: case 0x266: case 0x267: acted = showOnToggle (24, 3 + number - 0x265, v >= 64); break;
+        case 0x27D: case 0x27E: acted = showOnToggle (24, 1 + number - 0x27D, v >= 64); break;
+        case 0x268: acted = showOnKnob (116, v); break;
+        case 0x269: acted = showOnKnob (115, v); break;
         case 0x26A:
-            showOnToggle (114, 0, v >= 64);
+            acted = showOnToggle (114, 0, v >= 64);
             oscPage->setParam114DependentsEnabled (v >= 64);
             break;
-        case 0x270: showOnKnob (166, v); break;
+        case 0x270: acted = showOnKnob (166, v); break;
         case 0x27A: case 0x27B: case 0x27C:
         {
             const int slot = number - 0x27A;
-            showOnList (26 + 3 * slot, v + 1);
+            acted = showOnList (26 + 3 * slot, v + 1);
             oscPage->showWaveformPicture (slot, v);
             break;
         }
@@ -291,18 +304,18 @@ void MainContentComponent::applyNrpn (int number, int v)
             if (number >= 0x300 && number <= 0x30F)
             {
                 const int r = number - 0x300;
-                showOnList (53 + 3 * r, v + 1);
+                acted = showOnList (53 + 3 * r, v + 1);
                 modPage->setRouteDestination (r, v + 1);
             }
             else if (number >= 0x320 && number <= 0x32F)
             {
                 const int r = number - 0x320;
                 modPage->setRouteSource (r, v + 1);
-                showOnList (52 + 3 * r, v + 1);
+                acted = showOnList (52 + 3 * r, v + 1);
             }
             else if (number >= 0x340 && number <= 0x34F)
             {
-                showOnKnob (54 + 3 * (number - 0x340), v);
+                acted = showOnKnob (54 + 3 * (number - 0x340), v);
             }
             else
             {
@@ -310,6 +323,9 @@ void MainContentComponent::applyNrpn (int number, int v)
             }
             break;
     }
+
+    if (! acted)
+        return;
 
     if (memories)
         auxPage->storeAllMemories();

@@ -164,7 +164,11 @@ void MainContentComponent::loadHardwareStep()
 void MainContentComponent::loadCategoriesStep()
 {
     startTimer (TimerCategory, 3000);
-    categoryManager->resetCategories();
+
+    // A retry asks again for the awaited category and keeps the ones already read.
+    if (categoryLoadIndex == 0)
+        categoryManager->resetCategories();
+
     requestCategory (categoryLoadIndex);
 }
 
@@ -221,9 +225,10 @@ void MainContentComponent::onStepTimer (int timerID)
     if (loadAllActive == 0)
         return;
 
+    // Only a patch time-out disables the patch selector: the other steps leave the
+    // patch memory, and so what the selector offers, as it was.
     loadAllActive = 0;
     logStatus ("Load all fail!");
-    patchSelectorPanel->setControlsEnabled (false);
     startTimer (TimerWatchdog, 1000);
 }
 

@@ -3,6 +3,7 @@
 #include "device/DataBlocks.h"
 #include "device/SysexCodes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace SettingsFiles
@@ -14,6 +15,14 @@ juce::uint8 low7 (int value) { return (juce::uint8) (value & 0x7F); }
 void append (Bytes& out, const Bytes& message)
 {
     out.insert (out.end(), message.begin(), message.end());
+}
+
+/** True when every byte between a message's first and last byte (its F0 and F7)
+    has bit 7 clear. The checksums leave bit 7 out, so a byte with it set would
+    pass them and change a value on its way to the pages and the instrument. */
+bool isSevenBitMessage (const juce::uint8* message, int length)
+{
+    return std::all_of (message + 1, message + length - 1, [] (juce::uint8 b) { return b < 0x80; });
 }
 
 /** F0 00 20 54 21 00 02 16 00 n: the start of a single-value hardware message. */
@@ -46,6 +55,10 @@ std::optional<GlobalFile> readGlobalFile (const juce::uint8* bytes, int count)
     else if (count == oldGlobalFileLength)
         pairs = 24;
     else
+        return {};
+
+    const int globalLength = 12 + 2 * pairs;
+    if (! isSevenBitMessage (bytes, globalLength) || ! isSevenBitMessage (bytes + globalLength, DataBlocks::midiCcDumpLength))
         return {};
 
     if (bytes[6] != 0x02 || bytes[7] != 0x00 || bytes[8] != 0x00)
@@ -103,6 +116,16 @@ std::optional<ExpertFile> readExpertFile (const juce::uint8* bytes, int count)
     if (bytes == nullptr || count < setupFileLength)
         return {};
 
+    for (int n = 0; n < shortHardwareSettings; ++n)
+        if (! isSevenBitMessage (bytes + shortSettingLength * n, shortSettingLength))
+            return {};
+    for (int k = 0; k < keyHardwareSettings; ++k)
+        if (! isSevenBitMessage (bytes + firstKeySettingOffset + keySettingLength * k, keySettingLength))
+            return {};
+    for (int m = 0; m < userTouchCurves; ++m)
+        if (! isSevenBitMessage (bytes + firstTouchCurveOffset + DataBlocks::touchCurveDumpLength * m, DataBlocks::touchCurveDumpLength))
+            return {};
+
     ExpertFile file;
 
     const auto isSetting = [] (const juce::uint8* message, int n)
@@ -141,7 +164,7 @@ std::optional<ExpertFile> readExpertFile (const juce::uint8* bytes, int count)
 //==============================================================================
 std::optional<std::array<int, 64>> readMacroFile (const juce::uint8* bytes, int count)
 {
-    if (bytes == nullptr || count < macroFileLength)
+    if (bytes == nullptr || count < macroFileLength || ! isSevenBitMessage (bytes, macroFileLength))
         return {};
 
     if (sysexChecksum (bytes, 6, 73) != bytes[74])

@@ -19,7 +19,9 @@
     - MACRO, 76 bytes: the MACRO dump.
 
     Writers mask every byte between F0 and F7 to 7 bits. Readers are handed the
-    number of bytes read and look at no byte beyond it. */
+    number of bytes read and look at no byte beyond it; a file with a byte of 0x80
+    or more inside any of its messages (between the places of its F0 and its F7)
+    is wrong as a whole. */
 namespace SettingsFiles
 {
 using Bytes = std::vector<juce::uint8>;
@@ -52,8 +54,9 @@ struct GlobalFile
 };
 
 /** Checks the first `count` bytes of a GLOBAL file (at most 90 are looked at): 90
-    bytes are 25 pairs, exactly 88 are 24; bytes 6..8 must be 02 00 00 and both
-    checksums must fit. Nothing else is checked. Empty when the file is wrong. */
+    bytes are 25 pairs, exactly 88 are 24; bytes 6..8 must be 02 00 00, both
+    checksums must fit and no byte inside the two messages may have bit 7 set.
+    Nothing else is checked. Empty when the file is wrong. */
 std::optional<GlobalFile> readGlobalFile (const juce::uint8* bytes, int count);
 
 //==============================================================================
@@ -86,12 +89,14 @@ struct ExpertFile
 };
 
 /** Reads an EXPERT (SETUP) file from its first `count` bytes; empty when there are
-    fewer than 1,974. Bytes beyond 1,974 are ignored. */
+    fewer than 1,974 or a byte inside any of its 46 messages has bit 7 set. Bytes
+    beyond 1,974 are ignored. */
 std::optional<ExpertFile> readExpertFile (const juce::uint8* bytes, int count);
 
 //==============================================================================
-/** The 64 MACRO settings of a MACRO file, when it has at least 76 bytes and its
-    checksum (bytes 6..73) fits; the header and the F7 are not checked. */
+/** The 64 MACRO settings of a MACRO file, when it has at least 76 bytes, its
+    checksum (bytes 6..73) fits and no byte between its F0 and F7 has bit 7 set;
+    the header's values and the F7 are not checked. */
 std::optional<std::array<int, 64>> readMacroFile (const juce::uint8* bytes, int count);
 
 //==============================================================================

@@ -16,6 +16,9 @@ constexpr juce::uint32 listOrange = 0xFFEF7A00;
 constexpr juce::uint32 darkText = 0xFF303030;
 constexpr juce::uint32 white = 0xFFFFFFFF;
 constexpr juce::uint32 pressedWhite = 0xFFEFEFEF;
+
+// The MIDI CC slot lists offer controllers 1..5 and 7..119 as item ids 1..118.
+constexpr int ccListEntries = 118;
 constexpr juce::uint32 paleOrange = 0xD0EE7A00;
 
 constexpr int masterTuneCentre = 511;
@@ -306,7 +309,7 @@ allOther::allOther (juce::MessageListener* target)
     makeSwitch (waveDisplayToggle);
 
     juce::StringArray controllers;
-    for (int id = 1; id <= 118; ++id)
+    for (int id = 1; id <= ccListEntries; ++id)
         controllers.add ("CC" + juce::String (ccNumberByIndex (id)));
     makeCaption (ccSlotLabel2, "2", 16.0f);
     makeList (ccSlotCombo1, controllers, juce::Justification::centred);
@@ -842,7 +845,9 @@ void allOther::showCcPage (int page, bool force)
 
 void allOther::setCcSlot (int slot, int itemId)
 {
-    if (! juce::isPositiveAndBelow (slot, 16) || itemId < 1)
+    // An id that names no entry of the list would be stored cut to 8 bits and
+    // sent as controller 0.
+    if (! juce::isPositiveAndBelow (slot, 16) || itemId < 1 || itemId > ccListEntries)
         return;
 
     ccSlotIds[(size_t) slot] = (std::uint8_t) itemId;

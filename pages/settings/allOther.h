@@ -73,8 +73,8 @@ public:
     // MIDI CC slots 0..15, each holding the item id (1..118) of its controller.
     /** Shows slot page 0..3; the page on show is redone only when forced. */
     void showCcPage (int page, bool force);
-    /** Stores the item id of a slot and sends the controller number; the lists
-        are not touched. */
+    /** Stores the item id (1..118) of a slot and sends the controller number; the
+        lists are not touched. Other slots and ids are ignored. */
     void setCcSlot (int slot, int itemId);
     /** Shows a controller number (0..119) in a slot without sending it;
         controllers 0 and 6, which the lists do not offer, become "CC1". */

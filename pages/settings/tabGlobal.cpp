@@ -34,6 +34,10 @@ constexpr int curveFixed = 5;
 
 const KeyParameters resetKeyValues { 2, 1, 127, 0 };
 
+// The editor shows a curve as its values at 0, 8, .., 248 and 255.
+constexpr int shownCurvePoints = 33;
+int shownCurvePosition (int i) { return i < shownCurvePoints - 1 ? 8 * i : 255; }
+
 juce::Font regularFont (float height) { return juce::Font (height, juce::Font::plain).withTypefaceStyle ("Regular"); }
 juce::Font boldFont (float height) { return juce::Font (height, juce::Font::bold).withTypefaceStyle ("Bold"); }
 
@@ -464,12 +468,8 @@ int tabGlobal::getExpertSetting (int setting, int part) const
         case 6: return truncated (smoothNoteTrigSlider->getValue());
         case 7: return truncated (afterTouchPeriodSlider->getValue());
         case 8: return truncated (modPitchPeriodSlider->getValue());
-        case 9: return truncated (modPitchRangeSlider->getMinValue());
-        case 10: return truncated (modPitchRangeSlider->getMaxValue());
-        case 11: return truncated (blackKeyRangeSlider->getMinValue());
-        case 12: return truncated (blackKeyRangeSlider->getMaxValue());
-        case 13: return truncated (whiteKeyRangeSlider->getMinValue());
-        case 14: return truncated (whiteKeyRangeSlider->getMaxValue());
+        // What the page sends for the valid ranges, so that a file holds the same.
+        case 9: case 10: case 11: case 12: case 13: case 14: return validRange[(size_t) (setting - 9)];
         default: break;
     }
 
@@ -489,23 +489,12 @@ int tabGlobal::getExpertSetting (int setting, int part) const
 
 void tabGlobal::setExpertSetting (int setting, int a, int b)
 {
+    // Every value a control can take is taken, and nothing is posted back.
     const int v = a * 128 + b;
-    auto setTiming = [v] (juce::Slider& slider, int highest)
+    auto setTiming = [v] (juce::Slider& slider)
     {
-        if (v >= 10 && v <= highest)
+        if (v >= (int) slider.getMinimum() && v <= (int) slider.getMaximum())
             slider.setValue ((double) v, juce::dontSendNotification);
-    };
-    // A range changed from outside notifies asynchronously, so that the page
-    // stores it and echoes it to the instrument like a user change.
-    auto setLow = [b] (juce::Slider& slider)
-    {
-        if (b >= 0 && b < 32)
-            slider.setMinValue (juce::jmin ((double) b, slider.getMaxValue()), juce::sendNotificationAsync, false);
-    };
-    auto setHigh = [b] (juce::Slider& slider)
-    {
-        if (b >= 1 && b <= 32)
-            slider.setMaxValue (juce::jmax ((double) b, slider.getMinValue()), juce::sendNotificationAsync, false);
     };
 
     switch (setting)
@@ -519,16 +508,13 @@ void tabGlobal::setExpertSetting (int setting, int a, int b)
             if (b >= 0 && b <= 63)
                 noiseFloorSlider->setValue ((double) b, juce::dontSendNotification);
             return;
-        case 4: setTiming (*afterTouchDelaySlider, 399); return;
-        case 6: setTiming (*smoothNoteTrigSlider, 199); return;
-        case 7: setTiming (*afterTouchPeriodSlider, 199); return;
-        case 8: setTiming (*modPitchPeriodSlider, 199); return;
-        case 9: setLow (*modPitchRangeSlider); return;
-        case 10: setHigh (*modPitchRangeSlider); return;
-        case 11: setLow (*blackKeyRangeSlider); return;
-        case 12: setHigh (*blackKeyRangeSlider); return;
-        case 13: setLow (*whiteKeyRangeSlider); return;
-        case 14: setHigh (*whiteKeyRangeSlider); return;
+        case 4: setTiming (*afterTouchDelaySlider); return;
+        case 6: setTiming (*smoothNoteTrigSlider); return;
+        case 7: setTiming (*afterTouchPeriodSlider); return;
+        case 8: setTiming (*modPitchPeriodSlider); return;
+        case 9: case 10: case 11: case 12: case 13: case 14:
+            setReceivedValidRange (setting, b);
+            return;
         default: break;
     }
 
@@ -544,7 +530,7 @@ void tabGlobal::setExpertSetting (int setting, int a, int b)
     const int high = (b >> 8) & 0x7F;
     key.velocityHigh = high >= key.velocityLow ? high : 127;
     const int gain = b & 0x7F;
-    if (gain < 100)
+    if (gain <= 100)
         key.gain = gain;
 
     if (k == currentKey)
@@ -711,11 +697,25 @@ void tabGlobal::showCurveInEditor (juce::uint8 m)
         return;
 
     curvePoints.points.clearQuick();
-    for (int x = 0; x < 256; x += 8)
-        curvePoints.points.add ({ x, touchCurves[m][x] });
-    curvePoints.points.add ({ 255, touchCurves[m][255] });
+    for (int i = 0; i < shownCurvePoints; ++i)
+        curvePoints.points.add ({ shownCurvePosition (i), touchCurves[m][shownCurvePosition (i)] });
     curvePoints.selectedIndex = 0;
     curveEdit->setCurve (&curvePoints);
+}
+
+bool tabGlobal::areCurvePointsEdited() const
+{
+    const auto& points = curvePoints.points;
+    if (points.size() != shownCurvePoints)
+        return true;
+
+    for (int i = 0; i < shownCurvePoints; ++i)
+    {
+        const int x = shownCurvePosition (i);
+        if (points.getReference (i).x != x || points.getReference (i).y != touchCurves[currentTouchCurve][x])
+            return true;
+    }
+    return false;
 }
 
 void tabGlobal::setCurveLabelHighlighted (int m, bool highlighted)
@@ -730,8 +730,11 @@ void tabGlobal::selectTouchCurve (unsigned int m)
     if (m >= (unsigned int) numCurves || (int) m == currentTouchCurve)
         return;
 
-    // The edits of the curve being left stay in its table.
-    curveEdit->renderCurveTable (touchCurves[currentTouchCurve]);
+    // The edits of the curve being left stay in its table. A curve nobody edited
+    // keeps its table as it is: rendered from its 33 points it would lose every
+    // value between them.
+    if (areCurvePointsEdited())
+        curveEdit->renderCurveTable (touchCurves[currentTouchCurve]);
     setCurveLabelHighlighted (currentTouchCurve, false);
     currentTouchCurve = (int) m;
     showCurveInEditor ((juce::uint8) m);
@@ -904,6 +907,28 @@ void tabGlobal::resized()
 }
 
 //==============================================================================
+void tabGlobal::setReceivedValidRange (int setting, int value)
+{
+    if (value < 0 || value > (int) modPitchRangeSlider->getMaximum())
+        return;
+
+    // The low and the high come one at a time: each is stored as it comes, never
+    // held against the other's old value, so the pair ends as it was sent. The
+    // slider shows it without notification, so nothing goes back.
+    validRange[(size_t) (setting - 9)] = value;
+
+    const int first = setting - (setting - 9) % 2;
+    const int low = validRange[(size_t) (first - 9)];
+    const int high = validRange[(size_t) (first - 8)];
+    auto& slider = first == 9 ? *modPitchRangeSlider : (first == 11 ? *blackKeyRangeSlider : *whiteKeyRangeSlider);
+    auto& minLabel = first == 9 ? *modPitchRangeMinLabel : (first == 11 ? *blackKeyRangeMinLabel : *whiteKeyRangeMinLabel);
+    auto& maxLabel = first == 9 ? *modPitchRangeMaxLabel : (first == 11 ? *blackKeyRangeMaxLabel : *whiteKeyRangeMaxLabel);
+
+    slider.setMinAndMaxValues ((double) juce::jmin (low, high), (double) juce::jmax (low, high), juce::dontSendNotification);
+    minLabel.setText (juce::String (low), juce::dontSendNotification);
+    maxLabel.setText (juce::String (high), juce::dontSendNotification);
+}
+
 void tabGlobal::validRangeChanged (juce::Slider& slider, int firstSetting, juce::Label& minLabel, juce::Label& maxLabel)
 {
     const int low = truncated (slider.getMinValue());

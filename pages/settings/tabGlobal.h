@@ -26,9 +26,8 @@ struct KeyParameters
     HARDWARE settings are numbered 0..14 (scanner, timing, valid ranges; 3 and 5
     are fixed at 60 and 30, 15 is none) and 16 + k for key k. The page posts each
     change at once; values given by the main component (from the instrument or a
-    SETUP file) post nothing, except that a valid range changed from outside is
-    echoed back after the slider's asynchronous notification. Building the page
-    posts nothing.
+    SETUP file) post nothing and are taken whenever a control can show them.
+    Building the page posts nothing.
 
     The page opens showing only its warning and "Show Settings". It also owns the
     application's one tooltip window, whose colours it sets on the default look. */
@@ -55,7 +54,8 @@ public:
     int getExpertSetting (int setting, int part) const;
     /** Applies a value from the instrument or a file without posting: a and b are
         the high and low 7 bits for 0..15, curveType x 256 + velocityLow and
-        velocityHigh x 256 + gain for keys. Values out of range are dropped. */
+        velocityHigh x 256 + gain for keys. A value that no control can take is
+        dropped; a valid range's low and high are each taken as they come. */
     void setExpertSetting (int setting, int a, int b);
 
     void sendKeyParameters (int key);
@@ -126,6 +126,10 @@ private:
 
     void post (int type, int a = 0, int b = 0, int c = 0);
     void validRangeChanged (juce::Slider& slider, int firstSetting, juce::Label& minLabel, juce::Label& maxLabel);
+    void setReceivedValidRange (int setting, int value);
+    /** True when the editor's points differ from the ones the current table shows:
+        a point moved, added or removed. */
+    bool areCurvePointsEdited() const;
     void setCurveLabelHighlighted (int m, bool highlighted);
     void applyKeyControlVisibility (int curveType);
 

@@ -122,3 +122,46 @@ TEST_F (ChannelMessageTest, NotesLightTheKeysOnTheirOwnChannelAndAreNotSentBack)
     EXPECT_TRUE (instrument.getSent().empty());
     EXPECT_EQ (main->midiLog->getStore().getRowText (main->midiLog->getNumRows() - 1), "80 3C 00");
 }
+
+TEST_F (ChannelMessageTest, ANewLowNumberByteReplacesTheOldOne)
+{
+    // 99 = 2, 98 = 0x21, then a lone 98 = 0x22: NRPN 0x222, parameter 144, not 145.
+    const double before145 = knob (145);
+    receive ({ 0xB0, 99, 2 });
+    receive ({ 0xB0, 98, 0x21 });
+    receive ({ 0xB0, 98, 0x22 });
+    receive ({ 0xB0, 6, 12 });
+    EXPECT_EQ (knob (144), 12.0);
+    EXPECT_EQ (knob (145), before145);
+
+    // Likewise for RPN: 1 then 0 selects the pitch-bend range again.
+    receive ({ 0xB0, 101, 0 });
+    receive ({ 0xB0, 100, 1 });
+    receive ({ 0xB0, 100, 0 });
+    receive ({ 0xB0, 6, 7 });
+    EXPECT_EQ (knob (21), 7.0);
+}
+
+TEST_F (ChannelMessageTest, ParametersWithoutAControlChangeNothingAndLeaveTheModifiedMarkAlone)
+{
+    ASSERT_EQ (main->paramControl[104], nullptr);
+    ASSERT_EQ (main->paramControl[141], nullptr);
+    receive ({ 0xB0, 99, 2 });
+    receive ({ 0xB0, 98, 0x4C });
+    main->editBufferModified = false;
+    main->patchSelectorPanel->resetModifiedState();
+    drainMessages();
+    instrument.clearSent();
+
+    ASSERT_NE (main->paramCombo[104], nullptr);   // a list, which a controller value does not set
+    const int list104 = main->paramCombo[104]->getSelectedId();
+    receive ({ 0xB0, 55, 3 });      // parameter 104
+    receive ({ 0xB0, 6, 40 });      // NRPN 0x24C, parameter 141
+    EXPECT_FALSE (main->editBufferModified);
+    EXPECT_TRUE (instrument.getSent().empty());
+    EXPECT_EQ (main->paramCombo[104]->getSelectedId(), list104);
+
+    // A parameter with a control still marks the patch.
+    receive ({ 0xB0, 7, 100 });
+    EXPECT_TRUE (main->editBufferModified);
+}

@@ -9,6 +9,7 @@
 #include "pages/sound/tabMacro.h"
 #include "resources/FactoryPatches.h"
 #include "support/InstrumentModel.h"
+#include "support/SysexFrame.h"
 
 using namespace nelvor::test;
 
@@ -88,6 +89,45 @@ protected:
     }
 
 
+    /** A new editor on the same instrument, its faults and request log cleared. */
+    void rebuild()
+    {
+        main.reset();
+        drainMessages();
+        instrument.clearSent();
+        model.clearFaults();
+        model.clearRequestLog();
+        build();
+    }
+
+    void expectMemoryAsOnTheInstrument() const
+    {
+        ASSERT_EQ (main->patchMemory.size(), model.memory.patches.size());
+        for (size_t i = 0; i < main->patchMemory.size(); ++i)
+            ASSERT_EQ (main->patchMemory[i], model.memory.patches[i] & 0x7F) << "bank " << i / (128 * 188) << " patch " << i / 188 % 128;
+    }
+
+    /** Every category the instrument holds, in its place, and no other. */
+    void expectCategoriesAsOnTheInstrument() const
+    {
+        auto& manager = *main->categoryManager;
+        int present = 0;
+        while (present < 32 && model.memory.categories[(size_t) present].name.isNotEmpty())
+            ++present;
+
+        ASSERT_EQ (manager.getCategoryCount(), present);
+        for (int n = 0; n < present; ++n)
+        {
+            const auto& expected = model.memory.categories[(size_t) n];
+            EXPECT_EQ (manager.getCategoryName (n), expected.name) << n;
+            const int* refs = manager.getCategoryRefs (n);
+            ASSERT_NE (refs, nullptr);
+            for (size_t k = 0; k < expected.refs.size(); ++k)
+                EXPECT_EQ (refs[k], expected.refs[k]) << n << " entry " << k;
+            EXPECT_EQ (refs[expected.refs.size()], -1) << n;
+        }
+    }
+
     bool memoryIsSevenBit() const
     {
         return std::all_of (main->patchMemory.begin(), main->patchMemory.end(), [] (int v) { return v >= 0 && v < 0x80; });
@@ -103,6 +143,8 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     model.memory.global[11] = 133;
     model.memory.macro[21] = 77;
     model.memory.touchCurves[3][10] = 99;
+    model.memory.hardware[13] = 20; // above the page's white-key high of 16
+    model.memory.hardware[14] = 25;
 
     EXPECT_EQ (runLoadAll(), 0);
 
@@ -115,6 +157,8 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     EXPECT_EQ (main->auxPage->getTempo(), 133);
     EXPECT_EQ (main->macroPage->getMacroSetting (21), 77);
     EXPECT_EQ (main->expertPage->touchCurves[3][10], 99);
+    EXPECT_EQ (main->expertPage->getExpertSetting (13, 0), 20);
+    EXPECT_EQ (main->expertPage->getExpertSetting (14, 0), 25);
     EXPECT_EQ (main->currentBank, 2);
     EXPECT_EQ (main->currentPatch, 17);
     EXPECT_EQ (main->patchSelectorPanel->getPatchName (1, 0), "Sim B001  ");
@@ -125,8 +169,9 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
     EXPECT_EQ (model.requestCount (RequestKind::InitPatch), 1);
     EXPECT_EQ (model.requestCount (RequestKind::CurrentPatch), 1);
 
-    // Nothing the instrument reported unasked went back to it.
+    // Nothing the instrument reported went back to it.
     EXPECT_EQ (model.requestCount (RequestKind::PatchDump), 0);
+    EXPECT_EQ (model.requestCount (RequestKind::HardwareValue), 0);
 
     const auto lines = statusLines();
     for (const char* expected : { "Load all start ...", "Get versions.", "Load MACRO OK.", "Load Global data OK.",
@@ -165,12 +210,8 @@ TEST_F (LoadAllTest, FaultMatrix)
         {
             SCOPED_TRACE (juce::String (step.timeoutText) + " / fault " + juce::String ((int) fault));
 
-            main.reset();
-            drainMessages();
-            instrument.clearSent();
-            model.clearFaults();
-            model.clearRequestLog();
-            build();
+            rebuild();
+            main->patchSelectorPanel->setControlsEnabled (true);
 
             if (fault == Fault::Silent)
                 model.silentFor (step.kind);
@@ -197,11 +238,90 @@ TEST_F (LoadAllTest, FaultMatrix)
             EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
             EXPECT_TRUE (memoryIsSevenBit());
 
+            // Only patches that never came leave the patch selector without a memory to show.
+            EXPECT_EQ (main->patchSelectorPanel->bankCombo->isEnabled(), step.kind != RequestKind::Patch);
+
             // The watchdog then closes the ports and connects again from the start.
             main->timerCallback (TimerWatchdog);
             EXPECT_EQ (main->connectionState, 0);
             EXPECT_TRUE (main->isTimerRunning (TimerConnect));
         }
+    }
+}
+
+// A reply that comes after its step timed out arrives beside the answer to the
+// retry; a lost one is answered by the retry alone. Either way every patch and
+// every category lands in the place it names, once, and the load goes on in step.
+TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
+{
+    using Fault = void (InstrumentModel::*) (RequestKind, int);
+    for (Fault fault : { &InstrumentModel::delayOn, &InstrumentModel::dropOn })
+    {
+        SCOPED_TRACE (fault == &InstrumentModel::delayOn ? "late" : "lost");
+        rebuild();
+        (model.*fault) (RequestKind::Patch, 130);   // B003
+        (model.*fault) (RequestKind::Category, 1);  // "Pads"
+
+        EXPECT_EQ (runLoadAll(), 2);
+
+        const auto lines = statusLines();
+        EXPECT_EQ (countOf (lines, "Load CATEGORY fail!"), 1);
+        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 1);
+        EXPECT_EQ (countOf (lines, "Load CATEGORY OK!"), 1);
+        EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+        EXPECT_FALSE (lines.contains ("Load all fail!"));
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), 513);
+        EXPECT_EQ (model.requestCount (RequestKind::Category), 4);
+
+        expectMemoryAsOnTheInstrument();
+        expectCategoriesAsOnTheInstrument();
+        EXPECT_EQ (main->patchSelectorPanel->filterCombo.getNumItems(), 2);
+    }
+}
+
+TEST_F (LoadAllTest, RepliesForAnotherPlaceThanTheAwaitedOneChangeNothing)
+{
+    const auto c005 = model.respond (frame ({ 0x01, 0x01, 2, 4 })).front();
+    const auto bass = model.respond (frame ({ 0x03, 0x15, 0, 0x18 })).front();
+    model.silentFor (RequestKind::Patch);
+    model.silentFor (RequestKind::Category);
+
+    main->timerCallback (TimerConnect);
+    main->stopTimer (TimerLoadAllStart);
+    runUntilQuiet();
+
+    auto receive = [this] (const Bytes& message)
+    {
+        instrument.send (message);
+        EXPECT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    };
+
+    // A bank load awaits A001; C005 comes.
+    main->loadAllPatches();
+    runUntilQuiet();
+    const auto memory = main->patchMemory;
+    const auto sent = instrument.getSentCount();
+    receive (c005);
+    EXPECT_EQ (main->patchMemory, memory);
+    EXPECT_EQ (main->patchLoadActive, 1);
+    EXPECT_EQ (main->loadBank, 0);
+    EXPECT_EQ (main->loadPatch, 0);
+    EXPECT_EQ (instrument.getSentCount(), sent);
+    main->patchLoadActive = 0;
+
+    // The category load awaits category 1; category 0 comes, then again with no load.
+    main->categoryLoadIndex = 1;
+    main->requestCategory (1);
+    const int categories = main->categoryManager->getCategoryCount();
+    for (int loading : { 1, 0 })
+    {
+        main->categoryLoadActive = loading;
+        receive (bass);
+        EXPECT_EQ (main->categoryManager->getCategoryCount(), categories);
+        EXPECT_EQ (main->categoryLoadIndex, 1);
+        EXPECT_FALSE (statusLines().contains ("Load CATEGORY OK!"));
+        EXPECT_EQ (instrument.getSentCount(), sent + 1);
     }
 }
 

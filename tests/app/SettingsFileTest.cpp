@@ -10,6 +10,7 @@
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
 #include "resources/ControllerTables.h"
+#include "support/SysexFrame.h"
 
 using namespace nelvor::test;
 
@@ -177,6 +178,17 @@ TEST_F (SettingsFileTest, AWrongFileGivesTheOpenAlertAndChangesAndSendsNothing)
     auto wrongMacroSum = DataBlocks::makeMacroDump (std::vector<int> (64, 9).data());
     wrongMacroSum[74] ^= 1;
 
+    // Bytes of 0x80 and more that the checksums do not see.
+    auto highGlobal = bytes;
+    highGlobal[11] |= 0x80;
+    SettingsFiles::ExpertSettings expert;
+    for (auto& curve : expert.curves)
+        curve.fill (11);
+    auto highSetup = SettingsFiles::makeSetupFile (expert);
+    highSetup[624 + 12 + 40] = 0xF7;
+    auto highMacro = DataBlocks::makeMacroDump (std::vector<int> (64, 9).data());
+    highMacro[10] = 0x89;
+
     struct Case
     {
         int type;
@@ -192,6 +204,9 @@ TEST_F (SettingsFileTest, AWrongFileGivesTheOpenAlertAndChangesAndSendsNothing)
         { MsgOpenExpertFile, fileNamed ("missing.syx") },
         { MsgOpenMacroFile, write (fileNamed ("macro-sum.syx"), wrongMacroSum) },
         { MsgOpenMacroFile, write (fileNamed ("macro-75.syx"), Bytes (wrongMacroSum.begin(), wrongMacroSum.end() - 1)) },
+        { MsgOpenGlobalFile, write (fileNamed ("global-high.syx"), highGlobal) },
+        { MsgOpenExpertFile, write (fileNamed ("setup-high.syx"), highSetup) },
+        { MsgOpenMacroFile, write (fileNamed ("macro-high.syx"), highMacro) },
     };
 
     setGlobalValues (100, 0, 0, 90, false, 0x02, 40);
@@ -209,6 +224,7 @@ TEST_F (SettingsFileTest, AWrongFileGivesTheOpenAlertAndChangesAndSendsNothing)
     EXPECT_EQ (main->auxPage->getTempo(), 90);
     EXPECT_EQ (main->globalPage->getCcSlotId (0), ccIndexByNumber (40));
     EXPECT_EQ (main->expertPage->touchCurves[1][7], 99);
+    EXPECT_EQ (main->expertPage->getExpertSetting (4, 0), 120);
     EXPECT_EQ (main->macroPage->getMacroSetting (0), 5);
 }
 
@@ -276,6 +292,120 @@ TEST_F (SettingsFileTest, ExpertValuesAbove127AndKeyPartsTravelThroughTheFile)
 
     // Then everything goes to the instrument again.
     EXPECT_TRUE (wasSent (setting4));
+}
+
+// A file the editor wrote opens into the same file, and opening it sends the values
+// it holds and nothing else, the SETUP file's store request last.
+TEST_F (SettingsFileTest, FilesTheEditorWroteReadBackByteIdenticalAndSendWhatTheyHold)
+{
+    auto part = [] (const Bytes& file, int offset, int length)
+    {
+        return Bytes (file.begin() + offset, file.begin() + offset + length);
+    };
+    auto saveAndRead = [&] (int type, const juce::String& name)
+    {
+        save (type, fileNamed (name));
+        return read (fileNamed (name));
+    };
+
+    {
+        SCOPED_TRACE ("SETUP");
+        auto& page = *main->expertPage;
+        constexpr auto notify = juce::sendNotificationSync;
+
+        // The ends of every control, and valid ranges beyond the page's own.
+        page.filterTypeBox->setSelectedId (4, notify);
+        page.sampleSpeedBox->setSelectedId (1, notify);
+        page.noiseFloorSlider->setValue (63.0, notify);
+        page.afterTouchDelaySlider->setValue (400.0, notify);
+        page.smoothNoteTrigSlider->setValue (200.0, notify);
+        page.afterTouchPeriodSlider->setValue (10.0, notify);
+        page.modPitchPeriodSlider->setValue (200.0, notify);
+        page.modPitchRangeSlider->setMinAndMaxValues (20.0, 25.0, notify);
+        page.blackKeyRangeSlider->setMinAndMaxValues (32.0, 32.0, notify);
+        page.whiteKeyRangeSlider->setMinAndMaxValues (0.0, 0.0, notify);
+        for (int k = 0; k < 25; ++k)
+            page.setExpertSetting (16 + k, (k % 6) * 256 + 1 + k, (127 - k) * 256 + (k % 2 == 0 ? 100 : 4 * k));
+        for (int m = 0; m < 5; ++m)
+            for (int p = 0; p < 256; ++p)
+                page.touchCurves[m][p] = (juce::uint8) ((p / 2 + 7 * m) & 0x7F);
+        const auto written = saveAndRead (MsgSaveExpertFile, "setup.syx");
+        ASSERT_EQ (written.size(), 1974u);
+
+        page.resetAllButton->triggerClick();
+        drainMessages();
+        open (MsgOpenExpertFile, fileNamed ("setup.syx"));
+        EXPECT_TRUE (alerts().empty());
+
+        std::vector<Bytes> expected;
+        for (int n : { 2, 0, 1, 9, 10, 11, 12, 13, 14, 4, 6, 7, 8 })
+            expected.push_back (part (written, 14 * n, 14));
+        for (int k = 0; k < 25; ++k)
+            expected.push_back (part (written, 224 + 16 * k, 16));
+        for (int m = 0; m < 5; ++m)
+            expected.push_back (part (written, 624 + 270 * m, 270));
+        expected.push_back (frame ({ 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00 }));
+        EXPECT_EQ (instrument.getSent(), expected);
+
+        EXPECT_EQ (saveAndRead (MsgSaveExpertFile, "setup again.syx"), written);
+    }
+
+    {
+        SCOPED_TRACE ("GLOBAL");
+        setGlobalValues (600, 3, 1, 133, true, 0x11, 20);
+        const auto written = saveAndRead (MsgSaveGlobalFile, "global.syx");
+        ASSERT_EQ (written.size(), 90u);
+
+        setGlobalValues (100, 0, 0, 90, false, 0x02, 40);
+        open (MsgOpenGlobalFile, fileNamed ("global.syx"));
+        EXPECT_TRUE (alerts().empty());
+
+        // Both dumps as the file holds them; the settings that changed also one by
+        // one, each with the file's value.
+        int dumps = 0;
+        for (const auto& sent : instrument.getSent())
+        {
+            if (sent == part (written, 0, 62) || sent == part (written, 62, 28))
+            {
+                ++dumps;
+                continue;
+            }
+            ASSERT_EQ (sent.size(), 14u);
+            ASSERT_EQ (part (sent, 6, 3), (Bytes { 0x02, 0x08, 0x00 }));
+            const int n = sent[9];
+            ASSERT_LT (n, 25);
+            EXPECT_EQ (part (sent, 10, 2), part (written, 10 + 2 * n, 2)) << "setting " << n;
+        }
+        EXPECT_EQ (dumps, 2);
+
+        EXPECT_EQ (saveAndRead (MsgSaveGlobalFile, "global again.syx"), written);
+    }
+
+    {
+        SCOPED_TRACE ("MACRO");
+        auto macroValues = [this] (int shift)
+        {
+            for (int n = 0; n < 4; ++n)
+                main->macroPage->setMacroSetting (n, 127 - n - shift);
+            for (int k = 0; k < 12; ++k)
+            {
+                main->macroPage->setMacroSetting (16 + 4 * k, (k + shift) % 23);
+                main->macroPage->setMacroSetting (17 + 4 * k, k + shift);
+                main->macroPage->setMacroSetting (18 + 4 * k, 127 - k - shift);
+                main->macroPage->setMacroSetting (19 + 4 * k, (k + shift) % 2);
+            }
+        };
+        macroValues (0);
+        const auto written = saveAndRead (MsgSaveMacroFile, "macro.syx");
+        ASSERT_EQ (written.size(), 76u);
+
+        macroValues (5);
+        open (MsgOpenMacroFile, fileNamed ("macro.syx"));
+        EXPECT_TRUE (alerts().empty());
+        EXPECT_EQ (instrument.getSent(), std::vector<Bytes> { written });
+
+        EXPECT_EQ (saveAndRead (MsgSaveMacroFile, "macro again.syx"), written);
+    }
 }
 
 TEST_F (SettingsFileTest, MacroFileRoundTripAndAnyHeaderWithAGoodChecksum)

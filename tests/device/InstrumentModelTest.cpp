@@ -251,6 +251,26 @@ TEST (InstrumentModel, FaultsApplyToTheirRequestKindOnly)
     EXPECT_EQ (only (model.respond (globalRequest)), goodGlobal);
 }
 
+TEST (InstrumentModel, ALateReplyComesWithTheNextRequestOfItsKind)
+{
+    InstrumentModel model;
+    const auto a002 = only (model.respond (patchRequest (0, 1)));
+    const auto a003 = only (model.respond (patchRequest (0, 2)));
+    const auto pads = only (model.respond (categoryRequest (1)));
+
+    model.delayOn (RequestKind::Patch, 1);
+    model.dropOn (RequestKind::Category);
+
+    EXPECT_EQ (model.respond (patchRequest (0, 0)).size(), 1u);
+    EXPECT_TRUE (model.respond (categoryRequest (1)).empty());
+    EXPECT_TRUE (model.respond (patchRequest (0, 1)).empty());
+    EXPECT_EQ (only (model.respond (categoryRequest (1))), pads);
+
+    // The retry brings the late reply first, then its own.
+    EXPECT_EQ (model.respond (patchRequest (0, 1)), (std::vector<Bytes> { a002, a002 }));
+    EXPECT_EQ (only (model.respond (patchRequest (0, 2))), a003);
+}
+
 namespace
 {
 /** Collects what the instrument's thread delivers to the editor's input. */

@@ -226,6 +226,62 @@ TEST (SettingsFilesTest, MacroFileChecksOnlyLengthAndChecksum)
 }
 
 //==============================================================================
+// The checksums leave bit 7 out, so such a byte would pass them: any byte of 0x80 or
+// more inside a message makes the whole file wrong. The F0 and F7 around each
+// message are no data.
+TEST (SettingsFilesTest, AnyByteOf0x80OrMoreInsideAMessageMakesTheFileWrong)
+{
+    int macro[64];
+    for (int n = 0; n < 64; ++n)
+        macro[n] = n;
+
+    enum Kind { global, expert, macroFile };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        std::function<void (Bytes&)> change;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "GLOBAL as written", global, [] (Bytes&) {}, true },
+        { "GLOBAL value byte", global, [] (Bytes& b) { b[11] |= 0x80; }, false },
+        { "GLOBAL tempo 00 F8", global, [] (Bytes& b) { b[32] = 0x00; b[33] = 0xF8; setChecksum (b, 6, 59, 60); }, false },
+        { "GLOBAL maker byte", global, [] (Bytes& b) { b[2] = 0xA0; }, false },
+        { "GLOBAL checksum byte", global, [] (Bytes& b) { b[60] |= 0x80; }, false },
+        { "controller number", global, [] (Bytes& b) { b[72] |= 0x80; }, false },
+        { "MIDI CC checksum byte", global, [] (Bytes& b) { b[88] |= 0x80; }, false },
+        { "other F0 and F7", global, [] (Bytes& b) { b[0] = b[62] = 0xFE; b[61] = b[89] = 0x80; }, true },
+        { "older GLOBAL controller number", global, [] (Bytes& b) { b = oldGlobalFile(); b[70] |= 0x80; }, false },
+        { "older GLOBAL, F7 and F0 between its parts", global, [] (Bytes& b) { b = oldGlobalFile(); b[59] = 0xF7; b[60] = 0xF0; }, true },
+        { "SETUP as written", expert, [] (Bytes&) {}, true },
+        { "SETUP value byte", expert, [] (Bytes& b) { b[14 * 4 + 10] |= 0x80; }, false },
+        { "SETUP key part", expert, [] (Bytes& b) { b[224 + 16 * 24 + 13] = 0x81; }, false },
+        { "SETUP curve byte F7", expert, [] (Bytes& b) { b[624 + 270 * 2 + 100] = 0xF7; }, false },
+        { "SETUP message skipped for its number", expert, [] (Bytes& b) { b[14 * 5 + 9] = 6; b[14 * 5 + 11] = 0x90; }, false },
+        { "SETUP end bytes", expert, [] (Bytes& b) { b[14 * 3 + 13] = 0xFF; b[224] = 0xFF; }, true },
+        { "MACRO as written", macroFile, [] (Bytes&) {}, true },
+        { "MACRO value 85", macroFile, [] (Bytes& b) { b[10 + 5] = 0x85; }, false },
+        { "MACRO checksum byte", macroFile, [] (Bytes& b) { b[74] |= 0x80; }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto file = c.kind == global ? globalFile()
+                  : c.kind == expert ? SettingsFiles::makeSetupFile (expertSettings())
+                                     : DataBlocks::makeMacroDump (macro);
+        c.change (file);
+        const auto* bytes = file.data();
+        const int count = (int) file.size();
+        const bool accepted = c.kind == global ? SettingsFiles::readGlobalFile (bytes, count).has_value()
+                            : c.kind == expert ? SettingsFiles::readExpertFile (bytes, count).has_value()
+                                               : SettingsFiles::readMacroFile (bytes, count).has_value();
+        EXPECT_EQ (accepted, c.accepted) << c.what;
+    }
+}
+
+//==============================================================================
 TEST (SettingsFilesTest, WritingReplacesAFileOnlyWhenAllWasWritten)
 {
     juce::TemporaryFile folder;

@@ -3,6 +3,7 @@
 #include "resources/InitPatch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nelvor::test
 {
@@ -443,15 +444,21 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
 
     auto& fault = faults[kind];
 
-    if (fault.vanishIn >= 0 && fault.vanishIn-- == 0)
+    if (reached (fault.vanishIn))
     {
         if (instrument != nullptr)
             instrument->vanish();
         return {};
     }
 
-    if (use (fault.silent))
-        return {};
+    // Replies held back from the previous request of this kind go out first.
+    auto out = std::exchange (fault.held, {});
+
+    const bool dropped = reached (fault.dropIn);
+    const bool delayed = reached (fault.delayIn);
+
+    if (dropped || use (fault.silent))
+        return out;
 
     auto replies = answer (kind, sent, use (fault.refuse));
 
@@ -464,7 +471,12 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
             first.resize ((size_t) juce::jmax (0, fault.keepBytes));
     }
 
-    return replies;
+    if (delayed)
+        fault.held = std::move (replies);
+    else
+        out.insert (out.end(), replies.begin(), replies.end());
+
+    return out;
 }
 
 std::vector<Bytes> InstrumentModel::answer (RequestKind kind, const Bytes& sent, bool refuse)
@@ -537,6 +549,11 @@ std::vector<Bytes> InstrumentModel::answer (RequestKind kind, const Bytes& sent,
     return {};
 }
 
+bool InstrumentModel::reached (int& countdown)
+{
+    return countdown >= 0 && countdown-- == 0;
+}
+
 bool InstrumentModel::use (int& counter)
 {
     if (counter == always)
@@ -558,6 +575,8 @@ void InstrumentModel::truncateNext (RequestKind kind, int keepBytes, int times)
 }
 
 void InstrumentModel::vanishOn (RequestKind kind, int skip) { faults[kind].vanishIn = juce::jmax (0, skip); }
+void InstrumentModel::dropOn (RequestKind kind, int skip) { faults[kind].dropIn = juce::jmax (0, skip); }
+void InstrumentModel::delayOn (RequestKind kind, int skip) { faults[kind].delayIn = juce::jmax (0, skip); }
 void InstrumentModel::clearFaults() { faults.clear(); }
 
 void InstrumentModel::setPatchAnswers (bool shortAck, bool shortRefusal)

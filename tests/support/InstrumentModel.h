@@ -118,6 +118,14 @@ public:
         vanish (SimulatedInstrument::vanish) and nothing answers any more. Needs
         attachTo. */
     void vanishOn (RequestKind, int skip = 0);
+    /** The (skip + 1)-th request of that kind from now on gets no reply at all;
+        the requests before and after it are answered. */
+    void dropOn (RequestKind, int skip = 0);
+    /** The replies to the (skip + 1)-th request of that kind from now on are held
+        back and sent with the next request of that kind, ahead of its own replies:
+        a reply that comes so late that its step has timed out and asked again, so
+        that the editor receives it twice. */
+    void delayOn (RequestKind, int skip = 0);
     void clearFaults();
 
     /** How patch dumps are answered: by default 7E 00 01 (the form a bank or
@@ -138,7 +146,13 @@ private:
         int silent = 0, corrupt = 0, refuse = 0, truncate = 0;
         int keepBytes = 0;
         int vanishIn = -1;
+        int dropIn = -1;
+        int delayIn = -1;
+        std::vector<Bytes> held;
     };
+
+    /** True when the countdown reaches this request; it then runs out. */
+    static bool reached (int& countdown);
 
     std::vector<Bytes> answer (RequestKind kind, const Bytes& sent, bool refuse);
     static bool use (int& counter);

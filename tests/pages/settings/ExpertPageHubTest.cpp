@@ -70,36 +70,40 @@ TEST_F (ExpertPageHubTest, SaveToDeviceStoresEverySettingAndCurve)
     EXPECT_EQ (model.memory.touchCurves[4][0], 77);
 }
 
-TEST_F (ExpertPageHubTest, LoadFromDeviceShowsTheInstrumentsSettings)
+TEST_F (ExpertPageHubTest, LoadFromDeviceShowsTheInstrumentsSettingsAndSendsNothingBack)
 {
     model.memory.hardware[1] = 3;
-    model.memory.hardware[7] = 150;
+    model.memory.hardware[4] = 400;
+    model.memory.hardware[7] = 200;
+    model.memory.hardware[9] = 20;  // above the page's high of 14
+    model.memory.hardware[10] = 25;
     model.memory.hardware[11] = 4;
-    model.memory.keys[0] = { 4, 20, 100, 50 };
+    model.memory.hardware[13] = 32;
+    model.memory.hardware[14] = 32;
+    model.memory.keys[0] = { 4, 20, 100, 100 };
     model.memory.touchCurves[1][200] = 1;
     page().selectKey (48);
     instrument.clearSent();
 
     clickAndSettle (*page().loadFromDeviceButton, RequestKind::Hardware, 6);
 
-    EXPECT_EQ (page().getExpertSetting (1, 0), 3);
-    EXPECT_EQ (page().getExpertSetting (7, 0), 150);
-    EXPECT_EQ (page().getExpertSetting (11, 0), 4);
-    EXPECT_EQ (page().velocityGainSlider->getValue(), 200.0);
+    for (int n : { 0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14 })
+        EXPECT_EQ (page().getExpertSetting (n, 0), model.memory.hardware[(size_t) n]) << n;
+    EXPECT_EQ (page().modPitchRangeSlider->getMinValue(), 20.0);
+    EXPECT_EQ (page().modPitchRangeSlider->getMaxValue(), 25.0);
+    EXPECT_EQ (page().velocityGainSlider->getValue(), 300.0);
     EXPECT_EQ (page().velocityRangeSlider->getMinValue(), 20.0);
     for (int m = 0; m < 5; ++m)
         for (int j = 0; j < 256; ++j)
             ASSERT_EQ (page().touchCurves[m][j], model.memory.touchCurves[(size_t) m][(size_t) j]) << m << " " << j;
 
-    // Only the changed valid range came back to the instrument; nothing else was sent.
-    int values = 0;
+    // Nothing went back to the instrument, not even after the page's own messages.
+    drainMessages();
+    EXPECT_TRUE (instrument.waitUntilDelivered());
+    drainMessages();
+    EXPECT_EQ (model.requestCount (RequestKind::HardwareValue), 0);
     for (const auto& sent : instrument.getSent())
-        if (InstrumentModel::classify (sent) == RequestKind::HardwareValue)
-        {
-            ++values;
-            EXPECT_EQ (sent, frame ({ 0x02, 0x16, 0x00, 11, 0x00, 4, 0x00 }));
-        }
-    EXPECT_EQ (values, 1);
+        EXPECT_EQ (InstrumentModel::classify (sent), RequestKind::Hardware);
 }
 
 TEST_F (ExpertPageHubTest, NotesAndKeyScanValuesReachThePageOnItsTab)

@@ -223,10 +223,11 @@ TEST_F (ExpertPageTest, ReceivedValuesAreCheckedSettingBySetting)
         { 0, 0, 3, 0, 3 },  { 0, 0, 4, 0, 3 },       // item index 0..3
         { 1, 5, 0, 1, 0 },                           // a is not used
         { 2, 0, 63, 2, 63 }, { 2, 0, 64, 2, 63 },
-        { 4, 2, 44, 4, 300 }, { 4, 3, 16, 4, 300 },  // 400 is refused
-        { 4, 3, 15, 4, 399 },
-        { 6, 1, 72, 6, 35 },                         // 200 is refused
-        { 8, 0, 9, 8, 16 },
+        // Every value the timing sliders take, and no other.
+        { 4, 2, 44, 4, 300 }, { 4, 3, 16, 4, 400 }, { 4, 3, 17, 4, 400 },
+        { 4, 0, 10, 4, 10 }, { 4, 0, 9, 4, 10 },
+        { 6, 1, 72, 6, 200 }, { 6, 1, 73, 6, 200 },
+        { 7, 1, 72, 7, 200 }, { 8, 0, 9, 8, 16 },
         { 3, 0, 1, 3, 60 }, { 5, 0, 1, 5, 30 }, { 15, 0, 9, 15, 0 },
     };
     for (const auto& c : cases)
@@ -239,8 +240,10 @@ TEST_F (ExpertPageTest, ReceivedValuesAreCheckedSettingBySetting)
                                                         page.getExpertSetting (16 + k, 2), page.getExpertSetting (16 + k, 3) }; };
     page.setExpertSetting (20, 3 * 256 + 40, 90 * 256 + 99);
     EXPECT_EQ (keyOf (4), (std::vector<int> { 3, 40, 90, 99 }));
-    page.setExpertSetting (20, 6 * 256 + 50, 20 * 256 + 100); // bad type, high below low, gain 100
-    EXPECT_EQ (keyOf (4), (std::vector<int> { 3, 50, 127, 99 }));
+    page.setExpertSetting (20, 6 * 256 + 50, 20 * 256 + 100); // bad type, high below low, the top gain
+    EXPECT_EQ (keyOf (4), (std::vector<int> { 3, 50, 127, 100 }));
+    page.setExpertSetting (20, 2 * 256 + 50, 60 * 256 + 101); // a gain the slider cannot show
+    EXPECT_EQ (keyOf (4), (std::vector<int> { 2, 50, 60, 100 }));
     page.setExpertSetting (41, 0, 0);
     EXPECT_EQ (page.keyNameLabel->getText(), "");
     EXPECT_TRUE (takePosted().empty());
@@ -253,18 +256,41 @@ TEST_F (ExpertPageTest, ReceivedValuesAreCheckedSettingBySetting)
     EXPECT_TRUE (takePosted().empty());
 }
 
-TEST_F (ExpertPageTest, ReceivedValidRangesAreEchoedWhenTheyChange)
+TEST_F (ExpertPageTest, ReceivedValidRangesAreTakenWholeAndNeverSentBack)
 {
-    page.setExpertSetting (9, 0, 20);   // above the high 14: becomes 14
-    page.setExpertSetting (12, 0, 13);  // equal: nothing
-    page.setExpertSetting (14, 0, 33);  // out of range: dropped
-    page.setExpertSetting (11, 0, 32);  // out of range for a low
-    EXPECT_EQ (takePosted(), (std::vector<Msg> { hw (9, 14) }));
-    EXPECT_EQ (page.getExpertSetting (9, 0), 14);
-    EXPECT_EQ (page.modPitchRangeMinLabel->getText(), "14");
+    // 20..25 while the page holds 2..14: the low comes first, above the old high.
+    page.setExpertSetting (9, 0, 20);
+    page.setExpertSetting (10, 0, 25);
+    // 0..1 while the page holds 2..13: the high comes first, below the old low.
+    page.setExpertSetting (12, 0, 1);
+    page.setExpertSetting (11, 0, 0);
+    // The top of the sliders for both ends.
+    page.setExpertSetting (13, 0, 32);
+    page.setExpertSetting (14, 0, 32);
+    // Out of the sliders' range: dropped.
+    page.setExpertSetting (9, 0, 33);
+    page.setExpertSetting (14, 0, 33);
+    EXPECT_TRUE (takePosted().empty());
 
-    page.setExpertSetting (14, 0, 1);   // below the low 2: becomes 2
-    EXPECT_EQ (takePosted(), (std::vector<Msg> { hw (14, 2) }));
+    const int expected[] = { 20, 25, 0, 1, 32, 32 };
+    juce::Slider* sliders[] = { page.modPitchRangeSlider.get(), page.blackKeyRangeSlider.get(), page.whiteKeyRangeSlider.get() };
+    juce::Label* labels[] = { page.modPitchRangeMinLabel.get(), page.modPitchRangeMaxLabel.get(), page.blackKeyRangeMinLabel.get(),
+                              page.blackKeyRangeMaxLabel.get(), page.whiteKeyRangeMinLabel.get(), page.whiteKeyRangeMaxLabel.get() };
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ (page.getValidRange (i), expected[i]) << i;
+        EXPECT_EQ (page.getExpertSetting (9 + i, 0), expected[i]) << i;
+        EXPECT_EQ (labels[i]->getText(), juce::String (expected[i])) << i;
+        const auto& slider = *sliders[i / 2];
+        EXPECT_EQ (i % 2 == 0 ? slider.getMinValue() : slider.getMaxValue(), (double) expected[i]) << i;
+    }
+
+    // They go out again only when asked for, as received.
+    page.sendScannerSettings();
+    const auto posted = takePosted();
+    ASSERT_EQ (posted.size(), 9u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (posted[(size_t) (3 + i)], hw (9 + i, expected[i]));
 }
 
 TEST_F (ExpertPageTest, NotesSelectTheirKeyAndItsCurve)
@@ -329,17 +355,48 @@ TEST_F (ExpertPageTest, SaveAllSendsEverythingAndResetAllSendsNoStore)
     EXPECT_EQ (takePosted(), expected);
 }
 
-TEST_F (ExpertPageTest, LeavingACurveRendersItsPoints)
+TEST_F (ExpertPageTest, LeavingACurveRendersItOnlyWhenItsPointsWereEdited)
 {
-    // The factory Soft curve rises by one over positions 0..8: rendered, it stays flat.
+    auto isFactory = [&] (int m)
+    {
+        for (int j = 0; j < 256; ++j)
+            if (page.touchCurves[m][j] != FactoryTouchCurves[m][255 - j])
+                return false;
+        return true;
+    };
+
+    // Untouched, the Soft curve keeps its rise from 36 to 37 between its first two points.
     EXPECT_EQ (page.touchCurves[0][6], 37);
     click (*page.curveSelectButtons[1]);
     EXPECT_EQ (page.getCurrentTouchCurve(), 1);
-    for (int j = 1; j < 8; ++j)
-        EXPECT_EQ (page.touchCurves[0][j], 36) << j;
-    EXPECT_EQ (page.touchCurves[0][8], 37);
+    EXPECT_TRUE (isFactory (0));
     EXPECT_EQ (page.curveNumberLabels[0]->findColour (juce::Label::textColourId), juce::Colour (0xFF003050));
     EXPECT_EQ (page.curveNumberLabels[1]->findColour (juce::Label::backgroundColourId), juce::Colour (0xD0EF7A00));
+
+    // Nor does a played key that marks its velocity and selects another curve render one.
+    page.showIncomingVelocity (60);
+    prepareKey (0, 2);
+    EXPECT_EQ (page.getCurrentTouchCurve(), 2);
+    EXPECT_TRUE (isFactory (1));
+
+    // An edited curve is rendered from its points when it is left.
+    page.curveEdit->addCurvePoint (100, 0); // selects the point at 104
+    page.curveEdit->getVelSlider().setValue (90.0, notify);
+    CurvePointSet edited;
+    for (int x = 0; x < 256; x += 8)
+        edited.points.add ({ x, x == 104 ? 90 : page.touchCurves[2][x] });
+    edited.points.add ({ 255, page.touchCurves[2][255] });
+    juce::uint8 expected[256];
+    std::copy (page.touchCurves[2], page.touchCurves[2] + 256, expected);
+    CurveEdit renderer;
+    renderer.setCurve (&edited);
+    renderer.renderCurveTable (expected);
+
+    page.selectKey (49); // key 1 still uses curve 1
+    EXPECT_EQ (page.getCurrentTouchCurve(), 1);
+    EXPECT_TRUE (std::equal (expected, expected + 256, page.touchCurves[2]));
+    EXPECT_EQ (page.touchCurves[2][104], 90);
+    EXPECT_FALSE (isFactory (2));
 
     // Selecting the current curve again renders nothing.
     page.touchCurves[1][3] = 50;

@@ -317,6 +317,17 @@ TEST_F (GlobalPageTest, CcSlotsArePagedStoredAndSent)
     EXPECT_EQ (postedBy ([&] { page.ccSlotCombo2->setSelectedId (6, notify); }), std::vector<Posted> { ccSlot (13, 7) });
     EXPECT_EQ (page.getCcSlotId (13), 6);
 
+    // Only ids of the list's entries are taken.
+    EXPECT_TRUE (postedBy ([&] {
+                     page.setCcSlot (13, 300);
+                     page.setCcSlot (13, 119);
+                     page.setCcSlot (13, 0);
+                     page.setCcSlot (16, 6);
+                 }).empty());
+    EXPECT_EQ (page.getCcSlotId (13), 6);
+    EXPECT_EQ (postedBy ([&] { page.setCcSlot (13, 118); }), std::vector<Posted> { ccSlot (13, 119) });
+    EXPECT_EQ (postedBy ([&] { page.setCcSlot (13, 6); }), std::vector<Posted> { ccSlot (13, 7) });
+
     // From the instrument: 0 and 6 show as CC1, 120 and above are ignored; nothing is sent.
     EXPECT_TRUE (postedBy ([&] {
                      page.setCcSlotFromNumber (12, 6);
