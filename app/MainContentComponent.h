@@ -5,6 +5,7 @@
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
 #include "device/MidiDevices.h"
+#include "resources/UpdateImageData.h"
 #include "widgets/LookAndFeelCustom.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -301,6 +302,7 @@ public:
     int updateParts = 0;
     bool sUpdatePort = false;
     bool useBuiltInImage = false;
+    UpdateImageData::Image builtInImage = UpdateImageData::getBuiltInUpdateImage(); // none in this build
     struct UpdateFileCloser
     {
         void operator() (std::FILE* f) const { std::fclose (f); }

@@ -10,7 +10,6 @@
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "pages/settings/allOther.h"
-#include "resources/UpdateImageData.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
 #include "widgets/sliderComboBox.h"
@@ -78,11 +77,11 @@ void MainContentComponent::readUpdateData (juce::uint8* destination, int count)
     size_t got = 0;
     if (useBuiltInImage)
     {
-        const auto size = (juce::int64) UpdateImageData::getBuiltInUpdateImageSize();
+        const auto size = builtInImage.isEmpty() ? (juce::int64) 0 : (juce::int64) builtInImage.size;
         if (imagePosition >= 0 && imagePosition < size)
         {
             got = (size_t) juce::jmin ((juce::int64) count, size - imagePosition);
-            std::memcpy (destination, UpdateImageData::getBuiltInUpdateImage() + imagePosition, got);
+            std::memcpy (destination, builtInImage.data + imagePosition, got);
         }
         imagePosition += count;
     }
@@ -99,7 +98,7 @@ void MainContentComponent::readUpdateData (juce::uint8* destination, int count)
 juce::int64 MainContentComponent::getUpdateSourceSize()
 {
     if (useBuiltInImage)
-        return (juce::int64) UpdateImageData::getBuiltInUpdateImageSize();
+        return builtInImage.isEmpty() ? 0 : (juce::int64) builtInImage.size;
     if (updateFile == nullptr || std::fseek (updateFile.get(), 0, SEEK_END) != 0)
         return 0;
     const auto size = (juce::int64) std::ftell (updateFile.get());

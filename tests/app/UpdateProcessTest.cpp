@@ -1,6 +1,6 @@
 #include "app/MainComponentFixture.h"
 #include "device/MidiEventLog.h"
-#include "resources/UpdateImageData.h"
+#include "support/StandInUpdateImage.h"
 #include "support/UpdateModel.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
@@ -19,19 +19,19 @@ juce::File makeUpdateFile (const juce::String& name, size_t resource, bool firmw
     if (resource > 0)
     {
         const juce::uint8 tag[10] = { 'N', 'e', 'l', 'V', 'o', 'r', 0, 0, 0x21, 0x00 };
-        UpdateImageData::makePart (p, resource, 11, 0, tag, sizeof (tag), breakResourceSum ? 0x1234 : (resource == 0x800000 ? 0x5554 : 0xAAAA));
+        makeStandInPart (p, resource, 11, 0, tag, sizeof (tag), breakResourceSum ? 0x1234 : (resource == 0x800000 ? 0x5554 : 0xAAAA));
         p += resource;
     }
     if (firmware1)
     {
         const juce::uint8 tag[8] = { 'A', 'P', 'P', 'V', 0x01, 0x12, 0, 0 };
-        UpdateImageData::makePart (p, 0x1E000, 12, 0x1DFF0, tag, sizeof (tag), 0xAAAA);
+        makeStandInPart (p, 0x1E000, 12, 0x1DFF0, tag, sizeof (tag), 0xAAAA);
         p += 0x1E000;
     }
     if (firmware2 > 0)
     {
         const juce::uint8 tag[8] = { 'K', 'V', 'O', '8', '2', '8', 0x05, 0x02 };
-        UpdateImageData::makePart (p, firmware2, 13, firmware2 - 16, tag, sizeof (tag), 0xAAAA);
+        makeStandInPart (p, firmware2, 13, firmware2 - 16, tag, sizeof (tag), 0xAAAA);
     }
     auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-update-" + name + ".bin");
     file.replaceWithData (bytes.data(), bytes.size());
@@ -364,7 +364,7 @@ TEST_F (UpdateProcessTest, RevertRestoresTheStoredValue)
 TEST_F (UpdateProcessTest, WithoutACarriedImageTheBuiltInUpdateSendsNothing)
 {
     connectEditorPorts();
-    ASSERT_EQ (UpdateImageData::getBuiltInUpdateImage(), nullptr);
+    ASSERT_TRUE (main->builtInImage.isEmpty());
     dialogs.answers.push_back (true);
     post (MsgUpdateFirmware);
 
