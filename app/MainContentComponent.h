@@ -178,6 +178,8 @@ public:
 
     // Firmware update
     void updateFromFile();
+    void updateFromBuiltInImage();
+    int chooseFirstUpdateStage();
     void openUpdateFile (int kind);
     void openUpdateOutput();
     void openUpdateInput();
@@ -327,6 +329,7 @@ public:
     int flashTestIndex = 0;
     const juce::uint8* flashPageData = nullptr;
     int flashVerifying = 0;
+    bool flashBlockReErased = false; // the next status answers the erase of a block written again
     int readBackCount = 0;
     juce::uint8 updateBuffer[workBufferSize] {};
 
@@ -390,7 +393,6 @@ private:
     void handleConnected();
     void handleDisconnected();
     void handleSendTouchCurve (int curve);
-    void handleUpdateFirmware();
     void handleSetCategoryFilter (int param, int value);
     void handleToggleCategoryManager();
     void handleRenamePatch();
