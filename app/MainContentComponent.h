@@ -5,6 +5,7 @@
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
 #include "device/MidiDevices.h"
+#include "resources/UpdateImageData.h"
 #include "widgets/LookAndFeelCustom.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -177,6 +178,8 @@ public:
 
     // Firmware update
     void updateFromFile();
+    void updateFromBuiltInImage();
+    int chooseFirstUpdateStage();
     void openUpdateFile (int kind);
     void openUpdateOutput();
     void openUpdateInput();
@@ -301,6 +304,7 @@ public:
     int updateParts = 0;
     bool sUpdatePort = false;
     bool useBuiltInImage = false;
+    UpdateImageData::Image builtInImage = UpdateImageData::getBuiltInUpdateImage(); // none in this build
     struct UpdateFileCloser
     {
         void operator() (std::FILE* f) const { std::fclose (f); }
@@ -325,6 +329,7 @@ public:
     int flashTestIndex = 0;
     const juce::uint8* flashPageData = nullptr;
     int flashVerifying = 0;
+    bool flashBlockReErased = false; // the next status answers the erase of a block written again
     int readBackCount = 0;
     juce::uint8 updateBuffer[workBufferSize] {};
 
@@ -388,7 +393,6 @@ private:
     void handleConnected();
     void handleDisconnected();
     void handleSendTouchCurve (int curve);
-    void handleUpdateFirmware();
     void handleSetCategoryFilter (int param, int value);
     void handleToggleCategoryManager();
     void handleRenamePatch();

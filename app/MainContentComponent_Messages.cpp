@@ -163,7 +163,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgUpdateFirmware:
-            handleUpdateFirmware();
+            updateFromBuiltInImage();
             break;
 
         case MsgFactoryReset:
@@ -434,30 +434,6 @@ void MainContentComponent::handleSendTouchCurve (int curve)
     dump.push_back ((juce::uint8) (sum & 0x7F));
     dump.push_back (0xF7);
     sendSysEx (dump.data(), (int) dump.size());
-}
-
-void MainContentComponent::handleUpdateFirmware()
-{
-    if (updateActive != 0)
-        return;
-
-    useBuiltInImage = true;
-    sUpdatePort = false;
-
-    if (connectionState == ConnectionConnected)
-    {
-        openUpdateFile (deviceFirmware1Version != 0 ? 1 : 0);
-        return;
-    }
-
-    connectionState = 0;
-    openUpdateOutput();
-    openUpdateInput();
-
-    if (connectionState == ConnectionUpdateMode)
-        openUpdateFile (2);
-    else
-        showAlertBox ("Error", "Nelvor is not connected!", "OK");
 }
 
 void MainContentComponent::handleSetCategoryFilter (int param, int value)

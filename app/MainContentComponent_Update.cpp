@@ -10,7 +10,6 @@
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "pages/settings/allOther.h"
-#include "resources/UpdateImageData.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
 #include "widgets/sliderComboBox.h"
@@ -24,39 +23,55 @@ void MainContentComponent::showAlertBox (const juce::String& title, const juce::
     dialogs.showAlert (juce::MessageBoxIconType::WarningIcon, title, text, buttonText);
 }
 
+int MainContentComponent::chooseFirstUpdateStage()
+{
+    if (connectionState == ConnectionConnected)
+        return deviceFirmware1Version != 0 ? StageResource : StageFirmware1;
+
+    connectionState = 0;
+    openUpdateOutput();
+    openUpdateInput();
+    if (connectionState == ConnectionUpdateMode)
+        return StageFirmware2;
+
+    showAlertBox ("Error", "Nelvor is not connected!", "OK");
+    return -1;
+}
+
 void MainContentComponent::updateFromFile()
 {
     if (updateActive != 0)
         return;
 
-    // The ports are chosen before the file, so that without an instrument nothing
-    // is asked for in vain.
-    useBuiltInImage = false;
-    sUpdatePort = false;
-    int firstStage = 0;
-    if (connectionState == ConnectionConnected)
-    {
-        firstStage = deviceFirmware1Version != 0 ? StageResource : StageFirmware1;
-    }
-    else
-    {
-        connectionState = 0;
-        openUpdateOutput();
-        openUpdateInput();
-        if (connectionState != ConnectionUpdateMode)
-        {
-            showAlertBox ("Error", "Nelvor is not connected!", "OK");
-            return;
-        }
-        firstStage = StageFirmware2;
-    }
-
+    // The file comes first, so that cancelling the chooser leaves the ports alone.
     const auto file = dialogs.chooseFileToOpen ("Please Select a file for updating...", "*.bin");
     if (file == juce::File())
         return;
 
     updateFilePath = file.getFullPathName();
-    openUpdateFile (firstStage);
+    useBuiltInImage = false;
+    sUpdatePort = false;
+    if (const int firstStage = chooseFirstUpdateStage(); firstStage >= 0)
+        openUpdateFile (firstStage);
+}
+
+void MainContentComponent::updateFromBuiltInImage()
+{
+    if (updateActive != 0)
+        return;
+
+    // Without a carried image there is nothing to update from: say so before the
+    // ports or the log are touched.
+    if (builtInImage.isEmpty())
+    {
+        showAlertBox ("Update firmware", "This editor carries no firmware image.\nUse \"Manual update\" to update from a file.", "OK");
+        return;
+    }
+
+    useBuiltInImage = true;
+    sUpdatePort = false;
+    if (const int firstStage = chooseFirstUpdateStage(); firstStage >= 0)
+        openUpdateFile (firstStage);
 }
 
 //==============================================================================
@@ -78,11 +93,11 @@ void MainContentComponent::readUpdateData (juce::uint8* destination, int count)
     size_t got = 0;
     if (useBuiltInImage)
     {
-        const auto size = (juce::int64) UpdateImageData::getBuiltInUpdateImageSize();
+        const auto size = builtInImage.isEmpty() ? (juce::int64) 0 : (juce::int64) builtInImage.size;
         if (imagePosition >= 0 && imagePosition < size)
         {
             got = (size_t) juce::jmin ((juce::int64) count, size - imagePosition);
-            std::memcpy (destination, UpdateImageData::getBuiltInUpdateImage() + imagePosition, got);
+            std::memcpy (destination, builtInImage.data + imagePosition, got);
         }
         imagePosition += count;
     }
@@ -99,7 +114,7 @@ void MainContentComponent::readUpdateData (juce::uint8* destination, int count)
 juce::int64 MainContentComponent::getUpdateSourceSize()
 {
     if (useBuiltInImage)
-        return (juce::int64) UpdateImageData::getBuiltInUpdateImageSize();
+        return builtInImage.isEmpty() ? 0 : (juce::int64) builtInImage.size;
     if (updateFile == nullptr || std::fseek (updateFile.get(), 0, SEEK_END) != 0)
         return 0;
     const auto size = (juce::int64) std::ftell (updateFile.get());
@@ -151,9 +166,6 @@ void MainContentComponent::openUpdateFile (int kind)
             return;
         }
     }
-
-    // The instrument's versions, before the source's replace them.
-    const auto deviceKey = versionKey (deviceFirmware2Version, deviceFirmware1Version, deviceResourceVersion);
 
     imagePosition = 0;
     updatePosition = 0;
@@ -207,13 +219,14 @@ void MainContentComponent::openUpdateFile (int kind)
         {
             logStatus ("The checksum of firmware 2 is not correct! Ignore");
             updateParts &= ~PartFirmware2;
+            // Only a source left empty by firmware 2 ends here; one emptied by the
+            // earlier parts is refused by its first stage below.
+            if (updateParts == 0)
+            {
+                refuseUpdateSource ("Not valid update file! Exit 1");
+                return;
+            }
         }
-    }
-
-    if (updateParts == 0)
-    {
-        refuseUpdateSource ("Not valid update file! Exit 1");
-        return;
     }
 
     if (stage != StageFirmware2)
@@ -314,8 +327,11 @@ void MainContentComponent::openUpdateFile (int kind)
 
     if (useBuiltInImage)
     {
+        // The instrument's versions are those the GLOBAL page shows: the version
+        // members hold the source's now, and a declined file's after its check.
+        const auto& device = globalPage->getFirmwareVersion();
         const auto imageKey = versionKey (deviceFirmware2Version, deviceFirmware1Version, deviceResourceVersion);
-        if (imageKey <= deviceKey)
+        if (imageKey <= versionKey (device[0], device[1], device[2]))
         {
             lookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colour (0xFF151515));
             text << "\n\n\n\n\n   You already have the newest version included in this editor.  \n" << proceed;

@@ -157,6 +157,7 @@ void MainContentComponent::startFirmware2Update()
     seekUpdateSource (resourceSize + firmware1Size);
     updatePosition = 0;
 
+    flashBlockReErased = false;
     const int command = sUpdatePort ? SysexFlashCmdEnterUpdateAlt : SysexFlashCmdEnterUpdate;
     sendFlashMessage (command, enterUpdateData, 2);
     lastUpdateCommand = command;
@@ -171,14 +172,15 @@ void MainContentComponent::startFirmware2Update()
 
 void MainContentComponent::handleFlashReply (const juce::uint8* bytes, int length)
 {
-    if (updateActive == 0 || bytes == nullptr || length < 7)
+    // Flash messages answer only the firmware 2 stage; one that arrives while a
+    // loader part is written must not touch that step's time-out.
+    if (updateActive == 0 || updateStage != StageFirmware2 || bytes == nullptr || length < 7)
         return;
 
     stopTimer (TimerUpdateStep);
 
     const int replyClass = bytes[5];
-    if (updateStage == StageFirmware2
-        && (replyClass == SysexFlashReplyUpdateMode || replyClass == SysexFlashReplyUpdateModeAlt))
+    if (replyClass == SysexFlashReplyUpdateMode || replyClass == SysexFlashReplyUpdateModeAlt)
     {
         stopTimer (TimerUpdatePorts);
         flashTestIndex = 0;
@@ -188,14 +190,13 @@ void MainContentComponent::handleFlashReply (const juce::uint8* bytes, int lengt
     }
 
     // A status needs its status byte: a bare frame must not read as "done".
-    if (updateStage == StageFirmware2 && replyClass == SysexFlashReplyStatus && length >= 8)
+    if (replyClass == SysexFlashReplyStatus && length >= 8)
     {
         handleFlashStatus (bytes[6]);
         return;
     }
 
-    if (updateStage == StageFirmware2 && replyClass == SysexFlashReplyData && flashVerifying != 0
-        && lastUpdateCommand == SysexFlashCmdSector)
+    if (replyClass == SysexFlashReplyData && flashVerifying != 0 && lastUpdateCommand == SysexFlashCmdSector)
     {
         handleFlashReadBack (bytes, length);
         return;
@@ -307,7 +308,12 @@ void MainContentComponent::handleFlashStatus (int status)
             sendFlashMessage (SysexFlashCmdWrite, updateBuffer, flashPageSize);
             updatePosition += flashPageSize;
             lastUpdateCommand = SysexFlashCmdWrite;
-            updateRetries = 0;
+            // The erase of a block being written again acknowledges no page: the
+            // budget runs on, or a page that never takes would be retried for ever.
+            if (flashBlockReErased)
+                flashBlockReErased = false;
+            else
+                updateRetries = 0;
             updateProgress = g + (1.0 - g) * 0.2 + (1.0 - g) * 0.4 * (double) updatePosition / (double) firmware2Size;
             showUpdateProgress (updateProgress);
             break;
@@ -394,6 +400,7 @@ void MainContentComponent::resendFlashStep()
             sendFlashSector (updatePosition / 2, 0);
             flashAddress = updatePosition / 2;
             sendFlashAddress();
+            flashBlockReErased = true;
             break;
 
         case SysexFlashCmdSector:

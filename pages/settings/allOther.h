@@ -64,6 +64,8 @@ public:
 
     /** Shows the instrument's version words (firmware 2, firmware 1, resource data). */
     void setFirmwareVersion (int firmware2, int firmware1, int resource);
+    /** The version words last shown: firmware 2, firmware 1, resource data. */
+    const std::array<int, 3>& getFirmwareVersion() const noexcept { return deviceVersion; }
     void setSerialNumber (const juce::String& text);
     juce::String getSerialNumber() const;
     void setProductName (const juce::String& text);

@@ -280,17 +280,25 @@ TEST_F (DispatcherTest, TheCategoryManagerTogglesWithTheSelector)
 
 TEST_F (DispatcherTest, AnUpdateWithoutTheInstrumentSaysSo)
 {
+    // The file is chosen first, then the ports.
     main->connectionState = 0;
-    post (MsgUpdateFirmware);
-    ASSERT_FALSE (dialogs.shown.empty());
-    EXPECT_EQ (dialogs.shown.back().title, "Error");
-    EXPECT_EQ (dialogs.shown.back().text, "Nelvor is not connected!");
-    EXPECT_EQ (dialogs.shown.back().button, "OK");
-
-    dialogs.shown.clear();
+    dialogs.filesToOpen.push_back (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-any.bin"));
     post (MsgUpdateFromFile);
+    ASSERT_EQ (dialogs.shown.size(), (size_t) 2);
+    EXPECT_EQ (dialogs.shown[0].kind, "open");
+    EXPECT_EQ (dialogs.shown[1].title, "Error");
+    EXPECT_EQ (dialogs.shown[1].text, "Nelvor is not connected!");
+    EXPECT_EQ (dialogs.shown[1].button, "OK");
+
+    // With an image to update from, the built-in road asks for the ports the same way.
+    const std::vector<juce::uint8> image (16);
+    main->builtInImage = { image.data(), image.size() };
+    main->connectionState = 0;
+    dialogs.shown.clear();
+    post (MsgUpdateFirmware);
     ASSERT_EQ (dialogs.shown.size(), (size_t) 1);
     EXPECT_EQ (dialogs.shown[0].text, "Nelvor is not connected!");
+    main->builtInImage = {};
 }
 
 TEST_F (DispatcherTest, TransferExecuteClosesTheDialogOnlyForKnownModes)

@@ -1,42 +1,85 @@
 #include "app/MainComponentFixture.h"
 #include "device/MidiEventLog.h"
+#include "pages/settings/allOther.h"
 #include "resources/UpdateImageData.h"
+#include "support/StandInUpdateImage.h"
 #include "support/UpdateModel.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
+
+#include <algorithm>
+#include <array>
 
 namespace nelvor::test
 {
 namespace
 {
+using Step = UpdateModel::Step;
+using Fault = UpdateModel::Fault;
+
+const juce::String finishedText ("Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+const juce::String failedText ("Update failed! please try again!");
+
 /** Writes an update file made of the given parts, each with a correct tag and
-    word sum unless told otherwise. */
+    word sum except for the parts named in badSums and badTags (UpdatePart bits).
+    Versions: resource 0x21, firmware 1 0x0112, firmware 2 0x0205. */
 juce::File makeUpdateFile (const juce::String& name, size_t resource, bool firmware1, size_t firmware2,
-                           bool breakResourceSum = false)
+                           int badSums = 0, int badTags = 0)
 {
+    using namespace UpdateFormat;
     std::vector<juce::uint8> bytes (resource + (firmware1 ? 0x1E000 : 0) + firmware2);
     auto* p = bytes.data();
+    auto sum = [badSums] (int part, juce::uint16 right) { return (badSums & part) != 0 ? (juce::uint16) 0x1234 : right; };
+    auto first = [badTags] (int part, char right) { return (juce::uint8) ((badTags & part) != 0 ? 'X' : right); };
     if (resource > 0)
     {
-        const juce::uint8 tag[10] = { 'N', 'e', 'l', 'V', 'o', 'r', 0, 0, 0x21, 0x00 };
-        UpdateImageData::makePart (p, resource, 11, 0, tag, sizeof (tag), breakResourceSum ? 0x1234 : (resource == 0x800000 ? 0x5554 : 0xAAAA));
+        const juce::uint8 tag[10] = { first (PartResource, 'N'), 'e', 'l', 'V', 'o', 'r', 0, 0, 0x21, 0x00 };
+        makeStandInPart (p, resource, 11, 0, tag, sizeof (tag), sum (PartResource, resource == 0x800000 ? 0x5554 : 0xAAAA));
         p += resource;
     }
     if (firmware1)
     {
-        const juce::uint8 tag[8] = { 'A', 'P', 'P', 'V', 0x01, 0x12, 0, 0 };
-        UpdateImageData::makePart (p, 0x1E000, 12, 0x1DFF0, tag, sizeof (tag), 0xAAAA);
+        const juce::uint8 tag[8] = { first (PartFirmware1, 'A'), 'P', 'P', 'V', 0x01, 0x12, 0, 0 };
+        makeStandInPart (p, 0x1E000, 12, 0x1DFF0, tag, sizeof (tag), sum (PartFirmware1, 0xAAAA));
         p += 0x1E000;
     }
     if (firmware2 > 0)
     {
-        const juce::uint8 tag[8] = { 'K', 'V', 'O', '8', '2', '8', 0x05, 0x02 };
-        UpdateImageData::makePart (p, firmware2, 13, firmware2 - 16, tag, sizeof (tag), 0xAAAA);
+        const juce::uint8 tag[8] = { first (PartFirmware2, 'K'), 'V', 'O', '8', '2', '8', 0x05, 0x02 };
+        makeStandInPart (p, firmware2, 13, firmware2 - 16, tag, sizeof (tag), sum (PartFirmware2, 0xAAAA));
     }
     auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-update-" + name + ".bin");
     file.replaceWithData (bytes.data(), bytes.size());
     return file;
 }
+
+Bytes contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    const auto* p = static_cast<const juce::uint8*> (block.getData());
+    return Bytes (p, p + block.getSize());
+}
+
+/** Whether the message starts with the given bytes. */
+bool startsWith (const Bytes& message, const Bytes& prefix)
+{
+    return message.size() >= prefix.size() && std::equal (prefix.begin(), prefix.end(), message.begin());
+}
+
+juce::String hex (const Bytes& bytes)
+{
+    return juce::String::toHexString (bytes.data(), (int) bytes.size());
+}
+
+/** The roads of the step tables: resource data or firmware 1 through the loader
+    on the editor ports, or firmware 2 on the update-mode ports; one part each. */
+enum class Road
+{
+    Resource,
+    Firmware1,
+    Flash
+};
 
 class UpdateProcessTest : public MainComponentFixture
 {
@@ -65,6 +108,22 @@ protected:
         main->deviceFirmware1Version = firmware1Version;
     }
 
+    /** The instrument already in update mode, offering only its update ports. */
+    void offerUpdatePorts (const juce::String& name = "KVORB-FMIDI")
+    {
+        instrument.setPorts ({ name }, { name });
+        model.inUpdateMode = true;
+        main->connectionState = 0;
+    }
+
+    /** The part the instrument never has written (0xA0000..0xBFFFF) must already
+        match the source, so the flash starts as the source's firmware 2. */
+    void flashHoldsFirmware2Of (const juce::File& file, size_t firmware2Start)
+    {
+        const auto source = contentsOf (file);
+        model.flash.assign (source.begin() + (long) firmware2Start, source.begin() + (long) firmware2Start + 0xE0000);
+    }
+
     void chooseFile (const juce::File& f, bool yes = true)
     {
         files.push_back (f);
@@ -72,9 +131,64 @@ protected:
         dialogs.answers.push_back (yes);
     }
 
+    /** Starts an update of one of the two roads, answering "Yes". */
+    void startRoad (Road road, const juce::String& name, const juce::String& updatePort = "KVORB-FMIDI")
+    {
+        if (road != Road::Flash)
+        {
+            connectEditorPorts();
+            chooseFile (road == Road::Resource ? makeUpdateFile (name, 0x8000, false, 0) : makeUpdateFile (name, 0, true, 0));
+        }
+        else
+        {
+            offerUpdatePorts (updatePort);
+            const auto file = makeUpdateFile (name, 0, false, 0xE0000);
+            flashHoldsFirmware2Of (file, 0);
+            chooseFile (file);
+        }
+        post (MsgUpdateFromFile);
+    }
+
+    /** The parts of the last chosen file are in the instrument. */
+    void expectWritten (Road road)
+    {
+        const auto source = contentsOf (files.back());
+        if (road == Road::Resource)
+            EXPECT_TRUE (model.loaderMemory[1] == source);
+        else if (road == Road::Firmware1)
+            EXPECT_TRUE (model.loaderMemory[0] == source);
+        else
+            EXPECT_TRUE (model.flash == source);
+    }
+
     bool runToEnd (int timeoutMs = 30000)
     {
         return pumpUntil ([this] { return main->updateActive == 0; }, timeoutMs);
+    }
+
+    /** Lets every reply in flight arrive and be handled. */
+    void settle()
+    {
+        instrument.waitUntilDelivered();
+        drainMessages();
+    }
+
+    void expectFinished()
+    {
+        EXPECT_EQ (main->updateActive, 0);
+        EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
+        EXPECT_TRUE (main->updatePanel->getButton().isVisible());
+        EXPECT_EQ (main->updateFile, nullptr);
+    }
+
+    void expectFailed()
+    {
+        EXPECT_EQ (main->updateActive, 0);
+        EXPECT_TRUE (main->updatePanel->isVisible());
+        EXPECT_EQ (main->updatePanel->getMessage(), failedText);
+        EXPECT_TRUE (main->updatePanel->getButton().isVisible());
+        EXPECT_EQ (main->updatePanel->getButton().getButtonText(), "OK");
+        EXPECT_EQ (main->updateFile, nullptr);
     }
 
     std::vector<Bytes> sentWith (int modelByte, int command, int commandByte) const
@@ -86,6 +200,12 @@ protected:
         return out;
     }
 
+    size_t readBackRequests() const
+    {
+        const auto sectors = sentWith (0x7D, 0x02, 5);
+        return (size_t) std::count_if (sectors.begin(), sectors.end(), [] (const Bytes& m) { return m.size() > 10 && m[10] == 1; });
+    }
+
     juce::StringArray logTexts() const
     {
         juce::StringArray texts;
@@ -93,6 +213,55 @@ protected:
         for (int i = 0; i < store.getCount(); ++i)
             texts.add (store.getRowText (i));
         return texts;
+    }
+
+    /** Runs the check once with the editor ports open and once with only the
+        update-mode ports on offer. */
+    void withEitherPorts (const std::function<void()>& check)
+    {
+        for (const bool connected : { true, false })
+        {
+            SCOPED_TRACE (connected ? "editor ports open" : "update ports offered");
+            if (connected)
+                connectEditorPorts();
+            else
+                offerUpdatePorts();
+            dialogs.shown.clear();
+            instrument.clearSent();
+            check();
+        }
+    }
+
+    /** What an update entry that ends at once must leave as it was. */
+    struct PortsAndLog
+    {
+        int connectionState, logRows, opens, closes;
+        const MidiOutputPort* output;
+    };
+
+    PortsAndLog portsAndLog() const
+    {
+        return { main->connectionState, main->midiLog->getNumRows(), instrument.getOutputOpens() + instrument.getInputOpens(),
+                 instrument.getOutputCloses() + instrument.getInputCloses(), main->midiOutput.get() };
+    }
+
+    void expectUnchanged (const PortsAndLog& before) const
+    {
+        const auto now = portsAndLog();
+        EXPECT_EQ (now.connectionState, before.connectionState);
+        EXPECT_EQ (now.logRows, before.logRows);
+        EXPECT_EQ (now.opens, before.opens);
+        EXPECT_EQ (now.closes, before.closes);
+        EXPECT_EQ (now.output, before.output);
+        EXPECT_EQ (instrument.getSentCount(), (size_t) 0);
+        EXPECT_EQ (main->updateActive, 0);
+    }
+
+    /** The program as if it carried an update image: the stand-in one. */
+    void carryStandInImage()
+    {
+        static const auto image = makeStandInUpdateImage();
+        main->builtInImage = { image.data(), image.size() };
     }
 
     UpdateModel model;
@@ -113,7 +282,7 @@ TEST_F (UpdateProcessTest, ResourceDataIsWrittenCheckedAndReportedFinished)
     EXPECT_EQ (0, std::memcmp (model.loaderMemory[1].data(), source.getData(), 0x8000));
     EXPECT_EQ (sentWith (0x7B, 0x06, 6).size(), (size_t) 1024);
     EXPECT_TRUE (main->updatePanel->isVisible());
-    EXPECT_EQ (main->updatePanel->getMessage(), "Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+    EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
     EXPECT_TRUE (main->updatePanel->getButton().isVisible());
     EXPECT_EQ (main->deviceResourceVersion, 0x21);
     EXPECT_FALSE (main->tabs->isEnabled());
@@ -130,7 +299,7 @@ TEST_F (UpdateProcessTest, ResourceDataIsWrittenCheckedAndReportedFinished)
 TEST_F (UpdateProcessTest, AWrongResourceSumLeavesFirmware1Alone)
 {
     connectEditorPorts();
-    chooseFile (makeUpdateFile ("badres", 0x8000, true, 0, true));
+    chooseFile (makeUpdateFile ("badres", 0x8000, true, 0, UpdateFormat::PartResource));
     post (MsgUpdateFromFile);
 
     EXPECT_TRUE (logTexts().contains ("The checksum of resource data is not correct! Ignore"));
@@ -142,35 +311,68 @@ TEST_F (UpdateProcessTest, AWrongResourceSumLeavesFirmware1Alone)
     ASSERT_TRUE (runToEnd (60000));
     EXPECT_TRUE (model.loaderMemory[1].empty());
     EXPECT_EQ (model.loaderMemory[0].size(), (size_t) 0x1E000);
-    EXPECT_EQ (main->updatePanel->getMessage(), "Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+    EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
 }
 
 TEST_F (UpdateProcessTest, RefusedSourcesSayWhyAndLeaveNothingOpen)
 {
+    using namespace UpdateFormat;
+    enum Setup
+    {
+        Connected,           // editor ports, the instrument has firmware 1
+        WithoutFirmware1,    // editor ports, the instrument reports firmware 1 version 0
+        InUpdateMode         // only the update-mode ports
+    };
     struct Case
     {
         const char* name;
+        Setup setup;
         std::function<juce::File()> make;
         const char* alert;
+        juce::StringArray statusLines;
     };
     const Case cases[] = {
-        { "1 MB resource with firmware 2", [] { return makeUpdateFile ("r1f2", 0x100000, false, 0xE0000); }, "File size is not correct!" },
-        { "every sum wrong", [] { return makeUpdateFile ("bad", 0x8000, false, 0, true); }, "Not valid update file! Exit 1" },
-        { "missing file", [] { return juce::File ("/nonexistent/nelvor.bin"); }, "Error opening file!" },
+        { "1 MB resource with firmware 2", Connected, [] { return makeUpdateFile ("r1f2", 0x100000, false, 0xE0000); }, "File size is not correct!", {} },
+        { "missing file", Connected, [] { return juce::File ("/nonexistent/nelvor.bin"); }, "Error opening file!", {} },
+        { "firmware 2 alone, wrong sum", Connected, [] { return makeUpdateFile ("x1", 0, false, 0xE0000, PartFirmware2); },
+          "Not valid update file! Exit 1", { "The checksum of firmware 2 is not correct! Ignore" } },
+        { "resource alone, wrong tag", Connected, [] { return makeUpdateFile ("x2", 0x8000, false, 0, 0, PartResource); },
+          "Not valid update file! Exit 2", { "Check resource data ID error! Ignore" } },
+        { "firmware 1 alone, wrong tag", Connected, [] { return makeUpdateFile ("x3", 0, true, 0, 0, PartFirmware1); },
+          "Not valid update file! Exit 3", { "Check firmware 1 ID error! Ignore" } },
+        { "firmware 2 alone, wrong tag", Connected, [] { return makeUpdateFile ("x4", 0, false, 0xE0000, 0, PartFirmware2); },
+          "Not valid update file! Exit 4", { "Check firmware 2 ID error! Ignore" } },
+        { "resource and firmware 1, both sums wrong", Connected, [] { return makeUpdateFile ("x5", 0x8000, true, 0, PartResource | PartFirmware1); },
+          "Not valid update file! Exit 5", { "The checksum of resource data is not correct! Ignore", "The checksum of firmware 1 is not correct! Ignore" } },
+        { "resource alone, wrong sum", Connected, [] { return makeUpdateFile ("x5r", 0x8000, false, 0, PartResource); },
+          "Not valid update file! Exit 5", { "The checksum of resource data is not correct! Ignore" } },
+        { "no firmware 1 for an instrument without it", WithoutFirmware1, [] { return makeUpdateFile ("x5f", 0x8000, false, 0); },
+          "Not valid update file! Exit 5", {} },
+        // Last: it leaves only the update ports on offer.
+        { "update mode without firmware 2", InUpdateMode, [] { return makeUpdateFile ("x6", 0x8000, true, 0); },
+          "Not valid update file! Exit 6", {} },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        connectEditorPorts();
+        if (c.setup == InUpdateMode)
+            offerUpdatePorts();
+        else
+            connectEditorPorts (c.setup == WithoutFirmware1 ? 0 : 1);
         dialogs.shown.clear();
+        instrument.clearSent();
         chooseFile (c.make());
         post (MsgUpdateFromFile);
+
         ASSERT_FALSE (dialogs.shown.empty());
         EXPECT_EQ (dialogs.shown.back().kind, "alert");
+        EXPECT_EQ (dialogs.shown.back().title, "Error");
         EXPECT_EQ (dialogs.shown.back().text, c.alert);
         EXPECT_EQ (dialogs.shown.back().button, "EXIT");
+        EXPECT_EQ (statusLines(), c.statusLines);
         EXPECT_EQ (main->updateFile, nullptr);
         EXPECT_EQ (main->updateActive, 0);
+        EXPECT_TRUE (sentWith (0x7B, 0x00, 6).empty() && sentWith (0x7D, 0x08, 5).empty());
         dialogs.answers.clear();
     }
 }
@@ -195,14 +397,13 @@ TEST_F (UpdateProcessTest, NoLeavesNothingRunningAndASecondEntryWhileRunningDoes
 TEST_F (UpdateProcessTest, AWriteTimeOutRewindsTheResourceDataToAn8KBoundary)
 {
     connectEditorPorts();
-    model.answerLoaderWrites = 256; // the 257th Write, ending at 0x2020, is not answered
+    model.fault (Step::ResourceWrite, Fault::Silent, 256); // the 257th Write, ending at 0x2020, is not answered
     chooseFile (makeUpdateFile ("rewind", 0x8000, false, 0));
     post (MsgUpdateFromFile);
     ASSERT_TRUE (pumpUntil ([this] { return main->updatePosition == 0x2020; }));
     drainMessages();
     instrument.clearSent();
 
-    model.answerLoaderWrites = -1;
     main->timerCallback (TimerUpdateStep);
     const auto sent = instrument.getSent();
     ASSERT_GE (sent.size(), (size_t) 2);
@@ -215,13 +416,13 @@ TEST_F (UpdateProcessTest, AWriteTimeOutRewindsTheResourceDataToAn8KBoundary)
         EXPECT_EQ (sent[1][(size_t) (7 + 2 * i)] | (sent[1][(size_t) (8 + 2 * i)] << 7), src[i]) << i;
 
     ASSERT_TRUE (runToEnd());
-    EXPECT_EQ (main->updatePanel->getMessage(), "Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+    EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
 }
 
 TEST_F (UpdateProcessTest, AnUnansweredFinishIsSentTwiceThenTheUpdateFails)
 {
     connectEditorPorts();
-    model.answerFinish = false;
+    model.fault (Step::ResourceFinish, Fault::Silent, 0, UpdateModel::forever);
     chooseFile (makeUpdateFile ("finish", 0x8000, false, 0));
     post (MsgUpdateFromFile);
     ASSERT_TRUE (pumpUntil ([this] { return main->lastUpdateCommand == 0x08; }, 20000));
@@ -232,10 +433,7 @@ TEST_F (UpdateProcessTest, AnUnansweredFinishIsSentTwiceThenTheUpdateFails)
     EXPECT_EQ (main->updateActive, 1);
     main->timerCallback (TimerUpdateStep);
     EXPECT_EQ (sentWith (0x7B, 0x08, 6).size(), (size_t) 2);
-    EXPECT_EQ (main->updateActive, 0);
-    EXPECT_EQ (main->updatePanel->getMessage(), "Update failed! please try again!");
-    EXPECT_TRUE (main->updatePanel->getButton().isVisible());
-    EXPECT_EQ (main->updatePanel->getButton().getButtonText(), "OK");
+    expectFailed();
 }
 
 TEST_F (UpdateProcessTest, AnUpToDateResourceIsNotWritten)
@@ -246,50 +444,45 @@ TEST_F (UpdateProcessTest, AnUpToDateResourceIsNotWritten)
     post (MsgUpdateFromFile);
     ASSERT_TRUE (runToEnd());
     EXPECT_TRUE (sentWith (0x7B, 0x06, 6).empty());
-    EXPECT_EQ (main->updatePanel->getMessage(), "Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+    EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
 }
 
 TEST_F (UpdateProcessTest, InUpdateModeOnlyFirmware2IsFlashedAndReadBack)
 {
+    offerUpdatePorts();
     instrument.setPorts ({ "Other", "KVORB-FMIDI" }, { "KVORB-FMIDI" });
     const auto file = makeUpdateFile ("fw2", 0x100000, true, 0xE0000); // 0x1FE000
-    juce::MemoryBlock source;
-    file.loadFileAsData (source);
-    const auto* firmware2 = static_cast<const juce::uint8*> (source.getData()) + 0x11E000;
-    model.flash.assign (firmware2, firmware2 + 0xE0000); // the block that is never written must match
+    flashHoldsFirmware2Of (file, 0x11E000);
+    const auto firmware2 = model.flash;
     chooseFile (file);
-    main->connectionState = 0;
     post (MsgUpdateFromFile);
     EXPECT_EQ (main->connectionState, ConnectionUpdateMode);
     EXPECT_EQ (main->updateParts, 4);
 
     ASSERT_TRUE (runToEnd());
-    EXPECT_EQ (main->updatePanel->getMessage(), "Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+    EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
     EXPECT_EQ (model.erasedWordAddresses, (std::vector<std::uint32_t> { 0, 0x10000, 0x20000, 0x30000, 0x40000, 0x60000 }));
     EXPECT_EQ (model.pageWrites, 192);
-    EXPECT_EQ (model.testBlocksWritten, 1);
-    EXPECT_EQ (0, std::memcmp (model.flash.data(), firmware2, 0xE0000));
+    EXPECT_EQ (model.testBlocks.size(), (size_t) 1);
+    EXPECT_TRUE (model.flash == firmware2);
     EXPECT_TRUE (sentWith (0x7B, 0x00, 6).empty()); // nothing through the loader
 }
 
 TEST_F (UpdateProcessTest, AReadBackDifferenceNamesItsAddressAndFails)
 {
-    instrument.setPorts ({ "KVORB S-Update" }, { "KVORB S-Update" });
+    offerUpdatePorts ("KVORB S-Update");
     model.fmidiPort = false;
     const auto file = makeUpdateFile ("mismatch", 0, false, 0xE0000);
-    juce::MemoryBlock source;
-    file.loadFileAsData (source);
-    const auto* firmware2 = static_cast<const juce::uint8*> (source.getData());
-    model.flash.assign (firmware2, firmware2 + 0xE0000);
+    flashHoldsFirmware2Of (file, 0);
+    const auto firmware2 = model.flash;
     model.corruptReadBack[0x1234] = (std::uint8_t) (firmware2[0x1234] ^ 0x40);
     chooseFile (file);
-    main->connectionState = 0;
     post (MsgUpdateFromFile);
     EXPECT_TRUE (main->sUpdatePort);
 
     ASSERT_TRUE (runToEnd());
     EXPECT_EQ (sentWith (0x7D, 0x0A, 5).size(), (size_t) 1);
-    EXPECT_EQ (main->updatePanel->getMessage(), "Update failed! please try again!");
+    EXPECT_EQ (main->updatePanel->getMessage(), failedText);
     const auto expected = "Check error! addr:  00001234 read data: " + juce::String::formatted (" 0x%02x ", firmware2[0x1234] ^ 0x40)
                           + "should be: " + juce::String::formatted (" 0x%02x ", firmware2[0x1234]);
     EXPECT_TRUE (logTexts().contains (expected)) << logTexts().joinIntoString ("\n");
@@ -311,7 +504,7 @@ TEST_F (UpdateProcessTest, TheProgressAnimationNeverShowsSuccess)
     main->updateProgress = 0.9995;
     main->timerCallback (TimerUpdateProgress);
     EXPECT_LT (main->updatePanel->getProgress(), 100.0);
-    EXPECT_NE (main->updatePanel->getMessage(), "Update finished, please restart device!\n\nClick [Ok] to restart Editor");
+    EXPECT_NE (main->updatePanel->getMessage(), finishedText);
     EXPECT_FALSE (main->isTimerRunning (TimerUpdateProgress));
     main->updateActive = 0;
 }
@@ -334,10 +527,8 @@ TEST_F (UpdateProcessTest, RevertRestoresTheStoredValue)
     main->refreshParamFromMemory (27);
     EXPECT_EQ (main->editBuffer[27], 64);
     EXPECT_TRUE (main->editBufferModified);
-    if (main->paramControl[27] != nullptr)
-    {
-        EXPECT_EQ (main->paramControl[27]->getValue(), 0.0);
-    }
+    ASSERT_NE (main->paramControl[27], nullptr);
+    EXPECT_EQ (main->paramControl[27]->getValue(), 0.0);
 
     // 106 marks the patch modified even when nothing differs.
     main->editBufferModified = false;
@@ -347,33 +538,404 @@ TEST_F (UpdateProcessTest, RevertRestoresTheStoredValue)
     EXPECT_TRUE (main->editBufferModified);
 
     // The unison toggle: 63 off, 64 on.
-    if (! main->paramExtraControls[114].isEmpty())
+    ASSERT_FALSE (main->paramExtraControls[114].isEmpty());
+    for (int stored : { 64, 63 })
     {
-        for (int stored : { 64, 63 })
-        {
-            main->patchMemory[(size_t) (start + 114)] = stored;
-            main->editBuffer[114] = 127 - stored;
-            main->refreshParamFromMemory (114);
-            EXPECT_EQ (main->paramExtraControls[114][0]->getToggleState(), stored >= 64);
-        }
+        main->patchMemory[(size_t) (start + 114)] = stored;
+        main->editBuffer[114] = 127 - stored;
+        main->refreshParamFromMemory (114);
+        EXPECT_EQ (main->paramExtraControls[114][0]->getToggleState(), stored >= 64);
     }
 }
 
-// This build carries no instrument firmware: the built-in update is refused and
-// nothing made up ever reaches the instrument.
-TEST_F (UpdateProcessTest, WithoutACarriedImageTheBuiltInUpdateSendsNothing)
+// This build carries no instrument firmware: "Update firmware" says so and sends
+// nothing made up; it leaves the log and the ports as they were.
+TEST_F (UpdateProcessTest, WithoutACarriedImageUpdateFirmwareSaysSoAndTouchesNothing)
+{
+    ASSERT_TRUE (main->builtInImage.isEmpty());
+    withEitherPorts ([this] {
+        main->logStatus ("Get versions.");
+        const auto before = portsAndLog();
+        dialogs.answers.push_back (true);
+
+        post (MsgUpdateFirmware);
+
+        ASSERT_EQ (dialogs.shown.size(), (size_t) 1);
+        EXPECT_EQ (dialogs.shown[0].kind, "alert");
+        EXPECT_EQ (dialogs.shown[0].title, "Update firmware");
+        EXPECT_EQ (dialogs.shown[0].text, "This editor carries no firmware image.\nUse \"Manual update\" to update from a file.");
+        EXPECT_EQ (dialogs.shown[0].button, "OK");
+        expectUnchanged (before);
+        dialogs.answers.clear();
+    });
+}
+
+// The carried image is compared with the instrument's versions as the GLOBAL page
+// shows them, never with a file that was checked and declined before.
+TEST_F (UpdateProcessTest, TheCarriedImageIsComparedWithTheInstrumentsVersions)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<int, 3> instrumentVersions; // firmware 2, firmware 1, resource
+        bool newerFileDeclinedFirst;
+        bool saysNewest;
+    };
+    const Case cases[] = {
+        { "older instrument", { 0x0201, 0x0112, 0x0107 }, false, false },
+        { "same versions", { 0x0203, 0x0112, 0x0107 }, false, true },
+        { "newer instrument", { 0x0203, 0x0112, 0x0108 }, false, true },
+        { "older instrument after a newer file was declined", { 0x0201, 0x0112, 0x0107 }, true, false },
+    };
+    const juce::String newest ("You already have the newest version included in this editor.");
+    carryStandInImage();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        connectEditorPorts();
+        const auto& v = c.instrumentVersions;
+        main->globalPage->setFirmwareVersion (v[0], v[1], v[2]); // as the versions reply does
+        main->deviceFirmware2Version = v[0];
+        main->deviceFirmware1Version = v[1];
+        main->deviceResourceVersion = v[2];
+        if (c.newerFileDeclinedFirst)
+        {
+            chooseFile (makeUpdateFile ("newer", 0x8000, true, 0xE0000), false);
+            post (MsgUpdateFromFile);
+            ASSERT_EQ (main->deviceFirmware2Version, 0x0205);
+        }
+        dialogs.shown.clear();
+
+        post (MsgUpdateFirmware); // unscripted: answered "No"
+
+        ASSERT_EQ (dialogs.shown.size(), (size_t) 1);
+        EXPECT_EQ (dialogs.shown[0].kind, "question");
+        EXPECT_TRUE (dialogs.shown[0].text.startsWith ("Version:  2.03.12.07")) << dialogs.shown[0].text;
+        EXPECT_EQ (dialogs.shown[0].text.contains (newest), c.saysNewest) << dialogs.shown[0].text;
+        EXPECT_EQ (main->updateActive, 0);
+    }
+}
+
+TEST_F (UpdateProcessTest, CancellingTheFileChooserChangesNothing)
+{
+    withEitherPorts ([this] {
+        main->logStatus ("Get versions.");
+        const auto before = portsAndLog();
+
+        post (MsgUpdateFromFile); // no file scripted: the chooser is cancelled
+
+        ASSERT_EQ (dialogs.shown.size(), (size_t) 1);
+        EXPECT_EQ (dialogs.shown[0].kind, "open");
+        EXPECT_EQ (dialogs.shown[0].title, "Please Select a file for updating...");
+        expectUnchanged (before);
+    });
+}
+
+// Flash messages belong to firmware 2; one that arrives while the instrument
+// checks the resource data must not cut its 90 s wait short.
+TEST_F (UpdateProcessTest, AStrayFlashMessageKeepsTheResourceWait)
 {
     connectEditorPorts();
-    ASSERT_EQ (UpdateImageData::getBuiltInUpdateImage(), nullptr);
-    dialogs.answers.push_back (true);
-    post (MsgUpdateFirmware);
+    model.fault (Step::ResourceFinish, Fault::Silent, 0, UpdateModel::forever);
+    chooseFile (makeUpdateFile ("stray", 0x8000, false, 0));
+    post (MsgUpdateFromFile);
+    ASSERT_TRUE (pumpUntil ([this] { return main->lastUpdateCommand == 0x08; }, 20000));
+    settle();
+    instrument.clearSent();
 
-    ASSERT_FALSE (dialogs.shown.empty());
-    EXPECT_EQ (dialogs.shown.back().text, "File size is not correct!");
-    for (const auto& m : instrument.getSent())
-        EXPECT_NE (m[4], 0x7B);
-    EXPECT_EQ (main->updateActive, 0);
+    for (const auto& stray : { Bytes { 0xF0, 0x00, 0x20, 0x54, 0x7D, 0x00, 0x00, 0xF7 },
+                               Bytes { 0xF0, 0x00, 0x20, 0x54, 0x7D, 0x09, 0x00, 0xF7 } })
+    {
+        instrument.send (stray);
+        settle();
+        EXPECT_TRUE (main->isTimerRunning (TimerUpdateStep));
+        EXPECT_EQ (main->getTimerInterval (TimerUpdateStep), 90000);
+    }
+    EXPECT_EQ (instrument.getSentCount(), (size_t) 0);
+    EXPECT_EQ (main->updateActive, 1);
 }
+
+// The whole road: resource data and firmware 1 through the loader on the editor
+// ports, then EnterUpdate there, the port scan finds the update ports, and
+// firmware 2 is tested, erased, written and read back.
+TEST_F (UpdateProcessTest, AFileWithEveryPartRunsFromTheEditorPortsToUpdateFinished)
+{
+    connectEditorPorts();
+    model.onEnterUpdate = [this] { instrument.setPorts ({ "Nelvor", "KVORB-FMIDI" }, { "KVORB-FMIDI" }); };
+    const auto file = makeUpdateFile ("all", 0x8000, true, 0xE0000); // 0x106000
+    flashHoldsFirmware2Of (file, 0x26000);
+    const auto source = contentsOf (file);
+    chooseFile (file);
+    post (MsgUpdateFromFile);
+    EXPECT_TRUE (dialogs.shown.back().text.startsWith ("Version:  2.05.12.21"));
+    EXPECT_EQ (main->updateParts, 7);
+
+    ASSERT_TRUE (pumpUntil ([this] { return model.inUpdateMode; }, 30000));
+    settle();
+    EXPECT_TRUE (model.loaderMemory[1] == Bytes (source.begin(), source.begin() + 0x8000));
+    EXPECT_TRUE (model.loaderMemory[0] == Bytes (source.begin() + 0x8000, source.begin() + 0x26000));
+    EXPECT_EQ (main->connectionState, ConnectionConnected);
+    EXPECT_EQ (sentWith (0x7D, 0x08, 5).size(), (size_t) 1);
+    ASSERT_TRUE (main->isTimerRunning (TimerUpdatePorts));
+
+    main->timerCallback (TimerUpdatePorts);
+    EXPECT_EQ (main->connectionState, ConnectionUpdateMode);
+    EXPECT_EQ (instrument.getLastOpenedOutputName(), "KVORB-FMIDI");
+    EXPECT_EQ (main->globalPage->getProductName(), "KVORB-FMIDI");
+    EXPECT_EQ (sentWith (0x7D, 0x08, 5).size(), (size_t) 2);
+
+    ASSERT_TRUE (runToEnd());
+    expectFinished();
+    EXPECT_TRUE (model.flash == Bytes (source.begin() + 0x26000, source.end()));
+    EXPECT_EQ (model.testBlocks.size(), (size_t) 1);
+    EXPECT_EQ (main->globalPage->getFirmwareVersion(), (std::array<int, 3> { 0x0205, 0x0112, 0x21 }));
+}
+
+//==============================================================================
+// Every step of the three roads: a lost answer or a refusal is sent again and the
+// update goes on; an answer that never comes ends the update as failed.
+
+/** A table row's test name. */
+template <typename Case>
+std::string caseName (const ::testing::TestParamInfo<Case>& row)
+{
+    return row.param.name;
+}
+
+struct StepCase
+{
+    const char* name;
+    Road road;
+    Step step;
+    Fault fault;
+    int after;                // occurrences of the step answered before the fault
+    std::vector<Bytes> resent; // how the messages sent after the faulted one begin
+    int firings = 0;          // expiries (step time-outs, port scans) until a step never answered fails
+};
+
+void PrintTo (const StepCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes loader (int target, std::initializer_list<int> body)
+{
+    Bytes m { 0xF0, 0x00, 0x20, 0x54, 0x7B, (juce::uint8) target };
+    for (auto b : body)
+        m.push_back ((juce::uint8) b);
+    return m;
+}
+
+Bytes flashMessage (std::initializer_list<int> body)
+{
+    Bytes m { 0xF0, 0x00, 0x20, 0x54, 0x7D };
+    for (auto b : body)
+        m.push_back ((juce::uint8) b);
+    return m;
+}
+
+class UpdateStepTest : public UpdateProcessTest,
+                       public ::testing::WithParamInterface<StepCase>
+{
+protected:
+    /** Waits for the fault and, when the answer was lost, for the editor to wait on its step. */
+    void reachFault()
+    {
+        ASSERT_TRUE (pumpUntil ([this] { return model.faultsApplied > 0; }, 30000));
+        if (GetParam().fault == Fault::Silent)
+            settle();
+    }
+};
+
+TEST_P (UpdateStepTest, ALostOrRefusedAnswerIsSentAgainAndTheUpdateGoesOn)
+{
+    const auto& c = GetParam();
+    model.fault (c.step, c.fault, c.after);
+    startRoad (c.road, c.name);
+    reachFault();
+
+    if (c.fault == Fault::Silent)
+    {
+        // Nothing more happens until the step time-out.
+        EXPECT_LT (model.afterFault.size(), c.resent.size());
+        ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+        main->timerCallback (TimerUpdateStep);
+    }
+    // A refusal is sent again at once, well before any step time-out.
+    ASSERT_TRUE (pumpUntil ([&] { return model.afterFault.size() >= c.resent.size(); }, 1000));
+    for (size_t i = 0; i < c.resent.size(); ++i)
+        EXPECT_TRUE (startsWith (model.afterFault[i], c.resent[i])) << i << ": " << hex (model.afterFault[i]);
+
+    ASSERT_TRUE (runToEnd());
+    expectFinished();
+    expectWritten (c.road);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    EveryResend, UpdateStepTest,
+    ::testing::Values (
+        StepCase { "ResourceStartLost", Road::Resource, Step::ResourceStart, Fault::Silent, 0, { loader (1, { 0x00, 0xF7 }) } },
+        StepCase { "ResourcePrepareLost", Road::Resource, Step::ResourcePrepare, Fault::Silent, 0, { loader (1, { 0x02, 0xF7 }) } },
+        // Write 300 ends at 0x25A0: back to 0x2000, its address, then the Write from there.
+        StepCase { "ResourceWriteRefused", Road::Resource, Step::ResourceWrite, Fault::Refuse, 300,
+                   { loader (1, { 0x0C, 0x00, 0x40, 0x00, 0x00, 0xF7 }), loader (1, { 0x06 }) } },
+        StepCase { "ResourceFinishLost", Road::Resource, Step::ResourceFinish, Fault::Silent, 0, { loader (1, { 0x08, 0x00, 0x00, 0x02, 0x00, 0xF7 }) } },
+        StepCase { "Firmware1PrepareLost", Road::Firmware1, Step::Firmware1Prepare, Fault::Silent, 0, { loader (0, { 0x02, 0xF7 }) } },
+        // Firmware 1 starts over from its first byte.
+        StepCase { "Firmware1WriteLost", Road::Firmware1, Step::Firmware1Write, Fault::Silent, 500, { loader (0, { 0x02, 0xF7 }), loader (0, { 0x06 }) } },
+        StepCase { "Firmware1WriteRefused", Road::Firmware1, Step::Firmware1Write, Fault::Refuse, 10, { loader (0, { 0x02, 0xF7 }), loader (0, { 0x06 }) } },
+        StepCase { "Firmware1FinishLost", Road::Firmware1, Step::Firmware1Finish, Fault::Silent, 0, { loader (0, { 0x08, 0x00, 0x40, 0x07, 0x00, 0xF7 }) } },
+        // The test block's Write follows its WriteBegin; both are sent again.
+        StepCase { "TestBlockLost", Road::Flash, Step::TestBlock, Fault::Silent, 0, { flashMessage ({ 0x01 }), flashMessage ({ 0x03, 0xF7 }), flashMessage ({ 0x01 }) } },
+        StepCase { "TestBlockRefused", Road::Flash, Step::TestBlock, Fault::Refuse, 0, { flashMessage ({ 0x01 }), flashMessage ({ 0x03, 0xF7 }), flashMessage ({ 0x01 }) } },
+        StepCase { "EraseLost", Road::Flash, Step::Erase, Fault::Silent, 2, { flashMessage ({ 0x04, 0x00, 0x08, 0x00, 0x00, 0xF7 }) } },
+        StepCase { "EraseRefused", Road::Flash, Step::Erase, Fault::Refuse, 5, { flashMessage ({ 0x04, 0x00, 0x18, 0x00, 0x00, 0xF7 }) } },
+        // Page 40 (0x28000): its 128 KB block is erased and written again from 0x20000.
+        StepCase { "PageWriteLost", Road::Flash, Step::PageWrite, Fault::Silent, 40,
+                   { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x04, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
+        StepCase { "PageWriteRefused", Road::Flash, Step::PageWrite, Fault::Refuse, 40,
+                   { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x04, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
+        // The first page after the skipped block (0xC0000) is rewritten from there.
+        StepCase { "PageWriteAfterTheSkippedBlockLost", Road::Flash, Step::PageWrite, Fault::Silent, 160,
+                   { flashMessage ({ 0x02, 0x00, 0x18, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x18, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
+        // Page 35 (0x23000) of the read-back: asked again from its block, 0x20000.
+        StepCase { "ReadBackLost", Road::Flash, Step::ReadBack, Fault::Silent, 35, { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x01, 0xF7 }) } }),
+    caseName<StepCase>);
+
+class UnansweredStepTest : public UpdateStepTest
+{
+};
+
+TEST_P (UnansweredStepTest, AnAnswerThatNeverComesEndsTheUpdateAsFailed)
+{
+    const auto& c = GetParam();
+    model.fault (c.step, c.fault, c.after, UpdateModel::forever);
+    if (c.step == Step::Next)
+        model.readBackReplyBytes = 1024; // a page in four replies
+    startRoad (c.road, c.name);
+    reachFault();
+
+    if (c.fault == Fault::Refuse)
+    {
+        // Refusals are sent again at once until the retry budget is spent.
+        EXPECT_TRUE (runToEnd (2000));
+    }
+    else
+    {
+        int firings = 0;
+        while (main->updateActive != 0 && firings < 10)
+        {
+            if (main->isTimerRunning (TimerUpdateStep))
+                main->timerCallback (TimerUpdateStep);
+            else if (main->isTimerRunning (TimerUpdatePorts))
+                main->timerCallback (TimerUpdatePorts);
+            else
+                break; // nothing would ever end the wait
+            ++firings;
+            settle();
+        }
+        EXPECT_EQ (firings, c.firings);
+    }
+    expectFailed();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    EveryStep, UnansweredStepTest,
+    ::testing::Values (
+        StepCase { "ResourceStart", Road::Resource, Step::ResourceStart, Fault::Silent, 0, {}, 4 },
+        StepCase { "ResourcePrepare", Road::Resource, Step::ResourcePrepare, Fault::Silent, 0, {}, 4 },
+        StepCase { "ResourceWrite", Road::Resource, Step::ResourceWrite, Fault::Silent, 300, {}, 4 },
+        StepCase { "ResourceWriteRefused", Road::Resource, Step::ResourceWrite, Fault::Refuse, 300, {} },
+        StepCase { "Firmware1Prepare", Road::Firmware1, Step::Firmware1Prepare, Fault::Silent, 0, {}, 4 },
+        StepCase { "Firmware1Write", Road::Firmware1, Step::Firmware1Write, Fault::Silent, 500, {}, 4 },
+        StepCase { "Firmware1Finish", Road::Firmware1, Step::Firmware1Finish, Fault::Silent, 0, {}, 2 },
+        // Only the port scan asks again; then the step time-out runs out.
+        StepCase { "EnterUpdate", Road::Flash, Step::EnterUpdate, Fault::Silent, 0, {}, 5 },
+        StepCase { "TestBlock", Road::Flash, Step::TestBlock, Fault::Silent, 0, {}, 4 },
+        StepCase { "TestBlockRefused", Road::Flash, Step::TestBlock, Fault::Refuse, 0, {} },
+        StepCase { "TestCheck", Road::Flash, Step::TestCheck, Fault::Silent, 0, {}, 4 },
+        StepCase { "Erase", Road::Flash, Step::Erase, Fault::Silent, 2, {}, 4 },
+        StepCase { "EraseRefused", Road::Flash, Step::Erase, Fault::Refuse, 2, {} },
+        StepCase { "PageWrite", Road::Flash, Step::PageWrite, Fault::Silent, 40, {}, 4 },
+        StepCase { "PageWriteRefused", Road::Flash, Step::PageWrite, Fault::Refuse, 40, {} },
+        StepCase { "ReadBack", Road::Flash, Step::ReadBack, Fault::Silent, 35, {}, 4 },
+        StepCase { "Next", Road::Flash, Step::Next, Fault::Silent, 70, {}, 4 }),
+    caseName<StepCase>);
+
+//==============================================================================
+// The flash test: a block whose check fails is followed by the next one; when all
+// four fail the update ends as failed before anything is erased.
+
+class FlashTestBlockTest : public UpdateProcessTest,
+                           public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (FlashTestBlockTest, AFailedCheckMovesToTheNextTestBlock)
+{
+    const int refusedChecks = GetParam();
+    model.fault (Step::TestCheck, Fault::Refuse, 0, refusedChecks);
+    startRoad (Road::Flash, "testblock" + juce::String (refusedChecks));
+    ASSERT_TRUE (runToEnd());
+
+    const auto written = (size_t) std::min (refusedChecks + 1, 4);
+    ASSERT_EQ (model.testBlocks.size(), written);
+    for (size_t i = 0; i < written; ++i)
+        EXPECT_TRUE (model.testBlocks[i] == Bytes (UpdateImageData::getFlashTestBlock ((int) i),
+                                                   UpdateImageData::getFlashTestBlock ((int) i) + UpdateImageData::flashTestBlockSize)) << i;
+    if (refusedChecks < 4)
+    {
+        expectFinished();
+        expectWritten (Road::Flash);
+    }
+    else
+    {
+        expectFailed();
+        EXPECT_TRUE (model.erasedWordAddresses.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (RefusedChecks, FlashTestBlockTest, ::testing::Values (1, 3, 4));
+
+//==============================================================================
+// The read-back whatever shape the instrument gives it: a page in one reply or in
+// several (the rest asked for with Next), the four extra bytes of an FMIDI port,
+// and replies longer than a page that end beyond the part.
+
+struct ReadBackCase
+{
+    const char* name;
+    bool fmidi;
+    int bytesPerReply;
+    size_t nexts, requests; // Next messages and Sector read-back requests sent
+};
+
+void PrintTo (const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadBackTest : public UpdateProcessTest,
+                     public ::testing::WithParamInterface<ReadBackCase>
+{
+};
+
+TEST_P (ReadBackTest, TheWholePartIsComparedAndMatches)
+{
+    const auto& c = GetParam();
+    model.fmidiPort = c.fmidi;
+    model.readBackReplyBytes = c.bytesPerReply;
+    startRoad (Road::Flash, c.name, c.fmidi ? "KVORB-FMIDI" : "KVORB S-Update");
+
+    ASSERT_TRUE (runToEnd());
+    expectFinished();
+    expectWritten (Road::Flash);
+    EXPECT_EQ (sentWith (0x7D, 0x00, 5).size(), c.nexts);
+    EXPECT_EQ (readBackRequests(), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Shapes, ReadBackTest,
+    ::testing::Values (ReadBackCase { "FmidiOneReplyAPage", true, 4096, 0, 224 },
+                       ReadBackCase { "FmidiFourRepliesAPage", true, 1024, 3 * 224, 224 },
+                       ReadBackCase { "SUpdateFourRepliesAPage", false, 1024, 3 * 224, 224 },
+                       // 12 KB a request; the last reply runs 4 KB past the part's end.
+                       ReadBackCase { "SUpdateOneAndAHalfPagesAReply", false, 6144, 75, 75 }),
+    caseName<ReadBackCase>);
 
 } // namespace
 } // namespace nelvor::test

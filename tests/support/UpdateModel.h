@@ -2,14 +2,16 @@
 
 #include "support/SimulatedInstrument.h"
 
+#include <functional>
 #include <map>
 
 namespace nelvor::test
 {
 /** The instrument's side of the two update dialogues: a loader that stores what
     it is written and answers Finish with the byte sum of it, and a flash memory
-    that is erased, written page by page and read back. Use as the simulated
-    instrument's responder (message thread only). */
+    that is tested, erased, written page by page and read back. Each step can be
+    left unanswered or refused on purpose. Use as the simulated instrument's
+    responder (message thread only). */
 class UpdateModel
 {
 public:
@@ -17,27 +19,68 @@ public:
 
     std::vector<Bytes> respond (const Bytes& sent);
 
+    /** One exchange of either dialogue, as the instrument tells them apart. */
+    enum class Step
+    {
+        ResourceStart, ResourcePrepare, ResourceWrite, ResourceFinish,
+        Firmware1Prepare, Firmware1Write, Firmware1Finish,
+        EnterUpdate, TestBlock, TestCheck, Erase, PageWrite, ReadBack, Next
+    };
+
+    /** Silent: the step is done but its answer is lost. Refuse: it is not done and
+        is answered with an error status; a step that answers with no status
+        (Start, Prepare, Finish, EnterUpdate, ReadBack, Next) goes unanswered. */
+    enum class Fault { Silent, Refuse };
+    static constexpr int forever = -1;
+
+    /** Applies the fault to occurrences after .. after + times - 1 (0-based) of the step. */
+    void fault (Step step, Fault kind, int after = 0, int times = 1);
+    /** How often a fault has been applied so far, and the update messages the
+        editor sent after the first one. */
+    int faultsApplied = 0;
+    std::vector<Bytes> afterFault;
+
     // Behaviour switches
     bool startSaysUpToDate = false;   // Start answered with four zero bytes
-    int answerLoaderWrites = -1;      // Writes answered before falling silent (-1: all)
-    bool answerFinish = true;
-    bool fmidiPort = true;            // read-back pages end with four extra bytes
+    /** Update mode: the flash dialogue is answered and the loader is not. A
+        running instrument that is told to enter update mode gives no answer but
+        calls onEnterUpdate (to offer its update ports) and is in update mode. */
+    bool inUpdateMode = false;
+    std::function<void()> onEnterUpdate;
+    bool fmidiPort = true;            // each page read back ends with four extra bytes
+    /** Flash bytes per read-back reply, from the address asked for with Sector and
+        going on with each Next. Replies must stay within the 8,192 bytes that the
+        editor takes in one message (at most 7,161 flash bytes). */
+    int readBackReplyBytes = 4096;
     std::map<size_t, std::uint8_t> corruptReadBack; // flash offset -> byte read back instead
 
     // What happened
     std::map<int, Bytes> loaderMemory; // per target
     std::vector<std::uint32_t> erasedWordAddresses;
     int pageWrites = 0;
-    int testBlocksWritten = 0;
+    std::vector<Bytes> testBlocks;     // as written, unpacked
     Bytes flash;
 
 private:
-    std::vector<Bytes> loader (const Bytes& m);
-    std::vector<Bytes> flashReply (const Bytes& m);
+    struct Planned
+    {
+        Step step;
+        Fault kind;
+        int from, to; // occurrences [from, to); to < 0: for ever
+    };
 
+    std::vector<Bytes> loader (const Bytes& m, const Fault* fault);
+    std::vector<Bytes> flashReply (const Bytes& m, const Fault* fault);
+    bool stepOf (const Bytes& m, Step& step) const;
+    const Fault* plannedFault (Step step);
+
+    std::vector<Planned> planned;
+    std::map<Step, int> occurrences;
     std::map<int, size_t> loaderOffset;
-    int loaderWrites = 0;
     size_t writeAddress = 0;
     bool testWritePending = false;
+    Bytes nextReadBackReply();
+    size_t readCursor = 0;
+    bool reading = false;
 };
 } // namespace nelvor::test

@@ -1,7 +1,10 @@
 #include "resources/UpdateImageData.h"
+#include "support/StandInUpdateImage.h"
 #include "update/UpdateFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace UpdateFormat;
 
@@ -155,12 +158,12 @@ TEST (UpdateFormat, SevenInEightPackingKeepsEveryTopBit)
     EXPECT_EQ (buildFlashMessage (SysexFlashCmdAddress, address, 4), (Bytes { 0xF0, 0x00, 0x20, 0x54, 0x7D, 0x04, 0x00, 0x00, 0x0C, 0x7F, 0xF7 }));
 }
 
-TEST (UpdateImageData, TheCarriedImagePassesEveryPartCheck)
+TEST (UpdateImageData, TheStandInImagePassesEveryPartCheck)
 {
-    const auto standIn = UpdateImageData::makeStandInUpdateImage();
+    const auto standIn = nelvor::test::makeStandInUpdateImage();
     const auto* image = standIn.data();
     Layout l;
-    ASSERT_TRUE (findLayout ((std::int64_t) UpdateImageData::imageSize, l));
+    ASSERT_TRUE (findLayout ((std::int64_t) standIn.size(), l));
     ASSERT_EQ (l.parts, 7);
 
     auto wordSum = [] (const std::uint8_t* p, std::int64_t n) {
@@ -176,11 +179,17 @@ TEST (UpdateImageData, TheCarriedImagePassesEveryPartCheck)
     EXPECT_TRUE (hasResourceTag (image));
     EXPECT_TRUE (hasFirmware1Tag (firmware1 + firmware1TagOffset));
     EXPECT_TRUE (hasFirmware2Tag (firmware2 + l.firmware2Size - 16));
-    EXPECT_EQ (resourceVersion (image), UpdateImageData::resourceVersion);
-    EXPECT_EQ (firmware1Version (firmware1 + firmware1TagOffset), UpdateImageData::firmware1Version);
-    EXPECT_EQ (firmware2Version (firmware2 + l.firmware2Size - 16), UpdateImageData::firmware2Version);
+    EXPECT_EQ (resourceVersion (image), nelvor::test::standInResourceVersion);
+    EXPECT_EQ (firmware1Version (firmware1 + firmware1TagOffset), nelvor::test::standInFirmware1Version);
+    EXPECT_EQ (firmware2Version (firmware2 + l.firmware2Size - 16), nelvor::test::standInFirmware2Version);
+}
 
+// The program carries no firmware image; the flash test still has its four blocks.
+TEST (UpdateImageData, NoImageIsCarriedAndTheTestBlocksAreFour)
+{
+    EXPECT_TRUE (UpdateImageData::getBuiltInUpdateImage().isEmpty());
     EXPECT_NE (UpdateImageData::getFlashTestBlock (0), UpdateImageData::getFlashTestBlock (1));
+    EXPECT_NE (0, std::memcmp (UpdateImageData::getFlashTestBlock (2), UpdateImageData::getFlashTestBlock (3), UpdateImageData::flashTestBlockSize));
     EXPECT_EQ (UpdateImageData::getFlashTestBlock (7), UpdateImageData::getFlashTestBlock (3));
 }
 } // namespace
