@@ -23,11 +23,6 @@ protected:
         return out;
     }
 
-    std::vector<int> listItems (MyListBoxItemData& data)
-    {
-        return { data.patchRefs.begin(), data.patchRefs.end() };
-    }
-
     std::vector<juce::String> boxItems()
     {
         std::vector<juce::String> out;
@@ -302,4 +297,43 @@ TEST_F (CategoryManagerTest, ButtonsStoreTheListAndPostOnlyWithATarget)
     alone.categoryData.appendItem (0x050);
     alone.buttonClicked (&alone.exitButton);
     EXPECT_EQ (alone.getCategoryRefs (0)[10], -1) << "without a target Exit does nothing at all";
+}
+
+TEST_F (CategoryManagerTest, EditsAnywhereInAScrolledListAreKeptAcrossASwitch)
+{
+    std::vector<int> full;
+    for (int i = 0; i < 64; ++i)
+        full.push_back (i);
+    manager.setCategoryRefs (0, full.data(), 64);
+
+    // Row 30 at the top: row 0 is out of view, so no refresh of it stores anything.
+    auto& list = manager.categoryListBox;
+    list.getViewport()->setViewPosition (0, 30 * list.getRowHeight());
+    posted();
+
+    auto* row40 = listRow (list, 40);
+    ASSERT_NE (row40, nullptr);
+    row40->deleteButton.triggerClick();
+    drainMessages();
+    EXPECT_EQ (manager.availableData.itemAt (0), 40) << "the removed patch is available at once";
+
+    auto* availableSecond = listRow (manager.availableListBox, 1);
+    auto* row35 = listRow (list, 35);
+    ASSERT_NE (availableSecond, nullptr);
+    ASSERT_NE (row35, nullptr);
+    const int dropped = manager.availableData.itemAt (1);
+    dropRow (*availableSecond, *row35, true);
+    drainMessages();
+
+    auto expected = full;
+    expected.erase (expected.begin() + 40);
+    expected.insert (expected.begin() + 35, dropped);
+
+    manager.categoryBox.setSelectedItemIndex (2, juce::sendNotificationSync);
+    manager.categoryBox.setSelectedItemIndex (0, juce::sendNotificationSync);
+
+    EXPECT_EQ (listItems (manager.categoryData), expected);
+    EXPECT_EQ (std::vector<int> (manager.getCategoryRefs (0), manager.getCategoryRefs (0) + 64), expected);
+    EXPECT_FALSE (manager.availableData.hasItem (dropped));
+    EXPECT_TRUE (manager.availableData.hasItem (40));
 }

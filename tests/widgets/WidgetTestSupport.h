@@ -2,6 +2,7 @@
 
 #include "app/CustomMessage.h"
 #include "app/MessageTypes.h"
+#include "widgets/MyListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,6 +62,27 @@ struct Posted
 inline std::ostream& operator<< (std::ostream& out, const Posted& p)
 {
     return out << "{" << std::hex << p.type << std::dec << ", " << p.a << ", " << p.b << ", " << p.c << "}";
+}
+
+/** The items of a draggable list's store, in order. */
+inline std::vector<int> listItems (const MyListBoxItemData& data)
+{
+    return { data.patchRefs.begin(), data.patchRefs.end() };
+}
+
+/** The row that shows item `index` of a draggable list; null while it is out of view. */
+inline MyListComponent* listRow (DraggableListBox& list, int index)
+{
+    return dynamic_cast<MyListComponent*> (list.getComponentForRowNumber (index));
+}
+
+/** Drops one row onto another, in its upper or lower half, as the framework's
+    drag and drop hands it over: the drag enters the target row, then drops. */
+inline void dropRow (MyListComponent& source, MyListComponent& target, bool upperHalf)
+{
+    const juce::Point<int> at (20, upperHalf ? 5 : target.getHeight() - 4);
+    target.itemDragEnter ({ "DraggableListBoxItem", &source, at });
+    target.itemDropped ({ "DraggableListBoxItem", &source, at });
 }
 
 /** Stands in for the main component: records every widget message it receives. */
