@@ -117,9 +117,7 @@ TEST_F (CategoryHubTest, RemovingTheLastPatchOfACategoryMakesItAvailableAtOnce)
     ASSERT_EQ (listItems (manager.categoryData), std::vector<int> { 0x109 });
     ASSERT_FALSE (manager.availableData.hasItem (0x109));
 
-    auto* row = listRow (manager.categoryListBox, 0);
-    ASSERT_NE (row, nullptr);
-    row->deleteButton.triggerClick();
+    ASSERT_TRUE (clickDeleteButton (manager.categoryListBox, 0));
     drainMessages();
 
     EXPECT_EQ (listItems (manager.categoryData), std::vector<int> { -1 });
@@ -145,17 +143,11 @@ TEST_F (CategoryHubTest, AFullCategoryEditedWhereverItIsScrolledIsSavedAndLoaded
     list.getViewport()->setViewPosition (0, 30 * list.getRowHeight());
     drainMessages();
 
-    auto* row40 = listRow (list, 40);
-    ASSERT_NE (row40, nullptr);
-    row40->deleteButton.triggerClick();
+    ASSERT_TRUE (clickDeleteButton (list, 40));
     drainMessages();
 
-    auto* availableFirst = listRow (manager.availableListBox, 0);
-    auto* row44 = listRow (list, 44);
-    ASSERT_NE (availableFirst, nullptr);
-    ASSERT_NE (row44, nullptr);
     const int dropped = manager.availableData.itemAt (0);
-    dropRow (*availableFirst, *row44, false);
+    ASSERT_TRUE (dropRow (manager.availableListBox, 0, list, 44, false));
     drainMessages();
 
     auto edited = full;

@@ -58,11 +58,7 @@ struct TwoLists : ::testing::Test
     /** Drops row `from` of one list onto row `to` of another, in its upper or lower half. */
     void drop (DraggableListBox& fromList, int from, DraggableListBox& toList, int to, bool upperHalf)
     {
-        auto* source = row (fromList, from);
-        auto* targetRow = row (toList, to);
-        ASSERT_NE (source, nullptr);
-        ASSERT_NE (targetRow, nullptr);
-        dropRow (*source, *targetRow, upperHalf);
+        ASSERT_TRUE (dropRow (fromList, from, toList, to, upperHalf));
     }
 
     int refreshesPosted()

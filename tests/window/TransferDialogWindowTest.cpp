@@ -2,12 +2,9 @@
 // its five modes: the choice rows are LED toggles whose drawing stays clear of
 // the row captions beside them.
 
-#include "app/MainContentComponent.h"
-#include "app/SynthEditorApplication.h"
+#include "EditorWindow.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/MessagePump.h"
-#include "support/ScriptedDialogs.h"
-#include "support/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +35,8 @@ TEST (TransferDialogWindow, EveryModeShowsLedRowsClearOfTheirCaptions)
 {
     ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
 
-    SimulatedInstrument instrument;
-    ScriptedDialogs dialogs;
-    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
-    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    EditorWindow editor;
+    auto* content = editor.content();
     ASSERT_NE (content, nullptr);
     pumpFor (100);
 
