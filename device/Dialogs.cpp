@@ -1,5 +1,29 @@
 #include "device/Dialogs.h"
 
+juce::File Dialogs::chooseFileToSave (const juce::String& title, const juce::String& pattern)
+{
+    const auto chosen = browseForFileToSave (title, pattern);
+    if (chosen == juce::File() || chosen.getFileExtension().isNotEmpty())
+        return chosen;
+
+    // "*.syx" gives ".syx"; a pattern without one gives nothing to add.
+    const auto extension = pattern.fromLastOccurrenceOf ("*", false, false).trim();
+    if (! extension.startsWithChar ('.') || extension.length() < 2 || extension.containsAnyOf ("*?;"))
+        return chosen;
+
+    const auto file = chosen.withFileExtension (extension);
+
+    // The chooser warned about the name it was given, not about this one.
+    if (file.exists()
+        && ! askYesNo (juce::MessageBoxIconType::WarningIcon, juce::translate ("File already exists"),
+                       juce::translate ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
+                           + "\n\n" + juce::translate ("Are you sure you want to overwrite it?"),
+                       juce::translate ("Overwrite"), juce::translate ("Cancel")))
+        return {};
+
+    return file;
+}
+
 void JuceDialogs::showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText)
 {
     juce::AlertWindow::showMessageBoxAsync (icon, title, text, buttonText);
@@ -16,7 +40,7 @@ juce::File JuceDialogs::chooseFileToOpen (const juce::String& title, const juce:
     return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
 }
 
-juce::File JuceDialogs::chooseFileToSave (const juce::String& title, const juce::String& pattern)
+juce::File JuceDialogs::browseForFileToSave (const juce::String& title, const juce::String& pattern)
 {
     juce::FileChooser chooser (title, {}, pattern);
     return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();

@@ -26,8 +26,15 @@ public:
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) = 0;
 
     /** A modal chooser for a file to write, warning before it overwrites one; an
-        empty File when the user cancels. */
-    virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) = 0;
+        empty File when the user cancels. A name chosen without an extension gets
+        the pattern's ("*.syx" gives ".syx"), so that an open chooser with the same
+        pattern lists the file; when that names a file that exists, the user is
+        asked before it is replaced, as the chooser would have asked. */
+    juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern);
+
+protected:
+    /** The chooser itself: the file as the user chose it, or an empty File. */
+    virtual juce::File browseForFileToSave (const juce::String& title, const juce::String& pattern) = 0;
 };
 
 /** The real dialogs, with JUCE's alert windows and native file choosers. */
@@ -37,5 +44,7 @@ public:
     void showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText) override;
     bool askYesNo (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& yesText, const juce::String& noText) override;
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override;
-    juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override;
+
+protected:
+    juce::File browseForFileToSave (const juce::String& title, const juce::String& pattern) override;
 };

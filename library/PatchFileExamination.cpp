@@ -26,7 +26,8 @@ bool isGoodPatchRecord (const juce::uint8* record)
     if (record[0] != 0xF0 || record[1] != 0x00 || record[2] != 0x20 || record[3] != 0x54)
         return false;
 
-    for (int i = 1; i <= 198; ++i)
+    // Only the patch values are stored and sent on; the other bytes may hold anything.
+    for (int i = 10; i <= 197; ++i)
         if (record[i] >= 0x80)
             return false;
 

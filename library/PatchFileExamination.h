@@ -16,11 +16,11 @@ enum PatchFileKind : int
 /** A patch file is a run of 200-byte patch dump messages. */
 constexpr int patchRecordLength = 200;
 
-/** A record the editor accepts: F0 00 20 54, then only 7-bit bytes up to the
-    checksum at byte 198, which is the sum of bytes 6 to 197 & 0x7F. Bytes 4 and 5
-    are otherwise free, and byte 199 is not looked at.
+/** A record the editor accepts: F0 00 20 54, patch values (bytes 10 to 197) of
+    7 bits, and the checksum at byte 198, which is the sum of bytes 6 to 197 & 0x7F.
+    Bytes 4 to 9 and 199 are neither stored nor sent and may hold any value.
 
-    A byte of 0x80 or more would end or corrupt the message on the wire and is no
+    A value of 0x80 or more would end or corrupt a message on the wire and is no
     value the instrument can hold, so such a record is never loaded. */
 bool isGoodPatchRecord (const juce::uint8* record);
 

@@ -111,6 +111,13 @@ category_manage::category_manage (juce::MessageListener* messageTarget) : target
 
     // Building the panel must post nothing: while the models are attached and the
     // lists laid out, the category list does not carry the id that posts.
+    // Every edit the user makes in the category list is stored at once, whether
+    // or not its first row is in view.
+    categoryListBox.onItemsEdited = [this] {
+        storeCurrentList();
+        refreshAvailableList();
+    };
+
     categoryModel.listId = 2;
     categoryModel.messageTarget = target;
     availableModel.messageTarget = target;
@@ -375,7 +382,13 @@ void category_manage::fillAvailableList()
 
 void category_manage::refreshAvailableList()
 {
-    if (categoryData.itemCount() + availableData.itemCount() < 512)
+    // The placeholder of an emptied category is no patch: counting it would hide
+    // the patch just removed from both lists.
+    int inCategory = 0;
+    while (inCategory < categoryData.itemCount() && ! endsList (categoryData.itemAt (inCategory)))
+        ++inCategory;
+
+    if (inCategory + availableData.itemCount() < 512)
         fillAvailableList();
 }
 
@@ -479,6 +492,7 @@ void category_manage::comboBoxChanged (juce::ComboBox* box)
 
     if (categoryBox.getSelectedId() != 0)
     {
+        storeCurrentList();
         currentCategory = categoryBox.getSelectedItemIndex();
         setCategoryRefs (currentCategory, categoryRefs[currentCategory], 128);
         fillAvailableList();

@@ -690,6 +690,10 @@ void patchSelector::editorShown (juce::Label* label, juce::TextEditor& editor)
         text = text.trimCharactersAtEnd ("*");
     if (isFilterEnabled() && indexInFilterList (selectedBank, selectedPatch) >= 0 && text == nameLabelText)
         text = text.substring (5);
+
+    // A name from the instrument is padded with blanks to ten characters: without
+    // them it can be typed on (the instrument gets it padded again).
+    text = text.trimCharactersAtEnd (" ");
     editor.setText (text, false);
     editor.selectAll();
     editor.setInputRestrictions (10, patchNameCharacters);
@@ -723,7 +727,8 @@ void patchSelector::commitNameEdit()
     nameEdited = false;
     syncToCurrentPatch();
 
-    if (text.isNotEmpty() && text != currentName)
+    // Trailing blanks are no part of a name: the editor opens without them.
+    if (text.isNotEmpty() && text.trimCharactersAtEnd (" ") != currentName.trimCharactersAtEnd (" "))
     {
         currentName = text;
         nameEdited = true;

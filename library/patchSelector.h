@@ -111,7 +111,7 @@ public:
     int selectedBank = 0;
     int selectedPatch = 0;
     juce::userLookAndFeel_toggleButton2 switchLookAndFeel;
-    bool markEnabled = true;
+    bool markEnabled = false;
     bool patchModified = false;
     juce::uint8 modifiedBank = 255;
     juce::uint8 modifiedPatch = 255;

@@ -157,6 +157,9 @@ saveLoadFileDialog::saveLoadFileDialog (juce::MessageListener* target, Dialogs& 
     infoLabel->setVisible (false);
     setSize (620, 430);
 
+    // The rows are round LEDs left of their captions: a switch box would be
+    // drawn across the whole row and strike the caption through.
+    switchLookAndFeel.setLedStyle();
     for (auto* t : { scopeToggle1.get(), scopeToggle2.get(), scopeToggle3.get() })
         t->setLookAndFeel (&switchLookAndFeel);
 
@@ -229,6 +232,7 @@ void saveLoadFileDialog::setMode (int mode)
     scopeLabel1->setVisible (firstRowShown);
 
     const bool loadFile = mode == TransferModeLoadFile;
+    actionButton->setEnabled (true);
     const bool device = mode == TransferModeLoadDevice || mode == TransferModeSaveDevice;
     const bool savePatch = mode == TransferModeSavePatch;
 
@@ -337,14 +341,26 @@ void saveLoadFileDialog::showBankAndSlot (bool showSlot)
         slotTextLabel->setText (slotCombo->getText(), juce::dontSendNotification);
 }
 
+void saveLoadFileDialog::hideTarget()
+{
+    for (auto* c : { (juce::Component*) targetLabel.get(), (juce::Component*) bankCombo.get(), (juce::Component*) bankTextLabel.get(),
+                     (juce::Component*) slotCombo.get(), (juce::Component*) slotTextLabel.get() })
+        c->setVisible (false);
+}
+
 void saveLoadFileDialog::examinePatchFile (const juce::String& path)
 {
     const auto result = ::examinePatchFile (path);
 
-    // Whatever the dialog showed before belongs to another file: "Load" must not
-    // act on it.
+    // "Load" acts only on a file that holds one of the three kinds.
+    actionButton->setEnabled (result.kind != PatchFileWrong);
+
+    // Whatever the dialog showed before belongs to another file: nothing of it
+    // may stay on show for one that cannot be read.
     if (! result.opened)
     {
+        fileKindLabel->setText (juce::translate ("Wrong file!"), juce::dontSendNotification);
+        hideTarget();
         fileContents = PatchFileWrong;
         return;
     }
@@ -379,9 +395,7 @@ void saveLoadFileDialog::examinePatchFile (const juce::String& path)
 
         case PatchFileAll:
             fileKindLabel->setText (juce::translate ("File contains all Patches"), juce::dontSendNotification);
-            for (auto* c : { (juce::Component*) targetLabel.get(), (juce::Component*) bankCombo.get(), (juce::Component*) bankTextLabel.get(),
-                             (juce::Component*) slotCombo.get(), (juce::Component*) slotTextLabel.get() })
-                c->setVisible (false);
+            hideTarget();
             fileContents = PatchFileAll;
             break;
 
@@ -410,8 +424,13 @@ void saveLoadFileDialog::editorShown (juce::Label* label, juce::TextEditor& edit
 {
     // However the editor was opened (click, double-click, keyboard focus), it
     // takes only what a patch name can hold.
+    // A name from the instrument is padded with blanks to ten characters; they
+    // are dropped so that the name can be typed on (saving pads it again).
     if (label == patchNameLabel.get())
+    {
+        editor.setText (editor.getText().trimEnd(), false);
         editor.setInputRestrictions (10, patchNameCharacters);
+    }
 }
 
 void saveLoadFileDialog::labelTextChanged (juce::Label* label)

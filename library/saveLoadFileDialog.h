@@ -65,7 +65,8 @@ public:
     void choosePatchFile();
 
     /** Reads the file at `path` and shows what it holds (kind, bank, slot). A file
-        that cannot be opened leaves the dialog as it was, but its kind is wrong. */
+        that cannot be opened is a wrong file and shows nothing of an earlier one;
+        "Load" is disabled while the file is wrong. */
     void examinePatchFile (const juce::String& path);
 
     juce::String getFilePath() const;
@@ -117,6 +118,7 @@ public:
 private:
     void initPatchNames();
     void showBankAndSlot (bool showSlot);
+    void hideTarget();
 
     Dialogs& fileDialogs;
 

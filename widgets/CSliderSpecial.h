@@ -32,6 +32,10 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     double snapValue (double attemptedValue, juce::Slider::DragMode) override;
 
+    /** Typed text that holds no number leaves the value as it is; otherwise the
+        text is read as the slider reads it. */
+    double getValueFromText (const juce::String& text) override;
+
     void sliderValueChanged (juce::Slider*) override {}
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;

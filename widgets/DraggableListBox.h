@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <optional>
 
 /** The item store behind a draggable list. The values are patch references
@@ -37,6 +38,18 @@ public:
     /** Gives back the scroll-on-drag mode and vertical scroll bar that were in
         force before suspendScrollOnDrag(); does nothing when none is suspended. */
     void resumeScrollOnDrag();
+
+    /** Called after the user has changed the list's items through its rows (a
+        drop, a move, a "-"), whatever rows are in view; the list's content has
+        already been updated. */
+    std::function<void()> onItemsEdited;
+
+    /** Tells the owner that the user has changed the items (onItemsEdited). */
+    void itemsEdited()
+    {
+        if (onItemsEdited != nullptr)
+            onItemsEdited();
+    }
 
 private:
     struct SavedScrolling

@@ -106,6 +106,7 @@ void DraggableListBoxItem::itemDropped (const SourceDetails& details)
                 targetData.moveItemBelow (sourceRow, targetRow);
 
             targetList.updateContent();
+            targetList.itemsEdited();
         }
 
         return;
@@ -126,4 +127,7 @@ void DraggableListBoxItem::itemDropped (const SourceDetails& details)
 
     targetData.insertItemAt (targetRow + (upperHalf ? 0 : 1), value);
     targetList.updateContent();
+
+    sourceList.itemsEdited();
+    targetList.itemsEdited();
 }

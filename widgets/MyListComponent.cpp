@@ -44,6 +44,7 @@ void MyListComponent::onDeleteClicked()
     if (count == 1)
         data.appendItem (-1);
 
-    // This rebuilds the visible rows and so deletes this one: nothing after it.
+    // This rebuilds the visible rows and so deletes this one: only locals after it.
     list.updateContent();
+    list.itemsEdited();
 }

@@ -361,7 +361,7 @@ InsertEffect::InsertEffect (juce::MessageListener* target)
     for (int note = 0; note < 128; ++note)
         arpRootNoteCombo->addItem (rootNoteName (note), note + 1);
     arpRootNoteCombo->setSelectedId (61, juce::dontSendNotification);
-    showWithCaption (arpRootNoteCombo, false);
+    arpRootNoteCombo->setVisible (false);
 
     for (auto* toggle : { arpEnableToggle, arpLatchToggle, arpSyncToggle, arpBiPolarToggle, &fx3TempoSyncToggle })
         toggle->setLookAndFeel (&toggleLookAndFeel);

@@ -211,7 +211,10 @@ void MacroSetup::setValue (int j, int value)
             break;
 
         case maximumValue:
-            if (value > rangeTop)
+            // A maximum below the minimum is refused, not taken by dragging the
+            // minimum down with it. (A minimum above the maximum carries the
+            // maximum up, so that a range loaded minimum first arrives whole.)
+            if (value > rangeTop || value < currentMinimum())
                 return;
 
             rangeSlider.setMaxValue ((double) value, juce::dontSendNotification, true);

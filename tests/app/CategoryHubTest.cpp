@@ -6,6 +6,7 @@
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "support/InstrumentModel.h"
+#include "widgets/WidgetTestSupport.h"
 
 using namespace nelvor::test;
 
@@ -103,4 +104,72 @@ TEST_F (CategoryHubTest, LeavingTheManagerSendsOnlyTheCategoriesWhoseEntriesChan
     EXPECT_EQ (model.memory.categories[1].refs, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 }));
     EXPECT_EQ (model.memory.categories[0].name, "Bass");
     EXPECT_EQ (main->patchSelectorPanel->filterCombo.getItemText (0), "Basses");
+}
+
+TEST_F (CategoryHubTest, RemovingTheLastPatchOfACategoryMakesItAvailableAtOnce)
+{
+    model.memory.categories[0] = { "Bass", { 0x109 } };
+    post (MsgRequestCategories);
+    settle();
+    post (MsgToggleCategoryManager);
+
+    auto& manager = *main->categoryManager;
+    ASSERT_EQ (listItems (manager.categoryData), std::vector<int> { 0x109 });
+    ASSERT_FALSE (manager.availableData.hasItem (0x109));
+
+    ASSERT_TRUE (clickDeleteButton (manager.categoryListBox, 0));
+    drainMessages();
+
+    EXPECT_EQ (listItems (manager.categoryData), std::vector<int> { -1 });
+    EXPECT_TRUE (manager.availableData.hasItem (0x109));
+    EXPECT_EQ (manager.availableData.itemCount(), 512);
+}
+
+TEST_F (CategoryHubTest, AFullCategoryEditedWhereverItIsScrolledIsSavedAndLoadedAsEdited)
+{
+    std::vector<int> full;
+    for (int i = 0; i < 64; ++i)
+        full.push_back (0x100 | i);
+    model.memory.categories[0] = { "Bass", full };
+    post (MsgRequestCategories);
+    settle();
+    post (MsgToggleCategoryManager);
+
+    auto& manager = *main->categoryManager;
+    auto& list = manager.categoryListBox;
+    ASSERT_EQ (listItems (manager.categoryData), full);
+
+    // Scrolled to row 30: the first row is out of view while the list is edited.
+    list.getViewport()->setViewPosition (0, 30 * list.getRowHeight());
+    drainMessages();
+
+    ASSERT_TRUE (clickDeleteButton (list, 40));
+    drainMessages();
+
+    const int dropped = manager.availableData.itemAt (0);
+    ASSERT_TRUE (dropRow (manager.availableListBox, 0, list, 44, false));
+    drainMessages();
+
+    auto edited = full;
+    edited.erase (edited.begin() + 40);
+    edited.insert (edited.begin() + 45, dropped);
+
+    // Away to the other category and back, as the user chooses in the box.
+    manager.categoryBox.setSelectedItemIndex (1, juce::sendNotificationSync);
+    drainMessages();
+    manager.categoryBox.setSelectedItemIndex (0, juce::sendNotificationSync);
+    drainMessages();
+    EXPECT_EQ (listItems (manager.categoryData), edited);
+
+    manager.saveWriteButton.triggerClick();
+    drainMessages();
+    settle();
+    EXPECT_EQ (model.memory.categories[0].refs, edited);
+
+    manager.loadButton.triggerClick();
+    drainMessages();
+    settle();
+    EXPECT_EQ (listItems (manager.categoryData), edited);
+    ASSERT_NE (manager.getCategoryRefs (0), nullptr);
+    EXPECT_EQ (std::vector<int> (manager.getCategoryRefs (0), manager.getCategoryRefs (0) + 64), edited);
 }

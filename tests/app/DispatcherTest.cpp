@@ -66,6 +66,8 @@ TEST_F (DispatcherTest, SingleValueMessagesGoOutByteExact)
 
 TEST_F (DispatcherTest, PatchParametersFollowTheStoreRule)
 {
+    enableModifiedMark();
+
     // The 14-bit cutoff: the low part goes first.
     post (MsgSetPatchParam, 106, 300, 0);
     EXPECT_EQ (main->editBuffer[106], 2);

@@ -2,6 +2,7 @@
 
 #include "app/MainContentComponent.h"
 #include "device/MidiEventLog.h"
+#include "library/patchSelector.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
@@ -42,6 +43,10 @@ protected:
         drainMessages();
         instrument.clearSent();
     }
+
+    /** Enables the modified mark as the first selection of a patch leaves it, so
+        that the first change then sends parameter 226. */
+    void enableModifiedMark() { main->patchSelectorPanel->setModifiedMarkEnabled (true, false); }
 
     /** The status lines of the message log, oldest first. */
     juce::StringArray statusLines() const

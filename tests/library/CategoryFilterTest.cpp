@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         selector.setControlsEnabled (true);
+        selector.setModifiedMarkEnabled (true, false);
         posted();
     }
 

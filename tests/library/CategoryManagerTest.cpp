@@ -23,11 +23,6 @@ protected:
         return out;
     }
 
-    std::vector<int> listItems (MyListBoxItemData& data)
-    {
-        return { data.patchRefs.begin(), data.patchRefs.end() };
-    }
-
     std::vector<juce::String> boxItems()
     {
         std::vector<juce::String> out;

@@ -24,8 +24,8 @@ TEST_F (PatchFileExaminationTest, CountsTheGoodRecordsAtTheStart)
     auto badChecksum = record (0, 1);
     badChecksum[198] ^= 1;
     auto freeBytes = record (1, 2);
-    freeBytes[4] = 0x7F;
-    freeBytes[5] = 0x33;
+    freeBytes[4] = 0xFF;
+    freeBytes[5] = 0x80;
     freeBytes[199] = 0xFF;
 
     struct Case
@@ -49,7 +49,8 @@ TEST_F (PatchFileExaminationTest, CountsTheGoodRecordsAtTheStart)
         { "empty", {}, PatchFileWrong, 0, -1, -1 },
         { "shorter than a record", Bytes (199, 0xF0), PatchFileWrong, 0, -1, -1 },
         { "a value of 0x80 or more", withByte (record (0, 0), 50, 0x85), PatchFileWrong, 0, -1, -1 },
-        { "byte 5 of 0x80 or more", withByte (record (0, 0), 5, 0x80), PatchFileWrong, 0, -1, -1 },
+        { "the last name byte of 0x80 or more", withByte (record (0, 0), 197, 0x80), PatchFileWrong, 0, -1, -1 },
+        { "header bytes 6 to 9 are not stored", withByte (withByte (record (0, 0), 7, 0x90), 9, 0xFF), PatchFileSingle, 1, 0, 0 },
         { "checksum of 0x80 or more", [] { auto r = record (0, 0); r[198] |= 0x80; return r; }(), PatchFileWrong, 0, -1, -1 },
         { "wrong manufacturer", withByte (record (0, 0), 3, 0x55), PatchFileWrong, 0, -1, -1 },
         { "bytes 4, 5 and 199 are free", freeBytes, PatchFileSingle, 1, 1, 2 },

@@ -137,9 +137,18 @@ TEST_F (PatchSelectorTest, ArrowsAndTheWheelStepThroughTheList)
     EXPECT_TRUE (posted().empty());
 }
 
+TEST_F (PatchSelectorTest, TheModifiedMarkStartsDisabled)
+{
+    selector.setControlsEnabled (true);
+    selector.setModified (0, 0, true);
+    EXPECT_EQ (selector.nameLabel->getText(), "Pildrake");
+    EXPECT_TRUE (posted().empty());
+}
+
 TEST_F (PatchSelectorTest, TheModifiedMarkFollowsTheFlagAndTheSlot)
 {
     selector.setControlsEnabled (true);
+    selector.setModifiedMarkEnabled (true, false);
 
     // This call does not compare the slot; a later refresh does.
     selector.setModified (0, 3, true);
@@ -200,6 +209,7 @@ TEST_F (PatchSelectorTest, TheNameOpensForEditingOnlyWhileEnabled)
 TEST_F (PatchSelectorTest, TheNameEditorTakesTenNameCharactersWithoutTheMark)
 {
     selector.setControlsEnabled (true);
+    selector.setModifiedMarkEnabled (true, false);
     selector.setModified (0, 0, true);
     posted();
 
@@ -239,6 +249,34 @@ TEST_F (PatchSelectorTest, AConfirmedNewNameIsARename)
     EXPECT_EQ (selector.patchCombo->getItemText (0), "  1 Bass      ");
     selector.setModified (0, 0, false);
     EXPECT_EQ (selector.nameLabel->getText(), "Bass      ");
+}
+
+TEST_F (PatchSelectorTest, ABlankPaddedNameOpensWithoutItsBlanksAndCanBeTypedOn)
+{
+    selector.setControlsEnabled (true);
+    selector.setModifiedMarkEnabled (true, false);
+    selector.setPatchName (0, 0, "Bass      ");
+
+    juce::TextEditor editor;
+    editor.setText (selector.nameLabel->getText(), false);
+    selector.editorShown (selector.nameLabel.get(), editor);
+    EXPECT_EQ (editor.getText(), "Bass");
+
+    // Confirmed as it opened: no rename.
+    selector.nameLabel->setText (editor.getText(), juce::dontSendNotification);
+    selector.editorHidden (selector.nameLabel.get(), editor);
+    EXPECT_TRUE (posted().empty());
+    EXPECT_EQ (selector.nameLabel->getText(), "Bass      ");
+
+    editor.setText (selector.nameLabel->getText(), false);
+    selector.editorShown (selector.nameLabel.get(), editor);
+    editor.setCaretPosition (editor.getTotalNumChars());
+    editor.insertTextAtCaret (" 2");
+    EXPECT_EQ (editor.getText(), "Bass 2");
+    selector.nameLabel->setText (editor.getText(), juce::dontSendNotification);
+    selector.editorHidden (selector.nameLabel.get(), editor);
+    EXPECT_EQ (posted(), (std::vector<Posted> { { MsgRenamePatch, 0, 0, 0 } }));
+    EXPECT_EQ (selector.getCurrentName(), "Bass 2");
 }
 
 TEST_F (PatchSelectorTest, ANameOfAnotherBankIsOnlyStored)
@@ -290,6 +328,24 @@ TEST_F (PatchSelectorHubTest, ARenameSendsTheNameAndShowsTheMarkWithoutParameter
                                                                       'B', 'a', 's', 's', ' ', ' ', ' ', ' ', ' ', ' ', 0xF7 }) }));
     EXPECT_EQ (selector.nameLabel->getText(), "Bass*");
     EXPECT_TRUE (main->editBufferModified);
+}
+
+TEST (PatchSelectorHub, BeforeTheFirstSelectionAChangeSendsNoModifiedMark)
+{
+    SimulatedInstrument instrument;
+    ScriptedDialogs dialogs;
+    MainContentComponent main (instrument, dialogs);
+    main.timerCallback (TimerConnect);
+    main.stopTimer (TimerLoadAllStart);
+    drainMessages();
+    instrument.clearSent();
+
+    main.postMessage (new CCustomMessage (MsgSetPatchParam, 4, 100, 0));
+    drainMessages();
+    ASSERT_FALSE (instrument.getSent().empty());
+    for (const auto& m : instrument.getSent())
+        EXPECT_FALSE (m.size() == 14 && m[7] == 0x09 && m[8] == (226 >> 7) && m[9] == (226 & 0x7F)) << "parameter 226 sent";
+    EXPECT_NE (main.patchSelectorPanel->nameLabel->getText().getLastCharacter(), '*');
 }
 
 TEST_F (PatchSelectorHubTest, OnlyTheFirstChangeAfterASelectionSendsTheModifiedMark)

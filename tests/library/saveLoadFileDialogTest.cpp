@@ -185,6 +185,21 @@ TEST_F (SaveLoadFileDialogTest, ThePatchNameTakesTenCharactersOfTheNameSet)
     EXPECT_EQ (editor.getText(), "Bass (1)_x");
 }
 
+TEST_F (SaveLoadFileDialogTest, TheNameEditorOpensWithoutTheTrailingBlanks)
+{
+    dialog.setMode (4);
+    dialog.setPatchNameAndSelect (0, 0, "Bass      ");
+
+    juce::TextEditor editor;
+    editor.setText (dialog.patchNameLabel->getText(), false);
+    dialog.editorShown (dialog.patchNameLabel.get(), editor);
+    EXPECT_EQ (editor.getText(), "Bass");
+
+    editor.setCaretPosition (editor.getTotalNumChars());
+    editor.insertTextAtCaret (" 2");
+    EXPECT_EQ (editor.getText(), "Bass 2");
+}
+
 TEST_F (SaveLoadFileDialogTest, AChosenFileShowsWhatItHoldsAndWhereItGoes)
 {
     dialog.setMode (1);
@@ -216,22 +231,38 @@ TEST_F (SaveLoadFileDialogTest, AChosenFileShowsWhatItHoldsAndWhereItGoes)
     for (auto* control : bankAndSlotControls())
         EXPECT_FALSE (control->isVisible());
 
-    // A wrong file changes the text and the kind, nothing else.
+    // A wrong file changes the text and the kind, and "Load" cannot be pressed.
     choose (scratch.write (record (1, 9), "one.syx"));
+    EXPECT_TRUE (dialog.actionButton->isEnabled());
     choose (scratch.write (records (3), "three.syx"));
     EXPECT_EQ (dialog.getFileContents(), PatchFileWrong);
     EXPECT_EQ (dialog.fileKindLabel->getText(), "Wrong file!");
     EXPECT_EQ (dialog.bankTextLabel->getText(), "B");
     EXPECT_TRUE (dialog.slotCombo->isVisible());
+    EXPECT_FALSE (dialog.actionButton->isEnabled());
 
     // A cancelled choice changes nothing at all.
     choose (scratch.write (record (0, 5), "five.syx"));
+    EXPECT_TRUE (dialog.actionButton->isEnabled());
     dialog.choosePatchFile();
     EXPECT_EQ (dialog.getFileContents(), PatchFileSingle);
     EXPECT_EQ (dialog.getFilePath(), scratch.dir.getChildFile ("five.syx").getFullPathName());
 }
 
-TEST_F (SaveLoadFileDialogTest, AFileThatCannotBeOpenedLeavesTheDialogButLoadsNothing)
+TEST_F (SaveLoadFileDialogTest, AfterAWrongFileTheOtherModesCanAct)
+{
+    dialog.setMode (1);
+    choose (scratch.write (records (3), "three.syx"));
+    ASSERT_FALSE (dialog.actionButton->isEnabled());
+
+    for (int mode : { 0, 2, 3, 4 })
+    {
+        dialog.setMode (mode);
+        EXPECT_TRUE (dialog.actionButton->isEnabled()) << mode;
+    }
+}
+
+TEST_F (SaveLoadFileDialogTest, AFileThatCannotBeOpenedIsAWrongFile)
 {
     dialog.setMode (1);
     choose (scratch.write (record (1, 9), "one.syx"));
@@ -241,8 +272,10 @@ TEST_F (SaveLoadFileDialogTest, AFileThatCannotBeOpenedLeavesTheDialogButLoadsNo
     choose (missing);
     EXPECT_EQ (dialog.getFileContents(), PatchFileWrong);
     EXPECT_EQ (dialog.getFilePath(), missing.getFullPathName());
-    EXPECT_EQ (dialog.fileKindLabel->getText(), "File contains single Patch");
-    EXPECT_EQ (dialog.bankTextLabel->getText(), "B");
+    EXPECT_EQ (dialog.fileKindLabel->getText(), "Wrong file!");
+    for (auto* control : bankAndSlotControls())
+        EXPECT_FALSE (control->isVisible()) << "nothing of the earlier file is left";
+    EXPECT_FALSE (dialog.actionButton->isEnabled());
 }
 
 TEST_F (SaveLoadFileDialogTest, ARecordOutsideTheBanksPresetsNoSlot)

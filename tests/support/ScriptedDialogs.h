@@ -38,7 +38,7 @@ public:
         return next (filesToOpen);
     }
 
-    juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override
+    juce::File browseForFileToSave (const juce::String& title, const juce::String& pattern) override
     {
         shown.push_back ({ "save", title, pattern, {} });
         return next (filesToSave);

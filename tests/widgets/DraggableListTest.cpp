@@ -14,7 +14,7 @@ constexpr int refresh = MsgRefreshCategoryLists;
 
 std::vector<int> itemsOf (MyListBoxItemData& data)
 {
-    return { data.patchRefs.begin(), data.patchRefs.end() };
+    return listItems (data);
 }
 
 // The category manager's pair: the category on the left (id 0, all flags on,
@@ -53,21 +53,12 @@ struct TwoLists : ::testing::Test
         list.updateContent();
     }
 
-    MyListComponent* row (DraggableListBox& list, int index)
-    {
-        return dynamic_cast<MyListComponent*> (list.getComponentForRowNumber (index));
-    }
+    MyListComponent* row (DraggableListBox& list, int index) { return listRow (list, index); }
 
     /** Drops row `from` of one list onto row `to` of another, in its upper or lower half. */
     void drop (DraggableListBox& fromList, int from, DraggableListBox& toList, int to, bool upperHalf)
     {
-        auto* source = row (fromList, from);
-        auto* targetRow = row (toList, to);
-        ASSERT_NE (source, nullptr);
-        ASSERT_NE (targetRow, nullptr);
-        const juce::Point<int> at (20, upperHalf ? 5 : 20);
-        targetRow->itemDragEnter ({ "DraggableListBoxItem", source, at });
-        targetRow->itemDropped ({ "DraggableListBoxItem", source, at });
+        ASSERT_TRUE (dropRow (fromList, from, toList, to, upperHalf));
     }
 
     int refreshesPosted()

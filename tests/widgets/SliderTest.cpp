@@ -73,6 +73,20 @@ TEST_F (LimitedSlider, TypedValuesAreHeldToTheLimits)
     EXPECT_EQ (slider.getValue(), 20.0);
 }
 
+TEST_F (LimitedSlider, TypedTextWithoutANumberKeepsTheValue)
+{
+    for (const char* text : { "abc", "", "-", ".", "+ ", "x12" })
+    {
+        textBox().setText (text, juce::sendNotificationSync);
+        EXPECT_EQ (slider.getValue(), 15.0) << '"' << text << '"';
+        EXPECT_EQ (textBox().getText(), "15") << '"' << text << '"';
+    }
+    EXPECT_EQ (changes, 0);
+
+    textBox().setText ("12abc", juce::sendNotificationSync);
+    EXPECT_EQ (slider.getValue(), 12.0);
+}
+
 TEST_F (LimitedSlider, EachWheelEventMovesOneIntervalWithinTheLimits)
 {
     struct Case { float dx, dy; bool reversed; double expected; };
@@ -207,6 +221,24 @@ TEST_F (ConvertedText, TypingEndsWithATableValueInTheBox)
     box->setText ("0.7", juce::sendNotificationSync);
     EXPECT_EQ (slider.getValue(), 7.0);
     EXPECT_EQ (box->getText(), "1.0");
+}
+
+TEST_F (ConvertedText, TypedTextWithoutANumberKeepsThePosition)
+{
+    slider.setValue (7.0, juce::dontSendNotification);
+
+    juce::Label* box = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+
+    ASSERT_NE (box, nullptr);
+    for (const char* text : { "abc", "", "-" })
+    {
+        box->setText (text, juce::sendNotificationSync);
+        EXPECT_EQ (slider.getValue(), 7.0) << '"' << text << '"';
+        EXPECT_EQ (box->getText(), "1") << '"' << text << '"';
+    }
 }
 
 TEST (ConvertedTextEmptyTable, EveryTextGivesTheBaseAndPositionsShowPlainNumbers)

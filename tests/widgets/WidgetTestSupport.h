@@ -2,6 +2,7 @@
 
 #include "app/CustomMessage.h"
 #include "app/MessageTypes.h"
+#include "widgets/MyListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,6 +62,46 @@ struct Posted
 inline std::ostream& operator<< (std::ostream& out, const Posted& p)
 {
     return out << "{" << std::hex << p.type << std::dec << ", " << p.a << ", " << p.b << ", " << p.c << "}";
+}
+
+/** The items of a draggable list's store, in order. */
+inline std::vector<int> listItems (const MyListBoxItemData& data)
+{
+    return { data.patchRefs.begin(), data.patchRefs.end() };
+}
+
+/** The row that shows item `index` of a draggable list; null while it is out of view. */
+inline MyListComponent* listRow (DraggableListBox& list, int index)
+{
+    return dynamic_cast<MyListComponent*> (list.getComponentForRowNumber (index));
+}
+
+/** Drops row `from` of one list onto row `to` of another (or the same), in its
+    upper or lower half, as the framework's drag and drop hands it over: the drag
+    enters the target row, then drops. False when either row is out of view. */
+inline bool dropRow (DraggableListBox& fromList, int from, DraggableListBox& toList, int to, bool upperHalf)
+{
+    auto* source = listRow (fromList, from);
+    auto* target = listRow (toList, to);
+    if (source == nullptr || target == nullptr)
+        return false;
+
+    const juce::Point<int> at (20, upperHalf ? 5 : target->getHeight() - 4);
+    target->itemDragEnter ({ "DraggableListBoxItem", source, at });
+    target->itemDropped ({ "DraggableListBoxItem", source, at });
+    return true;
+}
+
+/** Clicks the "-" button of a row (the click arrives through the message loop).
+    False when the row is out of view. */
+inline bool clickDeleteButton (DraggableListBox& list, int row)
+{
+    auto* component = listRow (list, row);
+    if (component == nullptr)
+        return false;
+
+    component->deleteButton.triggerClick();
+    return true;
 }
 
 /** Stands in for the main component: records every widget message it receives. */

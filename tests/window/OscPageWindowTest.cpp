@@ -2,12 +2,9 @@
 // written as osc-page.png into $NELVOR_SNAPSHOT_DIR, or else into the working
 // directory (the build's tests folder under ctest), for anyone to look at.
 
-#include "app/MainContentComponent.h"
-#include "app/SynthEditorApplication.h"
+#include "EditorWindow.h"
 #include "pages/sound/tabArgOsc.h"
 #include "support/MessagePump.h"
-#include "support/ScriptedDialogs.h"
-#include "support/SimulatedInstrument.h"
 #include "widgets/ImageButtonWithText.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +38,10 @@ TEST (OscPageWindow, ShowsTheOscTabWithItsFramesAndPictures)
 {
     ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
 
-    SimulatedInstrument instrument;
-    ScriptedDialogs dialogs;
-    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
+    EditorWindow editor;
     pumpFor (200);
 
-    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    auto* content = editor.content();
     ASSERT_NE (content, nullptr);
     ASSERT_EQ (content->tabs->getCurrentTabIndex(), 0);
     ASSERT_EQ (content->tabs->getCurrentTabName(), "OSC");

@@ -40,6 +40,7 @@ protected:
         build();
         connect();
         main->stopTimer (TimerLoadAllStart);
+        enableModifiedMark();
         instrument.clearSent();
     }
 

@@ -58,6 +58,7 @@ TEST_F (AuxPageTest, StartsAsTheInstrumentDoesWithoutPostingAnything)
     EXPECT_EQ (page.arpModeCombo->getText(), "Standard");
     EXPECT_EQ (page.arpNoteOrderCombo->getSelectedId(), 0);
     EXPECT_FALSE (page.arpRootNoteCombo->isVisible());
+    EXPECT_TRUE (captionShows (page.arpRootNoteCombo)) << "only the list is hidden at start";
     EXPECT_EQ (page.arpRootNoteCombo->getText(), "C  3");
     EXPECT_EQ (page.getTempo(), 120);
     EXPECT_EQ (page.getAudioRouting(), 0x16);

@@ -244,7 +244,20 @@ TEST_F (MacroPageTest, ADragPostsOnlyTheEndsThatMoved)
     EXPECT_EQ (slot (k).maxLabel.getText(), "20");
 }
 
-TEST_F (MacroPageTest, ARangeSetEndByEndArrivesWholeInEitherOrder)
+TEST_F (MacroPageTest, AMaximumBelowTheMinimumIsIgnored)
+{
+    prepare (3, 1, 0, 127);
+    prepare (3, 1, 90, 127);
+
+    slot (3).setValue (2, 30);
+    EXPECT_EQ (slot (3).getValue (1), 90);
+    EXPECT_EQ (slot (3).getValue (2), 127);
+    EXPECT_EQ (slot (3).minLabel.getText(), "90");
+    EXPECT_EQ (slot (3).maxLabel.getText(), "127");
+    EXPECT_TRUE (takePosted().empty());
+}
+
+TEST_F (MacroPageTest, ARangeLoadedMinimumFirstArrivesWhole)
 {
     struct Case
     {
@@ -254,8 +267,8 @@ TEST_F (MacroPageTest, ARangeSetEndByEndArrivesWholeInEitherOrder)
         { 0, 10, 1, 50, 2, 80, 50, 80 },    // new minimum above the old maximum
         { 90, 127, 1, 20, 2, 30, 20, 30 },
         { 0, 10, 2, 80, 1, 50, 50, 80 },
-        { 90, 127, 2, 30, 1, 20, 20, 30 },  // new maximum below the old minimum
-        { 0, 127, 1, 100, 2, 50, 50, 50 },  // a turned-over pair still ends ordered
+        { 90, 127, 2, 30, 1, 20, 20, 127 }, // a maximum below the minimum is ignored
+        { 0, 127, 1, 100, 2, 50, 100, 127 },
     };
 
     for (const auto& c : cases)

@@ -25,6 +25,7 @@ protected:
         build();
         connect();
         main->stopTimer (TimerLoadAllStart);
+        enableModifiedMark();
         instrument.clearSent();
     }
 

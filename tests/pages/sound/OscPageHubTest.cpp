@@ -36,6 +36,7 @@ protected:
         build();
         connect();
         main->stopTimer (TimerLoadAllStart);
+        enableModifiedMark();
         instrument.clearSent();
     }
 

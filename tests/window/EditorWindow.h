@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/MainContentComponent.h"
+#include "app/SynthEditorApplication.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimulatedInstrument.h"
+
+namespace nelvor::test
+{
+/** The real main window on the desktop, built on the simulated instrument and
+    the scripted dialogs. */
+struct EditorWindow
+{
+    MainContentComponent* content() { return dynamic_cast<MainContentComponent*> (window.getContentComponent()); }
+
+    SimulatedInstrument instrument;
+    ScriptedDialogs dialogs;
+    SynthEditorApplication::MainWindow window { "Nelvor Editor", instrument, dialogs };
+};
+} // namespace nelvor::test
