@@ -20,14 +20,6 @@
 
 namespace
 {
-/** The typeface to use for a name the program asks for: that one when the system
-    has it, else the system's sans-serif. */
-juce::String availableTypeface (const juce::String& wanted)
-{
-    static const juce::StringArray installed = juce::Font::findAllTypefaceNames();
-    return installed.contains (wanted) ? wanted : juce::Font::getDefaultSansSerifFontName();
-}
-
 juce::Font plainFont (float height, const juce::String& style)
 {
     return juce::Font (juce::Font::getDefaultSansSerifFontName(), style, height);
@@ -35,7 +27,7 @@ juce::Font plainFont (float height, const juce::String& style)
 
 juce::Font namedFont (const juce::String& typeface, float height, const juce::String& style)
 {
-    return juce::Font (availableTypeface (typeface), style, height);
+    return juce::Font (typeface, style, height);
 }
 
 std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Font font, juce::Justification justification, juce::uint32 textColour)
@@ -102,14 +94,15 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
 {
     controllerParserState.reset();
 
-    // The application-wide look. Windows' own typefaces may be missing here: the
-    // system's sans-serif stands in for them.
+    // The application-wide look. Where Windows' own typefaces are missing, the
+    // look draws with stand-ins of close widths.
     lookAndFeel.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFFEF7A00));
     lookAndFeel.rotaryDotSize = 0.1f;
     lookAndFeel.rotaryDotCount = 18;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    if (availableTypeface ("Microsoft YaHei") == "Microsoft YaHei")
-        lookAndFeel.setDefaultSansSerifTypefaceName ("Microsoft YaHei");
+    lookAndFeel.setDefaultTypefaceName (juce::SystemStats::getOperatingSystemType() <= 0x202 ? "Tahoma" : "Microsoft YaHei");
+    // Typefaces that an earlier look chose may still be cached.
+    juce::Typeface::clearTypefaceCache();
 
     buildChildren();
 

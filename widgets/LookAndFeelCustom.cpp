@@ -1,7 +1,23 @@
 #include "widgets/LookAndFeelCustom.h"
 
+#include "widgets/Typefaces.h"
+
 namespace juce
 {
+void userLookAnddFeel_V4Custom::setDefaultTypefaceName (const String& name)
+{
+    if (name != defaultTypefaceName)
+    {
+        defaultTypefaceName = name;
+        Typeface::clearTypefaceCache();
+    }
+}
+
+Typeface::Ptr userLookAnddFeel_V4Custom::getTypefaceForFont (const Font& font)
+{
+    return Typefaces::typefaceFor (font, defaultTypefaceName);
+}
+
 int userLookAnddFeel_V4Custom::getDefaultScrollbarWidth()
 {
     return 12;

@@ -17,6 +17,14 @@ public:
     /** Diameter of one ring dot as a proportion of the knob radius. */
     float rotaryDotSize = 0.15f;
 
+    /** The typeface that texts without a typeface name of their own ask for. Where
+        the system lacks it (or any other typeface asked for by name), a stand-in
+        with close widths draws (see Typefaces). */
+    void setDefaultTypefaceName (const String& name);
+    const String& getDefaultTypefaceName() const noexcept { return defaultTypefaceName; }
+
+    Typeface::Ptr getTypefaceForFont (const Font&) override;
+
     int getDefaultScrollbarWidth() override;
 
     void drawButtonBackground (Graphics&, Button&, const Colour& backgroundColour,
@@ -46,6 +54,8 @@ public:
     TextLayout layoutTooltip (const String& text, Colour colour) const;
 
 private:
+    String defaultTypefaceName { "Microsoft YaHei" };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (userLookAnddFeel_V4Custom)
 };
 } // namespace juce
