@@ -121,6 +121,19 @@ void userLookAnddFeel_V4Custom::positionComboBoxText (ComboBox& box, Label& labe
     label.setFont (getComboBoxFont (box));
 }
 
+Font userLookAnddFeel_V4Custom::fitListTextFont (const Font& font, const String& text, float width)
+{
+    // The framework squeezes a line that is too wide; beyond a tenth that spoils
+    // the letters, so a longer item is drawn smaller instead, down to a floor.
+    const auto naturalWidth = font.getStringWidthFloat (text.trim());
+    const auto widest = width / 0.92f;
+
+    if (naturalWidth <= widest || naturalWidth <= 0.0f)
+        return font;
+
+    return font.withHeight (jmax (9.0f, font.getHeight() * widest / naturalWidth));
+}
+
 void userLookAnddFeel_V4Custom::drawLabel (Graphics& g, Label& label)
 {
     g.fillAll (label.findColour (Label::backgroundColourId));
@@ -128,16 +141,19 @@ void userLookAnddFeel_V4Custom::drawLabel (Graphics& g, Label& label)
     if (! label.isBeingEdited())
     {
         const auto alpha = label.isEnabled() ? 1.0f : 0.3f;
-        const Font font (getLabelFont (label));
+        Font font (getLabelFont (label));
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        const auto maxLines = jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
+
+        // A list box shows whichever of its items is chosen, long ones included.
+        if (dynamic_cast<ComboBox*> (label.getParentComponent()) != nullptr && maxLines == 1)
+            font = fitListTextFont (font, label.getText(), (float) textArea.getWidth());
 
         g.setColour (label.findColour (Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (font);
 
-        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
-
         g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
-                          jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
-                          label.getMinimumHorizontalScale());
+                          maxLines, label.getMinimumHorizontalScale());
 
         g.setColour (label.findColour (Label::outlineColourId).withMultipliedAlpha (alpha));
     }

@@ -39,6 +39,11 @@ public:
 
     void drawLabel (Graphics&, Label&) override;
 
+    /** The font that a list box's text is drawn with: the box's own, or a smaller
+        one where the text would otherwise be squeezed to less than about nine
+        tenths of its width. */
+    static Font fitListTextFont (const Font& font, const String& text, float width);
+
     void drawRotarySlider (Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, Slider&) override;
 
