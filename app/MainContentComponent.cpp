@@ -42,6 +42,22 @@ std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Font fon
     return label;
 }
 
+/** The on-screen keyboard; faded while it is disabled (a dialog holds the window),
+    as the other controls are. */
+class OnScreenKeyboard final : public juce::MidiKeyboardComponent
+{
+public:
+    using juce::MidiKeyboardComponent::MidiKeyboardComponent;
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        if (! isEnabled())
+            g.fillAll (juce::Colours::white.withAlpha (0.6f));
+    }
+
+    void enablementChanged() override { repaint(); }
+};
+
 /** The transfer buttons of the right-hand column: orange text on white. */
 void colourTransferButton (juce::TextButton& button)
 {
@@ -378,7 +394,7 @@ void MainContentComponent::buildChildren()
     transferDialog->setExplicitFocusOrder (1);
     transferDialog->setBounds (330, 180, 620, 430);
 
-    keyboard = std::make_unique<juce::MidiKeyboardComponent> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
+    keyboard = std::make_unique<OnScreenKeyboard> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (*keyboard);
     keyboard->setKeyWidth (13.6f);
     keyboard->setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x80EF7A00));

@@ -35,6 +35,11 @@ void userLookAnddFeel_V4Custom::drawButtonBackground (Graphics& g, Button& butto
     if (shouldDrawButtonAsDown || shouldDrawButtonAsHighlighted)
         baseColour = baseColour.contrasting (shouldDrawButtonAsDown ? 0.2f : 0.05f);
 
+    // A disabled button fades its frame with its face, so that it does not look
+    // ready to be clicked.
+    const auto outlineColour = button.findColour (ComboBox::outlineColourId)
+                                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+
     g.setColour (baseColour);
 
     const auto flatOnLeft   = button.isConnectedOnLeft();
@@ -53,14 +58,14 @@ void userLookAnddFeel_V4Custom::drawButtonBackground (Graphics& g, Button& butto
                                   ! (flatOnRight || flatOnBottom));
         g.fillPath (path);
 
-        g.setColour (button.findColour (ComboBox::outlineColourId));
+        g.setColour (outlineColour);
         g.strokePath (path, PathStrokeType (1.0f));
     }
     else
     {
         g.fillRoundedRectangle (bounds, cornerSize);
 
-        g.setColour (button.findColour (ComboBox::outlineColourId));
+        g.setColour (outlineColour);
         g.drawRoundedRectangle (bounds, cornerSize, 1.0f);
     }
 }
@@ -339,6 +344,67 @@ void userLookAnddFeel_V4Custom::drawTabButton (TabBarButton& button, Graphics& g
 
     g.addTransform (t);
     textLayout.draw (g, Rectangle<float> (length, depth));
+}
+
+void userLookAnddFeel_V4Custom::drawAlertBox (Graphics& g, AlertWindow& alert, const Rectangle<int>&, TextLayout& textLayout)
+{
+    const auto cornerSize = 4.0f;
+
+    g.setColour (alert.findColour (AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), cornerSize, 2.0f);
+
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    g.reduceClipRegion (bounds);
+
+    g.setColour (alert.findColour (AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+    // The text starts 80 pixels in and 30 down. The icon stays whole in the column
+    // before it, in the text's colour (which reads on the alert's background), with
+    // its mark cut out so that the background shows through.
+    const auto iconColumn = 80;
+    auto iconSpaceUsed = 0;
+
+    if (alert.getAlertType() != MessageBoxIconType::NoIcon)
+    {
+        const Rectangle<float> area (16.0f, 26.0f, 48.0f, 48.0f);
+        const auto warning = alert.getAlertType() == MessageBoxIconType::WarningIcon;
+
+        Path icon;
+        Rectangle<float> markArea (area);
+
+        if (warning)
+        {
+            icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(), area.getBottom());
+            icon = icon.createPathWithRoundedCorners (4.0f);
+            markArea = area.withTrimmedTop (area.getHeight() * 0.3f).withTrimmedBottom (area.getHeight() * 0.05f);
+        }
+        else
+        {
+            icon.addEllipse (area);
+            markArea = area.reduced (area.getWidth() * 0.15f);
+        }
+
+        GlyphArrangement mark;
+        mark.addFittedText ({ markArea.getHeight(), Font::bold },
+                            alert.getAlertType() == MessageBoxIconType::InfoIcon ? "i" : (warning ? "!" : "?"),
+                            markArea.getX(), markArea.getY(), markArea.getWidth(), markArea.getHeight(),
+                            Justification::centred, 1);
+        mark.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+
+        g.setColour (alert.findColour (AlertWindow::textColourId));
+        g.fillPath (icon);
+
+        iconSpaceUsed = iconColumn;
+    }
+
+    g.setColour (alert.findColour (AlertWindow::textColourId));
+
+    const Rectangle<int> alertBounds (bounds.getX() + iconSpaceUsed, 30,
+                                      bounds.getWidth(), bounds.getHeight() - getAlertWindowButtonHeight() - 20);
+
+    textLayout.draw (g, alertBounds.toFloat());
 }
 
 void userLookAnddFeel_V4Custom::drawTableHeaderColumn (Graphics& g, TableHeaderComponent& header,

@@ -52,6 +52,8 @@ public:
 
     void drawTabButton (TabBarButton&, Graphics&, bool isMouseOver, bool isMouseDown) override;
 
+    void drawAlertBox (Graphics&, AlertWindow&, const Rectangle<int>& textArea, TextLayout&) override;
+
     void drawTableHeaderColumn (Graphics&, TableHeaderComponent&, const String& columnName, int columnId,
                                 int width, int height, bool isMouseOver, bool isMouseDown, int columnFlags) override;
 
