@@ -1,15 +1,11 @@
 // What a dialog does to the look of the window it holds, and to a tooltip that is
 // up when it opens.
 
-#include "app/MainContentComponent.h"
-#include "app/SynthEditorApplication.h"
 #include "device/Dialogs.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
-#include "support/MessagePump.h"
-#include "support/ScriptedDialogs.h"
-#include "support/SimulatedInstrument.h"
+#include "window/OfflineWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +57,9 @@ TEST (DisabledLook, ADialogFadesWhatItDisablesAndLeavesSwitchesReadable)
 {
     ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
 
-    SimulatedInstrument instrument;
-    instrument.setPorts ({}, {});
-    ScriptedDialogs dialogs;
-    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
-    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    OfflineWindow offline;
+    auto* content = offline.content;
     ASSERT_NE (content, nullptr);
-    content->timerCallback (TimerConnect);
-    pumpFor (300);
 
     // GLOBAL: its "Local" and "Wave Display" switches are on, left of where the
     // transfer dialog opens.
