@@ -20,14 +20,6 @@
 
 namespace
 {
-/** The typeface to use for a name the program asks for: that one when the system
-    has it, else the system's sans-serif. */
-juce::String availableTypeface (const juce::String& wanted)
-{
-    static const juce::StringArray installed = juce::Font::findAllTypefaceNames();
-    return installed.contains (wanted) ? wanted : juce::Font::getDefaultSansSerifFontName();
-}
-
 juce::Font plainFont (float height, const juce::String& style)
 {
     return juce::Font (juce::Font::getDefaultSansSerifFontName(), style, height);
@@ -35,7 +27,7 @@ juce::Font plainFont (float height, const juce::String& style)
 
 juce::Font namedFont (const juce::String& typeface, float height, const juce::String& style)
 {
-    return juce::Font (availableTypeface (typeface), style, height);
+    return juce::Font (typeface, style, height);
 }
 
 std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Font font, juce::Justification justification, juce::uint32 textColour)
@@ -49,6 +41,22 @@ std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Font fon
     label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
     return label;
 }
+
+/** The on-screen keyboard; faded while it is disabled (a dialog holds the window),
+    as the other controls are. */
+class OnScreenKeyboard final : public juce::MidiKeyboardComponent
+{
+public:
+    using juce::MidiKeyboardComponent::MidiKeyboardComponent;
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        if (! isEnabled())
+            g.fillAll (juce::Colours::white.withAlpha (0.6f));
+    }
+
+    void enablementChanged() override { repaint(); }
+};
 
 /** The transfer buttons of the right-hand column: orange text on white. */
 void colourTransferButton (juce::TextButton& button)
@@ -102,14 +110,15 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
 {
     controllerParserState.reset();
 
-    // The application-wide look. Windows' own typefaces may be missing here: the
-    // system's sans-serif stands in for them.
+    // The application-wide look. Where Windows' own typefaces are missing, the
+    // look draws with stand-ins of close widths.
     lookAndFeel.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFFEF7A00));
     lookAndFeel.rotaryDotSize = 0.1f;
     lookAndFeel.rotaryDotCount = 18;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    if (availableTypeface ("Microsoft YaHei") == "Microsoft YaHei")
-        lookAndFeel.setDefaultSansSerifTypefaceName ("Microsoft YaHei");
+    lookAndFeel.setDefaultTypefaceName (juce::SystemStats::getOperatingSystemType() <= 0x202 ? "Tahoma" : "Microsoft YaHei");
+    // Typefaces that an earlier look chose may still be cached.
+    juce::Typeface::clearTypefaceCache();
 
     buildChildren();
 
@@ -385,7 +394,7 @@ void MainContentComponent::buildChildren()
     transferDialog->setExplicitFocusOrder (1);
     transferDialog->setBounds (330, 180, 620, 430);
 
-    keyboard = std::make_unique<juce::MidiKeyboardComponent> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
+    keyboard = std::make_unique<OnScreenKeyboard> (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (*keyboard);
     keyboard->setKeyWidth (13.6f);
     keyboard->setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x80EF7A00));

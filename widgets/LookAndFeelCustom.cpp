@@ -1,7 +1,23 @@
 #include "widgets/LookAndFeelCustom.h"
 
+#include "widgets/Typefaces.h"
+
 namespace juce
 {
+void userLookAnddFeel_V4Custom::setDefaultTypefaceName (const String& name)
+{
+    if (name != defaultTypefaceName)
+    {
+        defaultTypefaceName = name;
+        Typeface::clearTypefaceCache();
+    }
+}
+
+Typeface::Ptr userLookAnddFeel_V4Custom::getTypefaceForFont (const Font& font)
+{
+    return Typefaces::typefaceFor (font, defaultTypefaceName);
+}
+
 int userLookAnddFeel_V4Custom::getDefaultScrollbarWidth()
 {
     return 12;
@@ -18,6 +34,11 @@ void userLookAnddFeel_V4Custom::drawButtonBackground (Graphics& g, Button& butto
 
     if (shouldDrawButtonAsDown || shouldDrawButtonAsHighlighted)
         baseColour = baseColour.contrasting (shouldDrawButtonAsDown ? 0.2f : 0.05f);
+
+    // A disabled button fades its frame with its face, so that it does not look
+    // ready to be clicked.
+    const auto outlineColour = button.findColour (ComboBox::outlineColourId)
+                                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
 
     g.setColour (baseColour);
 
@@ -37,14 +58,14 @@ void userLookAnddFeel_V4Custom::drawButtonBackground (Graphics& g, Button& butto
                                   ! (flatOnRight || flatOnBottom));
         g.fillPath (path);
 
-        g.setColour (button.findColour (ComboBox::outlineColourId));
+        g.setColour (outlineColour);
         g.strokePath (path, PathStrokeType (1.0f));
     }
     else
     {
         g.fillRoundedRectangle (bounds, cornerSize);
 
-        g.setColour (button.findColour (ComboBox::outlineColourId));
+        g.setColour (outlineColour);
         g.drawRoundedRectangle (bounds, cornerSize, 1.0f);
     }
 }
@@ -105,6 +126,19 @@ void userLookAnddFeel_V4Custom::positionComboBoxText (ComboBox& box, Label& labe
     label.setFont (getComboBoxFont (box));
 }
 
+Font userLookAnddFeel_V4Custom::fitListTextFont (const Font& font, const String& text, float width)
+{
+    // The framework squeezes a line that is too wide; beyond a tenth that spoils
+    // the letters, so a longer item is drawn smaller instead, down to a floor.
+    const auto naturalWidth = font.getStringWidthFloat (text.trim());
+    const auto widest = width / 0.92f;
+
+    if (naturalWidth <= widest || naturalWidth <= 0.0f)
+        return font;
+
+    return font.withHeight (jmax (9.0f, font.getHeight() * widest / naturalWidth));
+}
+
 void userLookAnddFeel_V4Custom::drawLabel (Graphics& g, Label& label)
 {
     g.fillAll (label.findColour (Label::backgroundColourId));
@@ -112,16 +146,19 @@ void userLookAnddFeel_V4Custom::drawLabel (Graphics& g, Label& label)
     if (! label.isBeingEdited())
     {
         const auto alpha = label.isEnabled() ? 1.0f : 0.3f;
-        const Font font (getLabelFont (label));
+        Font font (getLabelFont (label));
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        const auto maxLines = jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
+
+        // A list box shows whichever of its items is chosen, long ones included.
+        if (dynamic_cast<ComboBox*> (label.getParentComponent()) != nullptr && maxLines == 1)
+            font = fitListTextFont (font, label.getText(), (float) textArea.getWidth());
 
         g.setColour (label.findColour (Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (font);
 
-        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
-
         g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
-                          jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
-                          label.getMinimumHorizontalScale());
+                          maxLines, label.getMinimumHorizontalScale());
 
         g.setColour (label.findColour (Label::outlineColourId).withMultipliedAlpha (alpha));
     }
@@ -307,6 +344,67 @@ void userLookAnddFeel_V4Custom::drawTabButton (TabBarButton& button, Graphics& g
 
     g.addTransform (t);
     textLayout.draw (g, Rectangle<float> (length, depth));
+}
+
+void userLookAnddFeel_V4Custom::drawAlertBox (Graphics& g, AlertWindow& alert, const Rectangle<int>&, TextLayout& textLayout)
+{
+    const auto cornerSize = 4.0f;
+
+    g.setColour (alert.findColour (AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), cornerSize, 2.0f);
+
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    g.reduceClipRegion (bounds);
+
+    g.setColour (alert.findColour (AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+    // The text starts 80 pixels in and 30 down. The icon stays whole in the column
+    // before it, in the text's colour (which reads on the alert's background), with
+    // its mark cut out so that the background shows through.
+    const auto iconColumn = 80;
+    auto iconSpaceUsed = 0;
+
+    if (alert.getAlertType() != MessageBoxIconType::NoIcon)
+    {
+        const Rectangle<float> area (16.0f, 26.0f, 48.0f, 48.0f);
+        const auto warning = alert.getAlertType() == MessageBoxIconType::WarningIcon;
+
+        Path icon;
+        Rectangle<float> markArea (area);
+
+        if (warning)
+        {
+            icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(), area.getBottom());
+            icon = icon.createPathWithRoundedCorners (4.0f);
+            markArea = area.withTrimmedTop (area.getHeight() * 0.3f).withTrimmedBottom (area.getHeight() * 0.05f);
+        }
+        else
+        {
+            icon.addEllipse (area);
+            markArea = area.reduced (area.getWidth() * 0.15f);
+        }
+
+        GlyphArrangement mark;
+        mark.addFittedText ({ markArea.getHeight(), Font::bold },
+                            alert.getAlertType() == MessageBoxIconType::InfoIcon ? "i" : (warning ? "!" : "?"),
+                            markArea.getX(), markArea.getY(), markArea.getWidth(), markArea.getHeight(),
+                            Justification::centred, 1);
+        mark.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+
+        g.setColour (alert.findColour (AlertWindow::textColourId));
+        g.fillPath (icon);
+
+        iconSpaceUsed = iconColumn;
+    }
+
+    g.setColour (alert.findColour (AlertWindow::textColourId));
+
+    const Rectangle<int> alertBounds (bounds.getX() + iconSpaceUsed, 30,
+                                      bounds.getWidth(), bounds.getHeight() - getAlertWindowButtonHeight() - 20);
+
+    textLayout.draw (g, alertBounds.toFloat());
 }
 
 void userLookAnddFeel_V4Custom::drawTableHeaderColumn (Graphics& g, TableHeaderComponent& header,

@@ -17,6 +17,14 @@ public:
     /** Diameter of one ring dot as a proportion of the knob radius. */
     float rotaryDotSize = 0.15f;
 
+    /** The typeface that texts without a typeface name of their own ask for. Where
+        the system lacks it (or any other typeface asked for by name), a stand-in
+        with close widths draws (see Typefaces). */
+    void setDefaultTypefaceName (const String& name);
+    const String& getDefaultTypefaceName() const noexcept { return defaultTypefaceName; }
+
+    Typeface::Ptr getTypefaceForFont (const Font&) override;
+
     int getDefaultScrollbarWidth() override;
 
     void drawButtonBackground (Graphics&, Button&, const Colour& backgroundColour,
@@ -31,6 +39,11 @@ public:
 
     void drawLabel (Graphics&, Label&) override;
 
+    /** The font that a list box's text is drawn with: the box's own, or a smaller
+        one where the text would otherwise be squeezed to less than about nine
+        tenths of its width. */
+    static Font fitListTextFont (const Font& font, const String& text, float width);
+
     void drawRotarySlider (Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, Slider&) override;
 
@@ -39,6 +52,8 @@ public:
 
     void drawTabButton (TabBarButton&, Graphics&, bool isMouseOver, bool isMouseDown) override;
 
+    void drawAlertBox (Graphics&, AlertWindow&, const Rectangle<int>& textArea, TextLayout&) override;
+
     void drawTableHeaderColumn (Graphics&, TableHeaderComponent&, const String& columnName, int columnId,
                                 int width, int height, bool isMouseOver, bool isMouseDown, int columnFlags) override;
 
@@ -46,6 +61,8 @@ public:
     TextLayout layoutTooltip (const String& text, Colour colour) const;
 
 private:
+    String defaultTypefaceName { "Microsoft YaHei" };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (userLookAnddFeel_V4Custom)
 };
 } // namespace juce

@@ -19,6 +19,17 @@ void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton&
     const auto captionColour = button.findColour (enabled ? ToggleButton::textColourId
                                                           : ToggleButton::tickDisabledColourId);
 
+    // A disabled caption takes the colour its owner gave for that; without one, the
+    // framework's pale default at this opacity would wipe the caption out, so it
+    // fades its own text colour as a disabled label does.
+    auto paintCaption = [&]
+    {
+        if (enabled || button.isColourSpecified (ToggleButton::tickDisabledColourId))
+            paint (captionColour);
+        else
+            g.setColour (button.findColour (ToggleButton::textColourId).withMultipliedAlpha (0.3f));
+    };
+
     if (toggleStyle == 0)
     {
         const Rectangle<int> box (4, 6, jmax (0, width - 8), jmax (0, boxH - 8));
@@ -27,7 +38,12 @@ void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton&
         {
             paint (Colour (0xFFEF7A00));
             g.fillRoundedRectangle (box.toFloat(), 3.5f);
-            paint (Colour (0xFFEFEFEF).withAlpha (hoverAlpha));
+            // Light text on the faded box of a disabled switch would vanish: there
+            // the word takes the box's own colour, so the state still reads.
+            if (enabled)
+                paint (Colour (0xFFEFEFEF).withAlpha (hoverAlpha));
+            else
+                g.setColour (Colour (0xFFEF7A00).withMultipliedAlpha (0.8f));
             g.drawFittedText ("ON", box, Justification::centred, 1);
         }
         else
@@ -37,7 +53,7 @@ void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton&
             g.drawFittedText ("OFF", box, Justification::centred, 1);
         }
 
-        paint (captionColour);
+        paintCaption();
         g.drawFittedText (button.getButtonText(),
                           Rectangle<int> (-10, boxH, width + 20, jmax (0, height - boxH - 2)),
                           Justification::centred, 2);
@@ -58,7 +74,7 @@ void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton&
             g.fillEllipse ((float) half, (float) (cy - 3), 6.0f, 6.0f);
         }
 
-        paint (captionColour);
+        paintCaption();
         g.drawFittedText (button.getButtonText(),
                           Rectangle<int> (boxH + 10, 0, jmax (0, width - boxH - 14), height),
                           Justification::centredLeft, 1);

@@ -238,7 +238,8 @@ InsertEffect::InsertEffect (juce::MessageListener* target)
     grouped (wahGroup, wahTypeCombo);
 
     wahCutoffKnob = addKnob (132, { 236, 24, 40, 64 });
-    addCaption (wahCutoffKnob, "Frequency", { 228, 88, 55, 24 });
+    // The narrowest caption for its word: it takes the label's whole width.
+    addCaption (wahCutoffKnob, "Frequency", { 228, 88, 55, 24 })->setBorderSize ({ 1, 0, 1, 0 });
     wahResonanceKnob = addKnob (133, { 292, 24, 40, 64 });
     addCaption (wahResonanceKnob, "Resonance", { 283, 88, 60, 24 }, 14.0f);
     wahSensitivityKnob = addKnob (134, { 348, 24, 40, 64 });

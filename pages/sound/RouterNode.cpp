@@ -48,6 +48,8 @@ std::unique_ptr<juce::Label> makeMark (int j)
     auto mark = makeLabel (juce::String (j + 1), boldFont (20.0f), juce::Justification::centred, markBounds (j));
     mark->setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
     mark->setColour (juce::Label::outlineColourId, juce::Colour (0x80FF9700));
+    // Two-digit route numbers need the box's whole width inside its frame.
+    mark->setBorderSize ({ 1, 1, 1, 1 });
     return mark;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/MessagePump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
+#include "window/OfflineWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,9 @@ TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
 {
     ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
 
-    SimulatedInstrument instrument;
-    instrument.setPorts ({}, {});
-    ScriptedDialogs dialogs;
-    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
-    auto* content = dynamic_cast<MainContentComponent*> (window.getContentComponent());
+    OfflineWindow offline;
+    auto* content = offline.content;
     ASSERT_NE (content, nullptr);
-
-    content->timerCallback (TimerConnect);
-    pumpFor (300);
     EXPECT_EQ (content->patchMemory.size(), (size_t) 96256);
 
     // Written where the tests run (the build folder), for anyone to look at: the
