@@ -1,7 +1,8 @@
-// The smoke start of the Windows program: starts NelvorEditor.exe, waits for its
-// main window, checks the window's title, its 1200 x 900 client area and the
-// orange top bar on the screen, then closes it as the user would and waits for the
-// program to end. Exits with 0 when all of that happened, 1 otherwise.
+// The smoke start of the Windows program: checks the version block that the .exe
+// carries, starts it, waits for its main window, checks the window's title, its
+// 1200 x 900 client area and the orange top bar on the screen, then closes it as
+// the user would and waits for the program to end. Exits with 0 when all of that
+// happened, 1 otherwise.
 //
 //   nelvor_smoke_start.exe <path of NelvorEditor.exe>
 #include <windows.h>
@@ -108,6 +109,60 @@ double orangeShareOfTopBar (HWND window)
     return orange / double (expectedWidth * topBarHeight);
 }
 
+/** The company, description, product name and version that the program's version
+    block must show; false (with what differs printed) when it does not. */
+bool checkVersionBlock (const wchar_t* program)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW (program, &ignored);
+    std::vector<unsigned char> block (size);
+    if (size == 0 || ! GetFileVersionInfoW (program, 0, size, block.data()))
+    {
+        std::printf ("Smoke start FAILED: the program carries no version block\n");
+        return false;
+    }
+
+    bool ok = true;
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (! VerQueryValueW (block.data(), L"\\", reinterpret_cast<void**> (&fixed), &length)
+        || fixed->dwFileVersionMS != MAKELONG (0, 1) || fixed->dwFileVersionLS != MAKELONG (0, 9)
+        || fixed->dwProductVersionMS != MAKELONG (0, 1) || fixed->dwProductVersionLS != MAKELONG (0, 9))
+    {
+        std::printf ("Smoke start FAILED: the file and product version are not 1.0.9.0\n");
+        ok = false;
+    }
+
+    const struct
+    {
+        const wchar_t* name;
+        const wchar_t* value;
+    } strings[] = {
+        { L"CompanyName", L"Trelmon" },
+        { L"FileDescription", L"Nelvor Editor" },
+        { L"ProductName", L"Nelvor Editor" },
+        { L"FileVersion", L"1.0.9" },
+        { L"ProductVersion", L"1.0.9" },
+    };
+
+    for (const auto& s : strings)
+    {
+        const std::wstring key = std::wstring (L"\\StringFileInfo\\040904B0\\") + s.name;
+        wchar_t* value = nullptr;
+        if (! VerQueryValueW (block.data(), key.c_str(), reinterpret_cast<void**> (&value), &length)
+            || std::wcscmp (value, s.value) != 0)
+        {
+            std::printf ("Smoke start FAILED: %ls is not \"%ls\"\n", s.name, s.value);
+            ok = false;
+        }
+    }
+
+    if (ok)
+        std::printf ("Version block: Trelmon, Nelvor Editor 1.0.9\n");
+    return ok;
+}
+
 int fail (const char* text, const PROCESS_INFORMATION& process)
 {
     std::printf ("Smoke start FAILED: %s\n", text);
@@ -124,6 +179,9 @@ int wmain (int argc, wchar_t** argv)
         std::printf ("usage: nelvor_smoke_start <NelvorEditor.exe>\n");
         return 2;
     }
+
+    if (! checkVersionBlock (argv[1]))
+        return 1;
 
     std::wstring commandLine = L"\"" + std::wstring (argv[1]) + L"\"";
     std::vector<wchar_t> writable (commandLine.begin(), commandLine.end());
