@@ -70,8 +70,13 @@ for _ in $(seq 100); do
     [ -s "$display_file" ] && break
     sleep 0.1
 done
-export DISPLAY=:$(head -n1 "$display_file")
+display=$(head -n1 "$display_file")
 rm -f "$display_file"
+if [ -z "$display" ]; then
+    echo "The virtual X server did not start" >&2
+    exit 1
+fi
+export DISPLAY=:$display
 
 # A prefix of the build's own. Without a window manager on the display, windows
 # that wine manages itself close in a fraction of a second instead of twelve.
