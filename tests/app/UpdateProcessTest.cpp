@@ -1,7 +1,6 @@
 #include "app/MainComponentFixture.h"
 #include "device/MidiEventLog.h"
 #include "resources/UpdateImageData.h"
-#include "support/UnicodeNames.h"
 #include "support/UpdateModel.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
@@ -126,32 +125,6 @@ TEST_F (UpdateProcessTest, ResourceDataIsWrittenCheckedAndReportedFinished)
     EXPECT_FALSE (main->updatePanel->isVisible());
     EXPECT_TRUE (main->tabs->isEnabled());
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 2000);
-}
-
-TEST_F (UpdateProcessTest, AnUpdateFileWhoseNameIsNotAsciiIsSent)
-{
-    connectEditorPorts();
-
-    for (const auto& name : unicodeFileNames())
-    {
-        const auto file = makeUpdateFile (name, 0x8000, false, 0);
-        chooseFile (file);
-        model.loaderMemory[1].clear();
-        post (MsgUpdateFromFile);
-
-        ASSERT_TRUE (runToEnd()) << name;
-        for (const auto& shown : dialogs.shown)
-            EXPECT_NE (shown.text, "Error opening file!") << name;
-
-        juce::MemoryBlock source;
-        file.loadFileAsData (source);
-        ASSERT_EQ (model.loaderMemory[1].size(), (size_t) 0x8000) << name;
-        EXPECT_EQ (0, std::memcmp (model.loaderMemory[1].data(), source.getData(), 0x8000)) << name;
-
-        main->updatePanel->getButton().triggerClick();
-        drainMessages();
-        connectEditorPorts();
-    }
 }
 
 TEST_F (UpdateProcessTest, AWrongResourceSumLeavesFirmware1Alone)

@@ -226,7 +226,7 @@ TEST (SettingsFilesTest, MacroFileChecksOnlyLengthAndChecksum)
 }
 
 //==============================================================================
-TEST (SettingsFilesTest, WritingReplacesAFile)
+TEST (SettingsFilesTest, WritingReplacesAFileOnlyWhenAllWasWritten)
 {
     juce::TemporaryFile folder;
     ASSERT_TRUE (folder.getFile().createDirectory());
@@ -248,19 +248,9 @@ TEST (SettingsFilesTest, WritingReplacesAFile)
     EXPECT_FALSE (SettingsFiles::readFileStart (missing.getFullPathName(), 90, read));
     EXPECT_TRUE (read.empty());
 
-    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
-    folder.getFile().deleteRecursively();
-}
-
-#if ! JUCE_WINDOWS
-TEST (SettingsFilesTest, AWriteThatFailsPartWayLeavesTheOldFileWhole)
-{
-    juce::TemporaryFile folder;
-    ASSERT_TRUE (folder.getFile().createDirectory());
-    const auto target = folder.getFile().getChildFile ("global.syx");
-    const Bytes bytes { 0xF0, 1, 2, 0xF7 };
-    ASSERT_TRUE (SettingsFiles::writeFileReplacing (target.getFullPathName(), bytes));
-
+   #if ! JUCE_WINDOWS
+    // A write that fails part-way (the file-size limit stands in for a full disk)
+    // leaves the old file whole and nothing beside it. Only Linux has such a limit.
     bool written = true;
     {
         const nelvor::test::FileSizeLimit fullDisk (1000);
@@ -269,12 +259,12 @@ TEST (SettingsFilesTest, AWriteThatFailsPartWayLeavesTheOldFileWhole)
     }
 
     EXPECT_FALSE (written);
-    Bytes read;
     ASSERT_TRUE (SettingsFiles::readFileStart (target.getFullPathName(), 2000, read));
     EXPECT_EQ (read, bytes);
-    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
-    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+   #endif
+
+    // Nothing beside it, hidden or not.
+    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     folder.getFile().deleteRecursively();
 }
-#endif
 } // namespace
