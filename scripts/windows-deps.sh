@@ -45,7 +45,7 @@ apt-get "${apt_options[@]}" update
 # each older revision of the package is tried in turn.
 fetch_source() {
     local package=$1 version
-    for version in $(apt-cache "${apt_options[@]}" showsrc "$package" | awk '/^Version:/ { print $2 }' | sort -rV); do
+    for version in $(apt-cache "${apt_options[@]}" showsrc "$package" | awk '/^Version:/ { print $2 }' | sort -ruV); do
         if (cd "$work/src" && apt-get "${apt_options[@]}" source --download-only "$package=$version" >/dev/null 2>&1); then
             (cd "$work/src" && dpkg-source --no-check -x "${package}_${version#*:}.dsc" "$package" >/dev/null)
             echo "Using $package $version"
