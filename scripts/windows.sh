@@ -78,8 +78,9 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=:$display
 
-# A prefix of the build's own. Without a window manager on the display, windows
-# that wine manages itself close in a fraction of a second instead of twelve.
+# A prefix of the build's own. The virtual display has no window manager: with
+# wine drawing its windows' frames itself (Managed=N), closing a window takes a
+# fraction of a second instead of twelve.
 if [ ! -f "$WINEPREFIX/.nelvor-ready" ]; then
     rm -rf "$WINEPREFIX"
     "$wine" wineboot --init >/dev/null 2>&1
