@@ -6,6 +6,7 @@
 #include "app/MainContentComponent.h"
 
 #include "device/Dialogs.h"
+#include "device/FileAccess.h"
 #include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
@@ -159,7 +160,7 @@ void MainContentComponent::openUpdateFile (int kind)
 
     if (! useBuiltInImage)
     {
-        updateFile.reset (std::fopen (updateFilePath.toRawUTF8(), "rb"));
+        updateFile.reset (FileAccess::openFile (updateFilePath, "rb"));
         if (updateFile == nullptr)
         {
             showAlertBox ("Error", "Error opening file!", "EXIT");

@@ -54,17 +54,23 @@ target_compile_definitions(nelvor_juce INTERFACE
 target_include_directories(nelvor_juce SYSTEM INTERFACE
     $<TARGET_PROPERTY:nelvor_juce,INCLUDE_DIRECTORIES>)
 
-# Debian strips JUCE's bundled zlib, libpng and libjpeg: link the system ones.
+# Debian strips JUCE's bundled zlib, libpng and libjpeg: link the system ones
+# (for Windows, the static MinGW builds in NELVOR_WINDOWS_PREFIX).
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
-find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-pkg_check_modules(NELVOR_SYS REQUIRED IMPORTED_TARGET alsa freetype2 fontconfig x11)
 
-target_link_libraries(nelvor_juce PUBLIC
-    ZLIB::ZLIB PNG::PNG JPEG::JPEG PkgConfig::NELVOR_SYS
-    Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(nelvor_juce PUBLIC ZLIB::ZLIB PNG::PNG JPEG::JPEG Threads::Threads)
+
+if(WIN32)
+    # The framework's JPEG loader needs jpeglib.h's `boolean` in its own namespace.
+    target_include_directories(nelvor_juce BEFORE PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/include")
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(NELVOR_SYS REQUIRED IMPORTED_TARGET alsa freetype2 fontconfig x11)
+    target_link_libraries(nelvor_juce PUBLIC PkgConfig::NELVOR_SYS ${CMAKE_DL_LIBS} rt)
+endif()
 
 
 # JUCE itself is not our code: keep its warnings out of the project's build log.

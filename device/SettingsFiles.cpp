@@ -1,6 +1,7 @@
 #include "device/SettingsFiles.h"
 
 #include "device/DataBlocks.h"
+#include "device/FileAccess.h"
 #include "device/SysexCodes.h"
 
 #include <algorithm>
@@ -181,14 +182,13 @@ bool readFileStart (const juce::String& path, int maxBytes, Bytes& bytes)
 {
     bytes.clear();
 
-    auto* file = std::fopen (path.toRawUTF8(), "rb");
+    const auto file = FileAccess::open (path, "rb");
     if (file == nullptr)
         return false;
 
     bytes.resize ((size_t) juce::jmax (0, maxBytes));
-    const auto read = std::fread (bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror (file) != 0;
-    std::fclose (file);
+    const auto read = std::fread (bytes.data(), 1, bytes.size(), file.get());
+    const bool failed = std::ferror (file.get()) != 0;
 
     bytes.resize (read);
     return ! failed;
@@ -196,19 +196,6 @@ bool readFileStart (const juce::String& path, int maxBytes, Bytes& bytes)
 
 bool writeFileReplacing (const juce::String& path, const Bytes& bytes)
 {
-    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    const auto temporaryPath = temporary.getFile().getFullPathName();
-
-    auto* file = std::fopen (temporaryPath.toRawUTF8(), "wb");
-    if (file == nullptr)
-        return false;
-
-    bool written = std::fwrite (bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush (file) == 0 && written;
-    written = std::fclose (file) == 0 && written;
-
-    // The temporary file removes itself when it is still there.
-    return written && std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    return FileAccess::replaceFile (path, bytes.data(), bytes.size());
 }
 } // namespace SettingsFiles

@@ -104,8 +104,9 @@ std::optional<std::array<int, 64>> readMacroFile (const juce::uint8* bytes, int 
     opened or read. */
 bool readFileStart (const juce::String& path, int maxBytes, Bytes& bytes);
 
-/** Writes the bytes to a temporary file beside the target and only then puts it in
-    the target's place, so that a failed write leaves a file that was there before
-    whole. False when anything failed; nothing is left behind then. */
+/** Makes the file hold exactly the bytes (FileAccess::replaceFile): a failed write
+    leaves a file that was there before whole, and an existing file keeps its
+    permissions and, behind a symbolic link, stays where the link points. False
+    when anything failed; nothing is left behind then. */
 bool writeFileReplacing (const juce::String& path, const Bytes& bytes);
 } // namespace SettingsFiles

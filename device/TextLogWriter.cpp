@@ -1,5 +1,7 @@
 #include "device/TextLogWriter.h"
 
+#include "device/FileAccess.h"
+
 #include <cstdarg>
 #include <cstring>
 
@@ -16,7 +18,7 @@ int TextLogWriter::openLogFile (const juce::String& newPath)
     writeFailed = false;
 
     // Binary mode: the line ends are written by writeBytes, the same on every platform.
-    file = std::fopen (path.toRawUTF8(), "wb");
+    file = FileAccess::openFile (path, "wb");
     return file != nullptr ? 0 : 1;
 }
 

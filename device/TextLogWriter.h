@@ -10,8 +10,8 @@
 #endif
 
 /** Writes a text file whose lines end in CR LF on every platform: each line feed
-    that it is given is written as CR LF. The path may be of any length; it is
-    opened as UTF-8. The file is closed when the writer goes. */
+    that it is given is written as CR LF. The path may be of any length and hold
+    any characters (FileAccess). The file is closed when the writer goes. */
 class TextLogWriter
 {
 public:

@@ -1,5 +1,7 @@
 #include "device/TextPatchTable.h"
 
+#include "device/FileAccess.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,7 +9,9 @@
 int TextLineReader::openFile (const juce::String& path)
 {
     closeFile();
-    file = std::fopen (path.toRawUTF8(), "rt");
+    // As bytes, the same on every platform: a C run-time's text mode would drop
+    // each CR before a line feed and end the file at the first 0x1A byte.
+    file = FileAccess::openFile (path, "rb");
     return file != nullptr ? 0 : 1;
 }
 
@@ -32,6 +36,20 @@ int TextLineReader::readLine (std::string& line)
 
     if (std::feof (file))
         return lineRead;
+
+    // A CR LF line end counts as one character, as the line feed alone does: a
+    // line whose CR fills the buffer is whole when its line feed follows.
+    if (length == (size_t) bufferSize - 1 && buffer[length - 1] == '\r')
+    {
+        const int next = std::fgetc (file);
+        if (next == '\n')
+        {
+            line += '\n';
+            return lineRead;
+        }
+        if (next != EOF)
+            std::ungetc (next, file);
+    }
 
     // fgets stopped without a line end and without reaching the end: the buffer is
     // full, unless the line holds a NUL. The line is whole only when nothing follows.

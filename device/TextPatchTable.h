@@ -27,12 +27,13 @@ public:
     TextLineReader() = default;
     ~TextLineReader() { closeFile(); }
 
-    /** Closes a file still open and opens the path for reading as text; 0 when it
-        opened, 1 otherwise. */
+    /** Closes a file still open and opens the path for reading, as bytes on every
+        platform; 0 when it opened, 1 otherwise. */
     int openFile (const juce::String& path);
 
     /** Reads the next line, its line end included, into `line`. A line that does not
-        end within 511 characters and is not the file's last line is too long. */
+        end within 511 characters (a CR LF end counting as one) and is not the
+        file's last line is too long. */
     int readLine (std::string& line);
 
     void closeFile();

@@ -1,21 +1,15 @@
 #include "library/PatchFileExamination.h"
 
+#include "device/FileAccess.h"
+
 #include <array>
 #include <cstdio>
-#include <memory>
 
 namespace
 {
-struct FileCloser
+FileAccess::FilePtr openForReading (const juce::String& path)
 {
-    void operator() (std::FILE* f) const { std::fclose (f); }
-};
-
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-FilePtr openForReading (const juce::String& path)
-{
-    return FilePtr (std::fopen (path.toRawUTF8(), "rb"));
+    return FileAccess::open (path, "rb");
 }
 
 constexpr int mostRecords = 512;

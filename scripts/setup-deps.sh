@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the editor need.
+# With --windows, also those that cross-build the Windows program and run it under wine.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core fonts-mplus fonts-liberation2
 )
+
+if [ "${1:-}" = "--windows" ]; then
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,10 +7,8 @@
 #include "library/PatchFileTestSupport.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
+#include "support/FileSizeLimit.h"
 #include "support/InstrumentModel.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace nelvor::test;
 using namespace nelvor::test::patchfiles;
@@ -236,30 +234,34 @@ TEST_F (PatchFileTest, ASinglePatchFromNoBankWaitsForTheUserToChooseOne)
     EXPECT_EQ (patch (3, 3), std::vector<int> (before.begin() + MainContentComponent::patchStart (3, 3), before.begin() + MainContentComponent::patchStart (3, 3) + 188));
 }
 
-TEST_F (PatchFileTest, AFailedExportSaysSoAndLeavesAnOldFileWhole)
+TEST_F (PatchFileTest, AnExportToAFolderThatIsNotThereSaysSo)
 {
-    // A folder that is not there: nothing can be created.
     const auto nowhere = scratch.dir.getChildFile ("missing").getChildFile ("out.syx");
     exportTo (nowhere, *dialog().scopeToggle1);
     ASSERT_EQ (dialogs.shown.back().kind, "alert");
     EXPECT_EQ (dialogs.shown.back().title, "Error");
     EXPECT_EQ (dialogs.shown.back().text, "Error saving voice to file:" + nowhere.getFullPathName());
     EXPECT_TRUE (statusLines().isEmpty());
+}
 
-    // A write that fails half-way (the file-size limit stands in for a full disk).
+TEST_F (PatchFileTest, AnExportReplacesAnExistingFile)
+{
     const auto existing = scratch.write (Bytes (1000, 0x42), "existing.syx");
-    struct rlimit old {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 50000;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
-
-    dialogs.shown.clear();
     exportTo (existing, *dialog().scopeToggle1);
+    EXPECT_EQ (ScratchDirectory::read (existing).size(), (size_t) 102400);
+    EXPECT_TRUE (statusLines().contains ("Export all patches OK:" + existing.getFullPathName()));
+    EXPECT_EQ (scratch.dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
 
-    setrlimit (RLIMIT_FSIZE, &old);
-    std::signal (SIGXFSZ, previousHandler);
+#if ! JUCE_WINDOWS
+TEST_F (PatchFileTest, AnExportThatFailsHalfWaySaysSoAndLeavesTheOldFileWhole)
+{
+    const auto existing = scratch.write (Bytes (1000, 0x42), "existing.syx");
+    {
+        const FileSizeLimit fullDisk (50000);
+        ASSERT_TRUE (fullDisk.applied);
+        exportTo (existing, *dialog().scopeToggle1);
+    }
 
     ASSERT_EQ (dialogs.shown.size(), (size_t) 2); // the save chooser, then the alert
     EXPECT_EQ (dialogs.shown.back().text, "Error saving voice to file:" + existing.getFullPathName());
@@ -273,3 +275,4 @@ TEST_F (PatchFileTest, AFailedExportSaysSoAndLeavesAnOldFileWhole)
     EXPECT_EQ (ScratchDirectory::read (existing).size(), (size_t) 102400);
     EXPECT_TRUE (statusLines().contains ("Export all patches OK:" + existing.getFullPathName()));
 }
+#endif

@@ -4,12 +4,12 @@
 #include "device/DataBlocks.h"
 #include "device/SettingsFiles.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 using SettingsFiles::Bytes;
 
@@ -304,24 +304,23 @@ TEST (SettingsFilesTest, WritingReplacesAFileOnlyWhenAllWasWritten)
     EXPECT_FALSE (SettingsFiles::readFileStart (missing.getFullPathName(), 90, read));
     EXPECT_TRUE (read.empty());
 
+   #if ! JUCE_WINDOWS
     // A write that fails part-way (the file-size limit stands in for a full disk)
-    // leaves the old file whole and nothing beside it.
-    struct rlimit old {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
-    const bool written = SettingsFiles::writeFileReplacing (target.getFullPathName(), Bytes (1974, 0x11));
-    setrlimit (RLIMIT_FSIZE, &old);
-    std::signal (SIGXFSZ, previousHandler);
+    // leaves the old file whole and nothing beside it. Only Linux has such a limit.
+    bool written = true;
+    {
+        const nelvor::test::FileSizeLimit fullDisk (1000);
+        ASSERT_TRUE (fullDisk.applied);
+        written = SettingsFiles::writeFileReplacing (target.getFullPathName(), Bytes (1974, 0x11));
+    }
 
     EXPECT_FALSE (written);
     ASSERT_TRUE (SettingsFiles::readFileStart (target.getFullPathName(), 2000, read));
     EXPECT_EQ (read, bytes);
-    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
+   #endif
 
-    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+    // Nothing beside it, hidden or not.
+    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     folder.getFile().deleteRecursively();
 }
 } // namespace

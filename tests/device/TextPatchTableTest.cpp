@@ -82,9 +82,11 @@ TEST (TextPatchTableTest, OnlyTheFirstTokenBeforeTheCommentCounts)
 class TextTableFileTest : public ::testing::Test
 {
 protected:
+    /** The file with the text. A file that a reader still holds open cannot be
+        replaced on Windows: close it first. */
     juce::File write (const std::string& text)
     {
-        file.getFile().replaceWithData (text.data(), text.size());
+        EXPECT_TRUE (file.getFile().replaceWithData (text.data(), text.size()));
         return file.getFile();
     }
 
@@ -105,6 +107,7 @@ TEST_F (TextTableFileTest, LinesEndWithin511CharactersOrAtTheEndOfTheFile)
     EXPECT_EQ (line, full);
     EXPECT_EQ (reader.readLine (line), TextLineReader::endOfFile);
 
+    reader.closeFile();
     ASSERT_EQ (reader.openFile (write (full + "\n5\n").getFullPathName()), 0);
     EXPECT_EQ (reader.readLine (line), TextLineReader::lineTooLong);
 
@@ -159,18 +162,59 @@ int expectedValue (int b, int p, int i)
     return (b + 3 * p + 5 * i) & 0x7F;
 }
 
+/** How many of the 96,256 values read differ from those of makeTable(). */
+int mismatchesWithTheTable (const std::vector<int>& values)
+{
+    int mismatches = 0;
+    for (int b = 0; b < 4; ++b)
+        for (int p = 0; p < 128; ++p)
+            for (int i = 0; i < 188; ++i)
+                mismatches += values[(size_t) ((b * 128 + p) * 188 + i)] != expectedValue (b, p, i);
+    return mismatches;
+}
+
 TEST_F (TextTableFileTest, AWholeTableGivesEveryValueWithTheSlotInValues2And3)
 {
     std::vector<int> values;
     ASSERT_TRUE (TextPatchTable::readTable (write (makeTable()).getFullPathName(), values, 96256));
     ASSERT_EQ (values.size(), 96256u);
 
-    int mismatches = 0;
-    for (int b = 0; b < 4; ++b)
-        for (int p = 0; p < 128; ++p)
-            for (int i = 0; i < 188; ++i)
-                mismatches += values[(size_t) ((b * 128 + p) * 188 + i)] != expectedValue (b, p, i);
-    EXPECT_EQ (mismatches, 0);
+    EXPECT_EQ (mismatchesWithTheTable (values), 0);
+}
+
+// A table is read as its bytes on every platform: a CR LF line end stays CR LF
+// (and counts as one character towards the line length, as a line feed does),
+// and a 0x1A byte is a character like any other, not the end of the file.
+TEST_F (TextTableFileTest, TablesAreReadAsTheirBytesWithCrLfAndTheByte1A)
+{
+    const std::string fits (510, '1');
+
+    TextLineReader reader;
+    ASSERT_EQ (reader.openFile (write ("12\r\n; \x1A stops nothing\r\n" + fits + "\r\n13").getFullPathName()), 0);
+
+    std::string line;
+    EXPECT_EQ (reader.readLine (line), TextLineReader::lineRead);
+    EXPECT_EQ (line, "12\r\n");
+    EXPECT_EQ (reader.readLine (line), TextLineReader::lineRead);
+    EXPECT_EQ (line, "; \x1A stops nothing\r\n");
+    EXPECT_EQ (reader.readLine (line), TextLineReader::lineRead);
+    EXPECT_EQ (line, fits + "\r\n");
+    EXPECT_EQ (reader.readLine (line), TextLineReader::lineRead);
+    EXPECT_EQ (line, "13");
+    EXPECT_EQ (reader.readLine (line), TextLineReader::endOfFile);
+    reader.closeFile();
+
+    // A whole table with CR LF line ends and a 0x1A byte near its start.
+    std::string table;
+    for (const char c : makeTable())
+        table += c == '\n' ? std::string ("\r\n") : std::string (1, c);
+    table.insert (table.find ('\n') + 1, "; \x1A\r\n");
+
+    std::vector<int> values;
+    ASSERT_TRUE (TextPatchTable::readTable (write (table).getFullPathName(), values, 96256));
+    ASSERT_EQ (values.size(), 96256u);
+
+    EXPECT_EQ (mismatchesWithTheTable (values), 0);
 }
 
 TEST_F (TextTableFileTest, AValueLineTooFewOrTooManyLeavesATableThatIsNotWhole)

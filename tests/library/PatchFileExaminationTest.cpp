@@ -2,6 +2,7 @@
 
 #include "library/PatchFileExamination.h"
 #include "library/PatchFileTestSupport.h"
+#include "support/UnicodeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,23 @@ TEST_F (PatchFileExaminationTest, RecordsAreReadAllOrNothing)
 
     std::vector<juce::uint8> read;
     EXPECT_EQ (readPatchRecords (dir.getChildFile ("missing.syx").getFullPathName(), 1, read), PatchRecordsRead::cannotOpen);
+}
+
+TEST_F (PatchFileExaminationTest, FilesWhoseNamesAreNotAsciiAreExaminedAndRead)
+{
+    for (const auto& name : nelvor::test::unicodeFileNames())
+    {
+        const auto folder = dir.getChildFile (name);
+        ASSERT_TRUE (folder.createDirectory()) << name;
+        const auto path = folder.getChildFile (name + ".syx").getFullPathName();
+        ASSERT_TRUE (juce::File (path).replaceWithData (records (128, 2).data(), 128 * 200)) << name;
+
+        const auto result = examinePatchFile (path);
+        EXPECT_TRUE (result.opened) << name;
+        EXPECT_EQ (result.kind, PatchFileBank) << name;
+
+        std::vector<juce::uint8> read;
+        EXPECT_EQ (readPatchRecords (path, 128, read), PatchRecordsRead::ok) << name;
+        EXPECT_EQ (read, records (128, 2)) << name;
+    }
 }

@@ -1,5 +1,8 @@
 #include "support/MessagePump.h"
 
+#include <atomic>
+#include <memory>
+
 namespace nelvor::test
 {
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
@@ -25,6 +28,24 @@ void pumpFor (int milliseconds)
 
 void drainMessages()
 {
+    // Messages arrive in the order they were posted: once a marker posted now has
+    // arrived, so has everything queued before it, however slowly the machine
+    // delivers them (under wine on a busy machine a fixed time is not enough).
+    // Each round also delivers what the round before posted in turn (a click
+    // posts a command, whose handler posts a request, ...). The short pump at the
+    // end lets replies from the simulated instrument's thread come in.
+    auto* mm = juce::MessageManager::getInstance();
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+    for (int round = 0; round < 4; ++round)
+    {
+        auto arrived = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+
+        while (! arrived->load() && juce::Time::getMillisecondCounter() < end)
+            mm->runDispatchLoopUntil (1);
+    }
+
     pumpFor (20);
 }
 } // namespace nelvor::test

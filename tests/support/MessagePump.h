@@ -12,7 +12,7 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
 /** Runs the message loop for the given time: delivers whatever was posted. */
 void pumpFor (int milliseconds);
 
-/** Delivers every message that is queued now (and those they post in turn) until
-    the queue stays empty for a short moment. */
+/** Delivers every message that is queued now (and those they post in turn, a few
+    rounds deep), however long that takes, then runs the loop a short moment more. */
 void drainMessages();
 } // namespace nelvor::test

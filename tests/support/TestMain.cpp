@@ -2,9 +2,10 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <X11/Xlib.h>
-
 #include <cstdlib>
+
+#if JUCE_LINUX
+ #include <X11/Xlib.h>
 
 namespace
 {
@@ -18,6 +19,7 @@ int reportXError (Display*, XErrorEvent* event)
     return 0;
 }
 } // namespace
+#endif
 
 // One JUCE initialiser for the whole run: the message manager, the desktop and
 // the default look-and-feel live as long as the test program.
@@ -26,8 +28,10 @@ int main (int argc, char** argv)
     testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
+   #if JUCE_LINUX
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != 0)
         XSetErrorHandler (reportXError);
+   #endif
 
     const int result = RUN_ALL_TESTS();
 

@@ -3,6 +3,8 @@
 // rejects such a window. Interning them first, on a connection kept open for the
 // whole run (the server forgets its atoms when its last client leaves), lets the
 // on-screen tests open windows there. Without a display this does nothing.
+// Windows has no such server.
+#if ! defined (_WIN32)
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -45,3 +47,4 @@ struct WindowManagerAtoms
 
 const WindowManagerAtoms windowManagerAtoms;
 } // namespace
+#endif

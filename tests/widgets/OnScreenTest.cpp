@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
+
+#if ! JUCE_WINDOWS
+ #include <dlfcn.h>
+#endif
 
 using namespace nelvor::test;
 
@@ -17,9 +20,12 @@ namespace
 {
 bool haveDisplay()
 {
+   #if ! JUCE_WINDOWS
     const auto* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0
-        && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    if (display == nullptr || *display == 0)
+        return false;
+   #endif
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
 #define SKIP_WITHOUT_DISPLAY() \
@@ -30,8 +36,12 @@ bool haveDisplay()
 // stops at. Rows show that cursor, so real drags cannot run in that build.
 bool underUndefinedBehaviourSanitizer()
 {
+   #if JUCE_WINDOWS
+    return false;   // the Windows build has no sanitizers
+   #else
     return dlsym (RTLD_DEFAULT, "__ubsan_handle_out_of_bounds_abort") != nullptr
         || dlsym (RTLD_DEFAULT, "__ubsan_handle_out_of_bounds") != nullptr;
+   #endif
 }
 
 std::vector<int> itemsOf (MyListBoxItemData& data)
