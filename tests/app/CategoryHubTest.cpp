@@ -17,7 +17,7 @@ protected:
     {
         model.attachTo (instrument);
         build();
-        main->timerCallback (TimerConnect);
+        main->fire (TimerConnect);
         main->stopTimer (TimerLoadAllStart);
         settle();
     }

@@ -64,9 +64,9 @@ protected:
         Returns how many time-outs fired. */
     int runLoadAll (int maxTimeouts = 40)
     {
-        main->timerCallback (TimerConnect);
+        main->fire (TimerConnect);
         EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
-        main->timerCallback (TimerLoadAllStart);
+        main->fire (TimerLoadAllStart);
 
         int fired = 0;
         for (; fired <= maxTimeouts; ++fired)
@@ -75,7 +75,7 @@ protected:
             const int waiting = runningStepTimer();
             if (waiting == 0)
                 break;
-            main->timerCallback (waiting);
+            main->fire (waiting);
         }
         return fired;
     }
@@ -242,7 +242,7 @@ TEST_F (LoadAllTest, FaultMatrix)
             EXPECT_EQ (main->patchSelectorPanel->bankCombo->isEnabled(), step.kind != RequestKind::Patch);
 
             // The watchdog then closes the ports and connects again from the start.
-            main->timerCallback (TimerWatchdog);
+            main->fire (TimerWatchdog);
             EXPECT_EQ (main->connectionState, 0);
             EXPECT_TRUE (main->isTimerRunning (TimerConnect));
         }
@@ -286,7 +286,7 @@ TEST_F (LoadAllTest, RepliesForAnotherPlaceThanTheAwaitedOneChangeNothing)
     model.silentFor (RequestKind::Patch);
     model.silentFor (RequestKind::Category);
 
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     main->stopTimer (TimerLoadAllStart);
     runUntilQuiet();
 
@@ -352,15 +352,15 @@ TEST_F (LoadAllTest, AnInstrumentThatVanishesMidwayIsReconnectedByTheWatchdog)
     model.vanishOn (RequestKind::Patch, 100);
     runLoadAll();
     EXPECT_TRUE (statusLines().contains ("Load all fail!"));
-    main->timerCallback (TimerWatchdog);
-    main->timerCallback (TimerConnect);
+    main->fire (TimerWatchdog);
+    main->fire (TimerConnect);
     EXPECT_NE (main->connectionState, ConnectionConnected);
     EXPECT_TRUE (memoryIsSevenBit());
 }
 
 TEST_F (LoadAllTest, AHardwareRequestOfItsOwnDoesNotTearTheConnectionDown)
 {
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     main->stopTimer (TimerLoadAllStart);
     runUntilQuiet();
 
@@ -369,7 +369,7 @@ TEST_F (LoadAllTest, AHardwareRequestOfItsOwnDoesNotTearTheConnectionDown)
     main->startTimer (TimerHardware, 3000);
     for (int i = 0; i < 8 && main->isTimerRunning (TimerHardware); ++i)
     {
-        main->timerCallback (TimerHardware);
+        main->fire (TimerHardware);
         runUntilQuiet();
     }
 
@@ -386,7 +386,7 @@ TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)
     drainMessages();
     build();
 
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     drainMessages();
     ASSERT_EQ (main->patchMemory.size(), (size_t) 96256);
     const auto& factory = getFactoryPatchTable();
@@ -397,9 +397,9 @@ TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)
 
     // The next attempt, four seconds later, leaves the memory alone.
     main->patchMemory[5] = 1;
-    main->timerCallback (TimerWatchdog);
+    main->fire (TimerWatchdog);
     EXPECT_EQ (main->getTimerInterval (TimerConnect), 1000);
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     drainMessages();
     EXPECT_EQ (main->patchMemory[5], 1);
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 3000);

@@ -11,6 +11,34 @@
 
 namespace nelvor::test
 {
+/** The main component as the tests drive it. A time-out (a timer armed for a
+    second or more) runs only when a test fires it with fire(): on a slow machine
+    the real one could otherwise expire in the middle of a test and take a step
+    the test did not ask for. The short timers that only hand work on to the next
+    message run as they do in the program. */
+class DrivenMainComponent : public MainContentComponent
+{
+public:
+    using MainContentComponent::MainContentComponent;
+
+    void fire (int timerID)
+    {
+        const juce::ScopedValueSetter<bool> byHand (firingByHand, true);
+        MainContentComponent::timerCallback (timerID);
+    }
+
+    void timerCallback (int timerID) override
+    {
+        if (firingByHand || getTimerInterval (timerID) < timeOutFrom)
+            MainContentComponent::timerCallback (timerID);
+    }
+
+    static constexpr int timeOutFrom = 1000;
+
+private:
+    bool firingByHand = false;
+};
+
 /** A main component built on the simulated instrument and scripted dialogs, off
     the desktop. */
 class MainComponentFixture : public ::testing::Test
@@ -18,7 +46,7 @@ class MainComponentFixture : public ::testing::Test
 protected:
     void build()
     {
-        main = std::make_unique<MainContentComponent> (instrument, dialogs);
+        main = std::make_unique<DrivenMainComponent> (instrument, dialogs);
         drainMessages();
         instrument.clearSent();
     }
@@ -39,7 +67,7 @@ protected:
     /** Connects as the connect timer does, without waiting for it. */
     void connect()
     {
-        main->timerCallback (TimerConnect);
+        main->fire (TimerConnect);
         drainMessages();
         instrument.clearSent();
     }
@@ -69,6 +97,6 @@ protected:
 
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
-    std::unique_ptr<MainContentComponent> main;
+    std::unique_ptr<DrivenMainComponent> main;
 };
 } // namespace nelvor::test

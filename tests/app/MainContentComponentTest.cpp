@@ -34,7 +34,7 @@ class MainContentComponentTest : public MainComponentFixture
 
 TEST_F (MainContentComponentTest, StartsEmptyUnconnectedAndWaitsOneSecondBeforeConnecting)
 {
-    main = std::make_unique<MainContentComponent> (instrument, dialogs);
+    main = std::make_unique<DrivenMainComponent> (instrument, dialogs);
 
     EXPECT_EQ (main->getWidth(), 1200);
     EXPECT_EQ (main->getHeight(), 900);
@@ -98,7 +98,7 @@ TEST_F (MainContentComponentTest, WithOnlyLookAlikesTheFirstOutputIsOpenedButNot
 {
     instrument.setPorts ({ "nelvor", "Nelvor 2" }, { "NELVOR", "NelVor " });
     build();
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     drainMessages();
 
     EXPECT_EQ (main->connectionState & ConnectionConnected, 0);
@@ -315,7 +315,7 @@ TEST_F (MainContentComponentTest, RefreshDisconnectsAndReconnectsAfterTwoSeconds
     EXPECT_TRUE (main->isTimerRunning (TimerReconnect));
     EXPECT_EQ (main->getTimerInterval (TimerReconnect), 2000);
 
-    main->timerCallback (TimerReconnect);
+    main->fire (TimerReconnect);
     drainMessages();
     EXPECT_EQ (main->connectionState, ConnectionConnected);
     EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
@@ -327,11 +327,11 @@ TEST_F (MainContentComponentTest, OfflineAttemptsRepeatEveryFourSeconds)
     instrument.setPorts ({}, {});
     build();
 
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 3000);
     EXPECT_FALSE (main->isTimerRunning (TimerConnect));
 
-    main->timerCallback (TimerWatchdog);
+    main->fire (TimerWatchdog);
     EXPECT_EQ (main->getTimerInterval (TimerConnect), 1000);
     EXPECT_FALSE (main->loadFactoryWhenOffline);
     EXPECT_EQ (main->midiLog->getNumRows(), 0); // "Device lost" only when it was connected
@@ -343,12 +343,12 @@ TEST_F (MainContentComponentTest, TheWatchdogLogsALostInstrumentAndDoesNothingDu
     connect();
 
     main->updateActive = 1;
-    main->timerCallback (TimerWatchdog);
+    main->fire (TimerWatchdog);
     EXPECT_EQ (main->connectionState, ConnectionConnected);
 
     main->updateActive = 0;
     const int rows = main->midiLog->getNumRows();
-    main->timerCallback (TimerWatchdog);
+    main->fire (TimerWatchdog);
     EXPECT_EQ (main->connectionState, 0);
     EXPECT_EQ (main->midiLog->getNumRows(), rows + 1);
     EXPECT_TRUE (main->isTimerRunning (TimerConnect));

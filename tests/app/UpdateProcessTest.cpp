@@ -404,7 +404,7 @@ TEST_F (UpdateProcessTest, AWriteTimeOutRewindsTheResourceDataToAn8KBoundary)
     drainMessages();
     instrument.clearSent();
 
-    main->timerCallback (TimerUpdateStep);
+    main->fire (TimerUpdateStep);
     const auto sent = instrument.getSent();
     ASSERT_GE (sent.size(), (size_t) 2);
     EXPECT_EQ (sent[0], (Bytes { 0xF0, 0x00, 0x20, 0x54, 0x7B, 0x01, 0x0C, 0x00, 0x40, 0x00, 0x00, 0xF7 }));
@@ -428,10 +428,10 @@ TEST_F (UpdateProcessTest, AnUnansweredFinishIsSentTwiceThenTheUpdateFails)
     ASSERT_TRUE (pumpUntil ([this] { return main->lastUpdateCommand == 0x08; }, 20000));
     EXPECT_EQ (main->getTimerInterval (TimerUpdateStep), 90000);
 
-    main->timerCallback (TimerUpdateStep);
+    main->fire (TimerUpdateStep);
     EXPECT_EQ (sentWith (0x7B, 0x08, 6).size(), (size_t) 2);
     EXPECT_EQ (main->updateActive, 1);
-    main->timerCallback (TimerUpdateStep);
+    main->fire (TimerUpdateStep);
     EXPECT_EQ (sentWith (0x7B, 0x08, 6).size(), (size_t) 2);
     expectFailed();
 }
@@ -490,7 +490,7 @@ TEST_F (UpdateProcessTest, AReadBackDifferenceNamesItsAddressAndFails)
     // The S-Update port scan sends EnterUpdate twice.
     instrument.clearSent();
     main->updateActive = 1;
-    main->timerCallback (TimerUpdatePorts);
+    main->fire (TimerUpdatePorts);
     EXPECT_EQ (sentWith (0x7D, 0x0A, 5).size(), (size_t) 2);
     main->updateActive = 0;
 }
@@ -502,7 +502,7 @@ TEST_F (UpdateProcessTest, TheProgressAnimationNeverShowsSuccess)
     main->progressAfterFirmware1 = 1.0;
     main->progressAtFlashStart = 1.0;
     main->updateProgress = 0.9995;
-    main->timerCallback (TimerUpdateProgress);
+    main->fire (TimerUpdateProgress);
     EXPECT_LT (main->updatePanel->getProgress(), 100.0);
     EXPECT_NE (main->updatePanel->getMessage(), finishedText);
     EXPECT_FALSE (main->isTimerRunning (TimerUpdateProgress));
@@ -678,7 +678,7 @@ TEST_F (UpdateProcessTest, AFileWithEveryPartRunsFromTheEditorPortsToUpdateFinis
     EXPECT_EQ (sentWith (0x7D, 0x08, 5).size(), (size_t) 1);
     ASSERT_TRUE (main->isTimerRunning (TimerUpdatePorts));
 
-    main->timerCallback (TimerUpdatePorts);
+    main->fire (TimerUpdatePorts);
     EXPECT_EQ (main->connectionState, ConnectionUpdateMode);
     EXPECT_EQ (instrument.getLastOpenedOutputName(), "KVORB-FMIDI");
     EXPECT_EQ (main->globalPage->getProductName(), "KVORB-FMIDI");
@@ -756,7 +756,7 @@ TEST_P (UpdateStepTest, ALostOrRefusedAnswerIsSentAgainAndTheUpdateGoesOn)
         // Nothing more happens until the step time-out.
         EXPECT_LT (model.afterFault.size(), c.resent.size());
         ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
-        main->timerCallback (TimerUpdateStep);
+        main->fire (TimerUpdateStep);
     }
     // A refusal is sent again at once, well before any step time-out.
     ASSERT_TRUE (pumpUntil ([&] { return model.afterFault.size() >= c.resent.size(); }, 1000));
@@ -823,9 +823,9 @@ TEST_P (UnansweredStepTest, AnAnswerThatNeverComesEndsTheUpdateAsFailed)
         while (main->updateActive != 0 && firings < 10)
         {
             if (main->isTimerRunning (TimerUpdateStep))
-                main->timerCallback (TimerUpdateStep);
+                main->fire (TimerUpdateStep);
             else if (main->isTimerRunning (TimerUpdatePorts))
-                main->timerCallback (TimerUpdatePorts);
+                main->fire (TimerUpdatePorts);
             else
                 break; // nothing would ever end the wait
             ++firings;
