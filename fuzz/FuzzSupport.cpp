@@ -1,0 +1,147 @@
+#include "FuzzSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+namespace nelvor::fuzz
+{
+namespace
+{
+const std::uint8_t* currentData = nullptr;
+std::size_t currentSize = 0;
+
+struct FaultInfo
+{
+    const char* name;
+    bool open;
+};
+
+// Set an entry to false once its mend is in.
+FaultInfo faultInfo (KnownFault fault)
+{
+    switch (fault)
+    {
+        case KnownFault::settingsFileHighBytes: return { "settings-file-high-bytes", true };
+    }
+    return { "unknown", false };
+}
+
+void writeReproducer (const char* name)
+{
+    const std::string path = std::string ("known-fault-") + name + ".bin";
+    std::ofstream out (path, std::ios::binary);
+    out.write (reinterpret_cast<const char*> (currentData), (std::streamsize) currentSize);
+    std::fprintf (stderr, "NOTE: known fault '%s' hit; its input was written to %s\n", name, path.c_str());
+}
+} // namespace
+
+void require (bool condition, const char* what)
+{
+    if (condition)
+        return;
+    std::fprintf (stderr, "INVARIANT BROKEN: %s\n", what);
+    std::abort();
+}
+
+void requireSevenBitSysex (const std::uint8_t* bytes, std::size_t count, const char* what)
+{
+    if (count == 0 || bytes[0] != 0xF0)
+        return;
+
+    require (count >= 2 && bytes[count - 1] == 0xF7, what);
+    const auto* high = std::find_if (bytes + 1, bytes + count - 1, [] (std::uint8_t b) { return b >= 0x80; });
+    if (high != bytes + count - 1)
+    {
+        std::fprintf (stderr, "byte %zu of %zu is 0x%02X\n", (std::size_t) (high - bytes), count, (unsigned) *high);
+        require (false, what);
+    }
+}
+
+bool isOpen (KnownFault fault)
+{
+    return faultInfo (fault).open;
+}
+
+bool requireUnlessKnown (bool condition, KnownFault fault, const char* what)
+{
+    if (condition)
+        return true;
+
+    const auto info = faultInfo (fault);
+    if (! info.open)
+        require (false, what);
+
+    static std::set<int> noted;
+    if (noted.insert ((int) fault).second)
+    {
+        std::fprintf (stderr, "NOTE: %s\n", what);
+        writeReproducer (info.name);
+    }
+    return false;
+}
+
+void setCurrentInput (const std::uint8_t* data, std::size_t size)
+{
+    currentData = data;
+    currentSize = size;
+}
+
+//==============================================================================
+ScratchFile::ScratchFile (const char* suffix)
+{
+    // In memory where the system has such a folder: a file is written for every input.
+    const std::filesystem::path shm ("/dev/shm");
+    std::error_code error;
+    const auto dir = std::filesystem::is_directory (shm, error) ? shm : std::filesystem::temp_directory_path();
+    filePath = (dir / ("nelvor-fuzz-" + std::to_string ((long) getpid()) + suffix)).string();
+}
+
+ScratchFile::~ScratchFile()
+{
+    std::remove (filePath.c_str());
+}
+
+void ScratchFile::write (const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* f = std::fopen (filePath.c_str(), "wb");
+    require (f != nullptr, "the scratch file can be written");
+    if (size > 0)
+        std::fwrite (data, 1, size, f);
+    std::fclose (f);
+}
+
+//==============================================================================
+SeedWriter::SeedWriter (std::string directory) : dir (std::move (directory))
+{
+    std::filesystem::create_directories (dir);
+}
+
+void SeedWriter::add (const std::string& name, const Bytes& bytes)
+{
+    std::ofstream out (std::filesystem::path (dir) / name, std::ios::binary);
+    out.write (reinterpret_cast<const char*> (bytes.data()), (std::streamsize) bytes.size());
+    require (out.good(), "a seed can be written");
+    ++written;
+}
+
+void handleSeedMode (int* argc, char*** argv, const std::function<void (SeedWriter&)>& writeSeeds)
+{
+    for (int i = 1; i + 1 < *argc; ++i)
+    {
+        if (std::strcmp ((*argv)[i], "--write-seeds") != 0)
+            continue;
+
+        SeedWriter writer ((*argv)[i + 1]);
+        writeSeeds (writer);
+        std::printf ("%d seeds written to %s\n", writer.count(), (*argv)[i + 1]);
+        std::exit (0);
+    }
+}
+} // namespace nelvor::fuzz
