@@ -131,7 +131,8 @@ void SeedWriter::add (const std::string& name, const Bytes& bytes)
     ++written;
 }
 
-void handleSeedMode (int* argc, char*** argv, const std::function<void (SeedWriter&)>& writeSeeds)
+void initialise (int* argc, char*** argv, const std::function<void (SeedWriter&)>& writeSeeds,
+                 const std::function<void()>& prepare)
 {
     for (int i = 1; i + 1 < *argc; ++i)
     {
@@ -143,5 +144,8 @@ void handleSeedMode (int* argc, char*** argv, const std::function<void (SeedWrit
         std::printf ("%d seeds written to %s\n", writer.count(), (*argv)[i + 1]);
         std::exit (0);
     }
+
+    if (prepare != nullptr)
+        prepare();
 }
 } // namespace nelvor::fuzz

@@ -74,6 +74,16 @@ private:
     int written = 0;
 };
 
-/** Call from LLVMFuzzerInitialize: in seed mode writes the seeds and exits. */
-void handleSeedMode (int* argc, char*** argv, const std::function<void (SeedWriter&)>& writeSeeds);
+/** The start of a target: in seed mode writes the seeds and exits; otherwise runs
+    `prepare` (when given), what the target builds once before the first input. */
+void initialise (int* argc, char*** argv, const std::function<void (SeedWriter&)>& writeSeeds,
+                 const std::function<void()>& prepare);
 } // namespace nelvor::fuzz
+
+/** Defines the fuzzer's initialiser of a target. */
+#define NELVOR_FUZZ_INITIALISE(writeSeeds, prepare)                   \
+    extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)   \
+    {                                                               \
+        nelvor::fuzz::initialise (argc, argv, writeSeeds, prepare); \
+        return 0;                                                   \
+    }

@@ -54,11 +54,7 @@ void checkRecords (const std::vector<juce::uint8>& records, int count)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
-{
-    handleSeedMode (argc, argv, writeSeeds);
-    return 0;
-}
+NELVOR_FUZZ_INITIALISE (writeSeeds, nullptr)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

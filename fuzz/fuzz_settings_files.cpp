@@ -102,11 +102,7 @@ void writeSeeds (SeedWriter& seeds)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
-{
-    handleSeedMode (argc, argv, writeSeeds);
-    return 0;
-}
+NELVOR_FUZZ_INITIALISE (writeSeeds, nullptr)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

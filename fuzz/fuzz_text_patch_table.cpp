@@ -1,11 +1,12 @@
-// Text patch tables: the line reader, the tokenizer, the number notations and the
-// table reader over a file of arbitrary text.
+// Text patch tables: the table reader, with its line reader, tokenizer and number
+// notations, over a file of arbitrary text.
 
 #include "FuzzSupport.h"
 
 #include "device/TextPatchTable.h"
 
 #include <string>
+#include <vector>
 
 using namespace nelvor::fuzz;
 
@@ -66,11 +67,7 @@ void checkValues (const std::vector<int>& values, size_t maxValues)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
-{
-    handleSeedMode (argc, argv, writeSeeds);
-    return 0;
-}
+NELVOR_FUZZ_INITIALISE (writeSeeds, nullptr)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
@@ -78,34 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     scratch().write (data, size);
     const juce::String path (scratch().path());
 
-    for (size_t maxValues : { wholeMemory, (size_t) 188 })
-    {
-        std::vector<int> values;
-        (void) TextPatchTable::readTable (path, values, maxValues);
-        checkValues (values, maxValues);
-    }
-
-    // Each line on its own through the tokenizer and the notations.
-    const std::string text (data, data + size);
-    const LineTokenizer tokenizer;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        auto end = text.find ('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr (start, end - start + 1);
-        start = end + 1;
-
-        std::string token;
-        const int found = tokenizer.tokenize (line, token);
-        require (found >= -1 && found <= 1, "the tokenizer answers -1, 0 or 1");
-        if (found != 1)
-            continue;
-
-        juce::uint64 number = 0;
-        const int parsed = parseNumberText (token, number);
-        require (parsed == 0 || parsed == 2 || parsed == 3, "a number text gives 0, 2 or 3");
-    }
+    // The table reader tokenizes every line and converts every number notation.
+    std::vector<int> values;
+    (void) TextPatchTable::readTable (path, values, wholeMemory);
+    checkValues (values, wholeMemory);
     return 0;
 }

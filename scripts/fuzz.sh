@@ -42,19 +42,8 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-"$PWD/scripts/setup-deps.sh"
-
 # The fuzzer runtime comes with clang's runtime libraries.
-missing=()
-for p in clang libclang-rt-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$PWD/scripts/setup-deps.sh" clang libclang-rt-dev
 
 build_dir="$PWD/build-fuzz"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
