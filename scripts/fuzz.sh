@@ -72,6 +72,9 @@ for t in $targets; do
     if [ "$mode" = regression ]; then
         # New inputs go to a scratch folder; -seed makes the run the same each time.
         runs=$regression_runs
+        # The main component's inputs are slow (a patch selection posts hundreds of
+        # messages): fewer of them keep the check within a minute.
+        [ "$t" = midi_input ] && runs=$((regression_runs / 10))
         work=$(mktemp -d)
         corpus=("$work" "$seeds")
         options=(-seed=1)
