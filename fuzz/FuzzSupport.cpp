@@ -93,6 +93,11 @@ void setCurrentInput (const std::uint8_t* data, std::size_t size)
     currentSize = size;
 }
 
+Bytes afterFirstByte (const std::uint8_t* data, std::size_t size)
+{
+    return size > 1 ? Bytes (data + 1, data + size) : Bytes();
+}
+
 //==============================================================================
 ScratchFile::ScratchFile (const char* suffix)
 {
@@ -108,13 +113,14 @@ ScratchFile::~ScratchFile()
     std::remove (filePath.c_str());
 }
 
-void ScratchFile::write (const std::uint8_t* data, std::size_t size)
+const std::string& ScratchFile::write (const std::uint8_t* data, std::size_t size)
 {
     std::FILE* f = std::fopen (filePath.c_str(), "wb");
     require (f != nullptr, "the scratch file can be written");
     if (size > 0)
         std::fwrite (data, 1, size, f);
     std::fclose (f);
+    return filePath;
 }
 
 //==============================================================================

@@ -44,6 +44,10 @@ bool requireUnlessKnown (bool condition, KnownFault fault, const char* what);
 /** The input being run, so that a known fault can write its reproducer. */
 void setCurrentInput (const std::uint8_t* data, std::size_t size);
 
+/** The input's bytes after its first (which picks a case), in a buffer of exactly
+    their size, so that a read past their end is caught. */
+Bytes afterFirstByte (const std::uint8_t* data, std::size_t size);
+
 //==============================================================================
 /** A file of this process's own in the temporary folder, rewritten for every
     input; for the readers that take a path. */
@@ -53,7 +57,8 @@ public:
     explicit ScratchFile (const char* suffix);
     ~ScratchFile();
     const std::string& path() const { return filePath; }
-    void write (const std::uint8_t* data, std::size_t size);
+    /** Writes the bytes as the file's whole content; gives the file's path. */
+    const std::string& write (const std::uint8_t* data, std::size_t size);
 
 private:
     std::string filePath;

@@ -115,18 +115,12 @@ NELVOR_FUZZ_INITIALISE (writeSeeds, nullptr)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    if (size < 1)
-        return 0;
-
     setCurrentInput (data, size);
-
-    // The message in a buffer of exactly its own size, so that any read past its
-    // end is caught.
-    const int n = (int) size - 1;
-    std::vector<std::uint8_t> message (data + 1, data + size);
-    const auto* m = message.empty() ? nullptr : message.data();
-    if (m == nullptr)
+    const auto message = afterFirstByte (data, size);
+    if (message.empty())
         return 0;
+    const auto* m = message.data();
+    const int n = (int) message.size();
 
     switch (data[0] % 7)
     {

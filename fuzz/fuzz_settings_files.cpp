@@ -106,12 +106,10 @@ NELVOR_FUZZ_INITIALISE (writeSeeds, nullptr)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    setCurrentInput (data, size);
     if (size < 1)
         return 0;
-
-    setCurrentInput (data, size);
-    // The file in a buffer of exactly its size: a read past its end is caught.
-    const std::vector<std::uint8_t> file (data + 1, data + size);
+    const auto file = afterFirstByte (data, size);
     const int n = (int) file.size();
     const auto* bytes = file.empty() ? nullptr : file.data();
 

@@ -72,8 +72,7 @@ NELVOR_FUZZ_INITIALISE (writeSeeds, nullptr)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     setCurrentInput (data, size);
-    scratch().write (data, size);
-    const juce::String path (scratch().path());
+    const juce::String path (scratch().write (data, size));
 
     // The table reader tokenizes every line and converts every number notation.
     std::vector<int> values;
