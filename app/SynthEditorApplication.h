@@ -16,7 +16,9 @@ public:
 
     const juce::String getApplicationName() override { return "Nelvor Editor"; }
     const juce::String getApplicationVersion() override { return "1.0.9"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    /** One editor at a time. Without a display, though, the program only says so and
+        ends: it must not hand over to an editor open elsewhere and end without a word. */
+    bool moreThanOneInstanceAllowed() override { return ! hasDisplay(); }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;

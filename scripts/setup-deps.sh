@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the editor need.
-# With --windows, also those that cross-build the Windows program and run it under wine.
+# With --windows, also those that cross-build the Windows program and run it under
+# wine; with --fuzz, those of the clang build with sanitizers and fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -12,9 +13,13 @@ packages=(
     xvfb xauth fonts-dejavu-core fonts-mplus fonts-liberation2
 )
 
-if [ "${1:-}" = "--windows" ]; then
-    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine)
-fi
+for arg in "$@"; do
+    case "$arg" in
+        --windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine) ;;
+        --fuzz) packages+=(clang libclang-rt-dev) ;;
+        *) echo "usage: $0 [--windows] [--fuzz]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,6 @@
 
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
-#include "resources/InitPatch.h"
 
 using namespace nelvor::test;
 
@@ -99,12 +98,19 @@ TEST_F (ChannelMessageTest, ProgramChangesFollowTheInstrumentsBankSelect)
     EXPECT_FALSE (main->editBufferModified);
     EXPECT_EQ (main->pendingBankSelect, -1);
 
-    // Bank 4: the initial patch in the current slot, marked modified.
+    // Bank 4: the initial patch in the current slot, marked modified. The initial
+    // patch differs from the current one in every value, so that only it can pass.
+    const int start = MainContentComponent::patchStart (2, 5);
+    for (int i = 0; i < MainContentComponent::numPatchParams; ++i)
+        main->initPatch[i] = (juce::uint8) ((main->patchMemory[(size_t) (start + i)] + 1 + i % 3) & 0x7F);
+
     receive ({ 0xB0, 0, 4 });
     receive ({ 0xC0, 9 });
     EXPECT_EQ (main->currentBank, 2);
     EXPECT_EQ (main->currentPatch, 5);
-    EXPECT_EQ (main->editBuffer[0], InitPatchTable[0]);
+    for (int i = 0; i < 178; ++i)
+        EXPECT_EQ (main->editBuffer[i], i == 2 ? 2 : i == 3 ? 5 : main->initPatch[i]) << i;
+    EXPECT_EQ (knob (40), main->initPatch[40]);
     EXPECT_TRUE (main->editBufferModified);
 
     // Nothing of the selected patch went back to the instrument.

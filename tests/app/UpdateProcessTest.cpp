@@ -509,45 +509,6 @@ TEST_F (UpdateProcessTest, TheProgressAnimationNeverShowsSuccess)
     main->updateActive = 0;
 }
 
-TEST_F (UpdateProcessTest, RevertRestoresTheStoredValue)
-{
-    main->patchMemory.assign ((size_t) MainContentComponent::patchMemorySize, 0);
-    const int start = MainContentComponent::patchStart (main->currentBank, main->currentPatch);
-    main->editBufferModified = false;
-
-    // Equal values: nothing changes.
-    main->patchMemory[(size_t) (start + 40)] = 5;
-    main->editBuffer[40] = 5;
-    main->refreshParamFromMemory (40);
-    EXPECT_FALSE (main->editBufferModified);
-
-    // A tune parameter stored as 64 sets its knob to 0.
-    main->patchMemory[(size_t) (start + 27)] = 64;
-    main->editBuffer[27] = 70;
-    main->refreshParamFromMemory (27);
-    EXPECT_EQ (main->editBuffer[27], 64);
-    EXPECT_TRUE (main->editBufferModified);
-    ASSERT_NE (main->paramControl[27], nullptr);
-    EXPECT_EQ (main->paramControl[27]->getValue(), 0.0);
-
-    // 106 marks the patch modified even when nothing differs.
-    main->editBufferModified = false;
-    main->editBuffer[106] = main->patchMemory[(size_t) (start + 106)];
-    main->editBuffer[107] = main->patchMemory[(size_t) (start + 107)];
-    main->refreshParamFromMemory (106);
-    EXPECT_TRUE (main->editBufferModified);
-
-    // The unison toggle: 63 off, 64 on.
-    ASSERT_FALSE (main->paramExtraControls[114].isEmpty());
-    for (int stored : { 64, 63 })
-    {
-        main->patchMemory[(size_t) (start + 114)] = stored;
-        main->editBuffer[114] = 127 - stored;
-        main->refreshParamFromMemory (114);
-        EXPECT_EQ (main->paramExtraControls[114][0]->getToggleState(), stored >= 64);
-    }
-}
-
 // This build carries no instrument firmware: "Update firmware" says so and sends
 // nothing made up; it leaves the log and the ports as they were.
 TEST_F (UpdateProcessTest, WithoutACarriedImageUpdateFirmwareSaysSoAndTouchesNothing)

@@ -233,7 +233,9 @@ TEST (MidiEventLog, PaintsSelectedRowsAndNothingPastTheLastRow)
         for (int column = 1; column <= 4; ++column)
             log->paintCell (g, 1, column, 876, 16, false);
     }
-    EXPECT_EQ (image.getPixelAt (600, 8).getARGB(), 0u);
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            ASSERT_EQ (image.getPixelAt (x, y).getARGB(), 0u) << x << "," << y;
 
     {
         juce::Graphics g (image);
@@ -242,14 +244,105 @@ TEST (MidiEventLog, PaintsSelectedRowsAndNothingPastTheLastRow)
     const auto selected = image.getPixelAt (600, 8);
     EXPECT_EQ (selected.getAlpha(), 0x80);
     EXPECT_NEAR (selected.getRed(), 0x89, 3); // stored premultiplied
+}
 
-    // Every column of every kind of row paints without complaint.
-    const auto sysEx = makeSysEx (70);
-    logSysEx (*log, MidiLogIn, sysEx.data(), 70);
-    log->logMessage (MidiLogOut, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+/** Whether two images hold the same pixels. */
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+bool anythingDrawn (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return true;
+    return false;
+}
+
+// Each cell is the text its column and row call for, in the colour of the row's
+// device, fitted into its column's area with its justification, in the log's font.
+TEST (MidiEventLog, EachCellDrawsItsTextInItsColourAndPlace)
+{
+    auto log = makeLog();
+    logStatus (*log, "Get versions.");                                                // row 0
+    log->logMessage (MidiLogIn, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)); // row 1
+    const auto sysEx = makeSysEx (34);
+    logSysEx (*log, MidiLogOut, sysEx.data(), 34);                                    // rows 2, 3
+    logSysEx (*log, MidiLogIn, sysEx.data(), 34);                                     // rows 4, 5
+
+    const juce::String firstSysExRow = "F0 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F";
+
+    struct Cell
+    {
+        int row, column;
+        juce::String text;
+        juce::uint32 colour;
+        int areaWidthLess, justification;
+    };
+
+    constexpr juce::uint32 grey = 0xff585858, dark = 0xff151515, orange = 0xe0ef7a00;
+    constexpr int centred = 4, topLeft = 0, centredLeft = 33;
+    const Cell cells[] = {
+        { 0, 1, "1", grey, 10, centred },
+        { 5, 1, "6", grey, 10, centred },
+        { 0, 2, "Get versions.", orange, 4, topLeft },
+        { 1, 2, "90 3C 64", dark, 4, topLeft },
+        { 2, 2, firstSysExRow, orange, 4, topLeft },
+        { 3, 2, " 20 f7", orange, 4, topLeft },
+        { 4, 2, firstSysExRow, dark, 4, topLeft },
+        { 5, 2, " 20 f7", dark, 4, topLeft },
+        { 0, 3, "Msg", grey, 10, centredLeft },
+        { 1, 3, "In", grey, 10, centredLeft },
+        { 2, 3, "Out", grey, 10, centredLeft },
+        { 3, 3, " ", grey, 10, centredLeft },
+        { 0, 4, "0.000", grey, 4, topLeft },
+    };
+
+    const int widths[] = { 0, 50, 876, 62, 100 };
+    constexpr int rowHeight = 16;
+    const juce::Font font (juce::String (juce::CharPointer_UTF8 ("\xe6\xa5\xb7\xe4\xbd\x93")), "Bold", 0.9f * rowHeight);
+
+    for (const auto& c : cells)
+    {
+        SCOPED_TRACE ("row " + std::to_string (c.row) + " column " + std::to_string (c.column));
+        const int width = widths[c.column];
+
+        juce::Image painted (juce::Image::ARGB, width, rowHeight, true);
+        {
+            juce::Graphics g (painted);
+            log->paintCell (g, c.row, c.column, width, rowHeight, false);
+        }
+
+        juce::Image expected (juce::Image::ARGB, width, rowHeight, true);
+        {
+            juce::Graphics g (expected);
+            g.setFont (font);
+            g.setColour (juce::Colour (c.colour));
+            g.drawFittedText (c.text, 2, 0, width - c.areaWidthLess, rowHeight, juce::Justification (c.justification), 3, 0.8f);
+        }
+
+        if (c.text.trim().isNotEmpty())
+            ASSERT_TRUE (anythingDrawn (expected));
+        EXPECT_TRUE (samePixels (painted, expected));
+    }
+
+    // A column the log does not have draws nothing.
+    juce::Image other (juce::Image::ARGB, 100, rowHeight, true);
+    {
+        juce::Graphics g (other);
+        log->paintCell (g, 0, 5, 100, rowHeight, false);
+    }
+    EXPECT_FALSE (anythingDrawn (other));
+
+    // The whole table, with a selected row and the hidden column shown, paints.
     log->getTable().selectRow (2);
     log->setColumnVisible (CMidiEventTableList::ColumnTimeStamp, true);
-
     juce::Image whole (juce::Image::ARGB, log->getWidth(), log->getHeight(), true);
     juce::Graphics g (whole);
     log->paintEntireComponent (g, true);

@@ -58,20 +58,118 @@ TEST (StoreRule, AppliesEachKindOfParameter)
     }
 }
 
-TEST (StoreRule, DescriptorsFollowTheParameterTable)
+namespace
 {
-    EXPECT_EQ (getParameterDescriptor (0).midiNumber, 65);
-    EXPECT_EQ (getParameterDescriptor (21).kind, ParamKindRpn);
-    EXPECT_EQ (getParameterDescriptor (52).midiNumber, 0x320);
-    EXPECT_EQ (getParameterDescriptor (98).midiNumber, 0x30F);
-    EXPECT_EQ (getParameterDescriptor (99).midiNumber, 0x34F);
-    EXPECT_EQ (getParameterDescriptor (165).midiNumber, 0x219);
-    EXPECT_EQ (getParameterDescriptor (166).midiNumber, 0x270);
-    EXPECT_EQ (getParameterDescriptor (175).bitCount, 2);
-    EXPECT_EQ (getParameterDescriptor (187).midiNumber, -1);
+struct Row
+{
+    int first, last;              // parameter indices, both included
+    int kind;
+    std::vector<int> numbers;     // one per parameter; empty: none
+    int offset;
+    std::vector<int> masks;       // bit fields only
+};
 
-    int offsets = 0;
+/** The parameter table as the instrument defines it, row by row. */
+std::vector<Row> parameterTable()
+{
+    std::vector<Row> rows {
+        { 0, 1, ParamKindCc, { 65, 5 }, 0, {} },
+        { 2, 3, ParamKindCc, {}, 0, {} },
+        { 4, 20, ParamKindCc, { 73, 28, 75, 79, 72, 20, 21, 22, 23, 24, 25, 26, 27, 76, 77, 52, 53 }, 0, {} },
+        { 21, 21, ParamKindRpn, { 0 }, 0, {} },
+        { 22, 23, ParamKindCc, { 51, 50 }, 0, {} },
+        { 24, 24, ParamKindBits, {}, 0, { 2, 4, 8, 16, 32, 64 } },
+        { 25, 25, ParamKindCc, { 49 }, 0, {} },
+        { 26, 26, ParamKindNrpn, { 0x27A }, 0, {} },
+        { 29, 29, ParamKindNrpn, { 0x27B }, 0, {} },
+        { 32, 32, ParamKindNrpn, { 0x27C }, 0, {} },
+        { 27, 28, ParamKindCc, { 29, 61 }, 64, {} },
+        { 30, 31, ParamKindCc, { 30, 62 }, 64, {} },
+        { 33, 34, ParamKindCc, { 31, 63 }, 64, {} },
+        { 35, 36, ParamKindCc, {}, 0, {} },
+        { 37, 51, ParamKindCc, { 87, 86, 90, 89, 88, 15, 14, 18, 17, 16, 85, 84, 44, 43, 42 }, 0, {} },
+        { 100, 105, ParamKindCc, { 56, 57, 58, 54, 55, 70 }, 0, {} },
+        { 106, 107, ParamKind14Bit, { 0, 0 }, 0, {} },
+        { 108, 108, ParamKindCc, { 71 }, 0, {} },
+        { 109, 110, ParamKindCc, {}, 0, {} },
+        { 111, 112, ParamKindRpn, { 2, 1 }, 64, {} },
+        { 113, 113, ParamKindBits, {}, 0, { 1 } },
+        { 114, 116, ParamKindNrpn, { 0x26A, 0x269, 0x268 }, 0, {} },
+        { 117, 121, ParamKindCc, { 7, 10, 19, 91, 93 }, 0, {} },
+        { 122, 165, ParamKindNrpn, { 0x220, 0x232, 0x231, 0x234, 0x233, 0x252, 0x251, 0x253, 0x254, 0x243, 0x241,
+                                     0x242, 0x244, 0x245, 0x246, 0x248, 0x249, 0x24A, 0x24B, 0x24C, 0x225, 0x221,
+                                     0x222, 0x223, 0x224, 0x236, 0x235, 0x237, 0x258, 0x259, 0x202, 0x201, 0x209,
+                                     0x204, 0x208, 0x205, 0x206, 0x211, 0x212, 0x213, 0x21A, 0x217, 0x218, 0x219 }, 0, {} },
+        { 166, 166, ParamKindCc, { 624 }, 0, {} },
+        { 167, 167, ParamKindNrpn, { 0x260 }, 0, {} },
+        { 168, 174, ParamKindCc, {}, 0, {} },
+        { 175, 175, ParamKindBits, {}, 0, { 1, 2 } },
+        { 176, 187, ParamKindCc, {}, 0, {} },
+    };
+
+    // The 16 routes: source, destination and scaling.
+    for (int k = 0; k < 16; ++k)
+    {
+        rows.push_back ({ 52 + 3 * k, 52 + 3 * k, ParamKindNrpn, { 0x320 + k }, 0, {} });
+        rows.push_back ({ 53 + 3 * k, 53 + 3 * k, ParamKindNrpn, { 0x300 + k }, 0, {} });
+        rows.push_back ({ 54 + 3 * k, 54 + 3 * k, ParamKindNrpn, { 0x340 + k }, 0, {} });
+    }
+    return rows;
+}
+} // namespace
+
+TEST (StoreRule, EveryDescriptorFollowsTheParameterTable)
+{
+    std::array<int, numPatchParameters> described {};
+
+    for (const auto& row : parameterTable())
+    {
+        for (int i = row.first; i <= row.last; ++i)
+        {
+            SCOPED_TRACE ("parameter " + std::to_string (i));
+            ++described[(size_t) i];
+            const auto& d = getParameterDescriptor (i);
+            EXPECT_EQ (d.kind, row.kind);
+            EXPECT_EQ (d.midiNumber, row.numbers.empty() ? -1 : row.numbers[(size_t) (i - row.first)]);
+            EXPECT_EQ (d.valueOffset, row.offset);
+            ASSERT_EQ (d.bitCount, (int) row.masks.size());
+            for (size_t k = 0; k < row.masks.size(); ++k)
+                EXPECT_EQ (d.bits[k].mask, row.masks[k]);
+        }
+    }
+
+    // The table names every parameter exactly once.
     for (int i = 0; i < numPatchParameters; ++i)
-        offsets += getParameterDescriptor (i).valueOffset == 64 ? 1 : 0;
-    EXPECT_EQ (offsets, 8);
+        EXPECT_EQ (described[(size_t) i], 1) << "parameter " << i;
+
+    // Outside the table: a parameter without a MIDI number.
+    for (int i : { -1, numPatchParameters })
+    {
+        EXPECT_EQ (getParameterDescriptor (i).midiNumber, -1);
+        EXPECT_EQ (getParameterDescriptor (i).bitCount, 0);
+    }
+}
+
+// Every parameter of a plain kind (controller, NRPN, RPN, none) stores the value
+// plus its offset, only at its own index, and marks the patch (103 and 104 not).
+TEST (StoreRule, EveryPlainParameterStoresItsValuePlusItsOffset)
+{
+    for (int i = 0; i < numPatchParameters; ++i)
+    {
+        const auto& d = getParameterDescriptor (i);
+        if (d.kind == ParamKindBits || d.kind == ParamKind14Bit)
+            continue;
+
+        SCOPED_TRACE ("parameter " + std::to_string (i));
+        std::array<int, numPatchParameters> buffer;
+        buffer.fill (7);
+        auto expected = buffer;
+        expected[(size_t) i] = 10 + d.valueOffset;
+
+        const auto result = applyStoreRule (buffer.data(), i, 10, 0);
+        EXPECT_EQ (buffer, expected);
+        EXPECT_TRUE (result.stored);
+        EXPECT_EQ (result.marksModified, i != 103 && i != 104);
+        EXPECT_EQ (result.sentValue, 10 + d.valueOffset);
+    }
 }

@@ -1,0 +1,191 @@
+#include "FuzzEditor.h"
+
+#include "device/MidiEventLog.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace juce
+{
+// The platform's "dispatch one queued message" step (defined by juce_events):
+// delivering what is queued without sleeping is what makes the editor targets fast.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace nelvor::fuzz
+{
+namespace
+{
+constexpr int timerIds[] = { TimerReconnect, TimerLoadAllStart, TimerConnect, TimerVersions, TimerMacro,
+                             TimerGlobal, TimerHardware, TimerPatches, TimerCategory, TimerMidiCc,
+                             TimerUpdateStep, TimerUpdatePorts, TimerUpdateProgress, TimerWatchdog };
+
+// The log walks all its slots when cleared: clear it only once it has grown.
+constexpr int logRowsBeforeClear = 50000;
+
+// A selected patch posts about two hundred messages; a bound keeps a message that
+// keeps posting itself from hanging the run.
+constexpr int maxDispatchesPerDelivery = 20000;
+} // namespace
+
+FuzzEditor::FuzzEditor()
+    : juceInitialiser (std::make_unique<juce::ScopedJuceInitialiser_GUI>())
+{
+    main = std::make_unique<MainContentComponent> (sim, scripted);
+    deliver();
+
+    // The log keeps every entry, but with no height it has no row components to
+    // rebuild for each one: that work would otherwise dominate every input.
+    main->midiLog->setSize (main->midiLog->getWidth(), 0);
+
+    // Connected as after the connect timer, with the factory patches in memory and
+    // bank A patch 1 in the edit buffer, nothing else pending.
+    main->timerCallback (TimerConnect);
+    main->refillFromFactory();
+    main->selectPatch (0, 0);
+    deliver();
+    for (auto id : timerIds)
+        main->stopTimer (id);
+    deliver();
+
+    require (main->connectionState == ConnectionConnected, "the fuzz editor connects to the simulated instrument");
+    connectedPatchMemory = main->patchMemory;
+    std::copy (std::begin (main->editBuffer), std::end (main->editBuffer), connectedEditBuffer);
+    std::copy (std::begin (main->initPatch), std::end (main->initPatch), connectedInitPatch);
+    reset();
+}
+
+FuzzEditor::~FuzzEditor()
+{
+    for (auto id : timerIds)
+        main->stopTimer (id);
+    main.reset();
+    deliver();
+}
+
+void FuzzEditor::reset()
+{
+    auto& m = *main;
+
+    for (auto id : timerIds)
+        m.stopTimer (id);
+
+    if (m.midiOutput == nullptr || m.midiInput == nullptr)
+    {
+        m.connectionState = 0;
+        m.openMidiOutput();
+        m.openMidiInput();
+    }
+    m.connectionState = ConnectionConnected;
+
+    if (m.patchMemory.size() != connectedPatchMemory.size()
+        || std::memcmp (m.patchMemory.data(), connectedPatchMemory.data(), connectedPatchMemory.size() * sizeof (int)) != 0)
+        m.patchMemory = connectedPatchMemory;
+    std::copy (std::begin (connectedEditBuffer), std::end (connectedEditBuffer), m.editBuffer);
+    std::copy (std::begin (connectedInitPatch), std::end (connectedInitPatch), m.initPatch);
+    m.currentBank = 0;
+    m.currentPatch = 0;
+    m.editBufferModified = false;
+    m.sendParamsOnSelect = true;
+    m.loadFactoryWhenOffline = true;
+    m.pendingBankSelect = -1;
+    m.pendingProgram = 0;
+    m.nameEditPending = false;
+    m.selectPending = false;
+    m.controllerParserState.reset();
+
+    m.loadAllActive = m.patchLoadActive = m.patchLoadMode = m.loadRetryCount = 0;
+    m.loadBank = m.loadPatch = 0;
+    m.patchDumpActive = m.patchDumpMode = m.dumpRetryCount = 0;
+    m.dumpBank = m.dumpPatch = 0;
+    m.hardwareLoadActive = m.touchCurveLoadIndex = m.globalLoadActive = m.midiCcLoadActive = 0;
+    m.macroLoadActive = m.versionsRequested = m.categoryLoadActive = m.categoryLoadIndex = 0;
+    m.savedCategoryIndex = 0;
+    m.categoryDumpActive = m.categoryDumpPosition = m.categoryDumpCount = m.categoryDumpRetries = 0;
+    m.scanStreamOn = false;
+    m.transferScope = 0;
+
+    if (m.updateActive != 0)
+        m.setMainControlsEnabled (true);
+    m.updateActive = 0;
+    m.updateFile.reset();
+    m.useBuiltInImage = false;
+    m.sUpdatePort = false;
+    m.updateParts = 0;
+    m.updateStage = m.lastUpdateCommand = m.updateRetries = 0;
+    m.updatePosition = m.flashAddress = 0;
+    m.flashTestIndex = m.flashVerifying = m.readBackCount = 0;
+    m.flashPageData = nullptr;
+    m.resourceSize = m.firmware1Size = m.firmware2Size = 0;
+
+    if (m.midiLog->getNumRows() > logRowsBeforeClear)
+        m.midiLog->clearLog();
+
+    scripted.shown.clear();
+    scripted.answers.clear();
+    scripted.filesToOpen.clear();
+    scripted.filesToSave.clear();
+    sim.clearSent();
+}
+
+void FuzzEditor::receive (const std::uint8_t* bytes, int count)
+{
+    // What a port can deliver: a SysEx of any content, or a message that starts with
+    // a status byte and has that status's length. A port never hands over a message
+    // that starts with a data byte or a lone end of SysEx, or that lacks bytes.
+    if (count <= 0 || bytes[0] < 0x80 || bytes[0] == 0xF7)
+        return;
+    if (bytes[0] != 0xF0)
+    {
+        const int length = juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]);
+        if (count < length)
+            return;
+        count = length;
+    }
+    main->handleIncomingMidiMessage (nullptr, juce::MidiMessage (bytes, count, 0.0));
+    deliver();
+}
+
+void FuzzEditor::receiveEditorSysex (const std::uint8_t* fromCommand, int count)
+{
+    Bytes message { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
+    message.insert (message.end(), fromCommand, fromCommand + count);
+    message.push_back (0xF7);
+    receive (message.data(), (int) message.size());
+}
+
+void FuzzEditor::fireTimer (int timerId)
+{
+    main->timerCallback (timerId);
+    deliver();
+}
+
+void FuzzEditor::deliver()
+{
+    for (int i = 0; i < maxDispatchesPerDelivery; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            return;
+}
+
+void FuzzEditor::checkInvariants()
+{
+    const auto& m = *main;
+
+    // Most inputs leave the patch memory as the reset put it: compare first, and
+    // look at each value only when something changed.
+    const bool memoryUnchanged = m.patchMemory.size() == connectedPatchMemory.size()
+                                 && std::memcmp (m.patchMemory.data(), connectedPatchMemory.data(),
+                                                 connectedPatchMemory.size() * sizeof (int)) == 0;
+    if (! memoryUnchanged)
+        require (std::all_of (m.patchMemory.begin(), m.patchMemory.end(), [] (int v) { return v >= 0 && v <= 127; }),
+                 "every patch-memory value is in 0..127");
+
+    require (std::all_of (std::begin (m.editBuffer), std::end (m.editBuffer), [] (int v) { return v >= 0 && v <= 127; }),
+             "every edit-buffer value is in 0..127");
+    require (std::all_of (std::begin (m.initPatch), std::end (m.initPatch), [] (juce::uint8 v) { return v <= 127; }),
+             "every initial-patch value is in 0..127");
+
+    for (const auto& message : sim.getSent())
+        requireSevenBitSysex (message.data(), message.size(), "every SysEx the editor sends is 7-bit between F0 and F7");
+}
+} // namespace nelvor::fuzz

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The sanitized build: clang with AddressSanitizer and UndefinedBehaviorSanitizer
+# in build-fuzz/, JUCE compiled once for both of its uses. It builds the whole test
+# suite and runs it sanitized, then runs every fuzz target over the seeds that the
+# target generates itself, for a fixed number of inputs (a regression check).
+#
+#   scripts/fuzz.sh                     build, sanitized suite, regression runs
+#   scripts/fuzz.sh --no-tests          build and regression runs only
+#   scripts/fuzz.sh --search [RUNS]     build, then a longer search: each target runs
+#                                       RUNS inputs (default 10,000,000; the main
+#                                       component's target a tenth), growing its corpus
+#                                       in build-fuzz/corpus/TARGET
+#   --targets "a b"                     only these targets (names without fuzz_)
+#   --jobs N                            build and test with N jobs (default: all cores)
+#   --fuzz-jobs N                       run each target's inputs in N processes at once
+#
+# A crash, leak or sanitizer report ends a run; the input is left in build-fuzz/
+# findings/TARGET.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=regression
+tests=yes
+search_runs=10000000
+regression_runs=20000
+jobs=$(nproc)
+fuzz_jobs=1
+targets="blocks patch_files settings_files text_patch_table update_files update_replies midi_input"
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --no-tests) tests=no ;;
+        --search)
+            mode=search
+            if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then search_runs=$2; shift; fi ;;
+        --targets) targets=$2; shift ;;
+        --jobs) jobs=$2; shift ;;
+        --fuzz-jobs) fuzz_jobs=$2; shift ;;
+        *) echo "unknown option: $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+# The fuzzer runtime comes with clang's runtime libraries.
+"$PWD/scripts/setup-deps.sh" --fuzz
+
+build_dir="$PWD/build-fuzz"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNELVOR_FUZZ=ON
+cmake --build "$build_dir" --parallel "$jobs"
+
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+if [ "$tests" = yes ] && [ "$mode" = regression ]; then
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+fi
+
+# A smaller quarantine keeps the editor targets' many 8 KB messages from paging.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1:quarantine_size_mb=64
+
+status=0
+for t in $targets; do
+    exe="$build_dir/fuzz/fuzz_$t"
+    seeds="$build_dir/seeds/$t"
+    findings="$build_dir/findings/$t"
+    rm -rf "$seeds"
+    mkdir -p "$findings"
+    "$exe" --write-seeds "$seeds" >/dev/null
+
+    if [ "$mode" = regression ]; then
+        # New inputs go to a scratch folder; -seed makes the run the same each time.
+        runs=$regression_runs
+        # The main component's inputs are slow (a patch selection posts hundreds of
+        # messages): fewer of them keep the check within a minute.
+        [ "$t" = midi_input ] && runs=$((regression_runs / 10))
+        work=$(mktemp -d)
+        corpus=("$work" "$seeds")
+        options=(-seed=1)
+    else
+        runs=$search_runs
+        [ "$t" = midi_input ] && runs=$((search_runs / 10))
+        mkdir -p "$build_dir/corpus/$t"
+        corpus=("$build_dir/corpus/$t" "$seeds")
+        options=()
+    fi
+
+    # A file of all 512 patches is 102,400 bytes; a flash read-back reply 4,689. The
+    # main component's target does most per byte: shorter inputs run faster.
+    case "$t" in
+        patch_files) max_len=102400 ;;
+        midi_input) max_len=512 ;;
+        text_patch_table) max_len=2048 ;;
+        *) max_len=8192 ;;
+    esac
+
+    # The editor targets keep state between inputs (the log grows, messages are
+    # posted and freed later), so the fuzzer's check after each input would see
+    # leaks that are none; LeakSanitizer still checks the whole run at its end.
+    case "$t" in
+        midi_input|update_replies) options+=(-detect_leaks=0) ;;
+    esac
+
+    rm -f "$findings"/fuzz-*.log "$findings/log.txt"
+    echo "== fuzz_$t: $runs inputs"
+    start=$(date +%s)
+    if [ "$fuzz_jobs" -gt 1 ]; then
+        options+=(-jobs="$fuzz_jobs" -workers="$fuzz_jobs" -runs=$(( (runs + fuzz_jobs - 1) / fuzz_jobs )))
+    else
+        options+=(-runs="$runs")
+    fi
+    ok=yes
+    (cd "$findings" && "$exe" "${options[@]}" -max_len=$max_len -rss_limit_mb=4096 \
+        -print_final_stats=1 "${corpus[@]}") >"$findings/log.txt" 2>&1 || ok=no
+    logs=("$findings/log.txt")
+    [ "$fuzz_jobs" -gt 1 ] && logs+=("$findings"/fuzz-*.log)
+
+    # JUCE only prints its assertions: any of them is a finding too.
+    if grep -q "JUCE Assertion failure" "${logs[@]}"; then ok=no; fi
+    executed=$(cat "${logs[@]}" | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
+    if [ $ok = yes ]; then
+        echo "   passed in $(( $(date +%s) - start )) s: $executed inputs run"
+    else
+        echo "   FAILED after $executed inputs: see $findings"
+        tail -n 40 "${logs[@]}"
+        status=1
+    fi
+    [ "$mode" = regression ] && rm -rf "$work"
+done
+
+exit $status
