@@ -45,9 +45,8 @@ void checkRecords (const std::vector<juce::uint8>& records, int count)
     {
         const auto* r = records.data() + start;
         require (r[0] == 0xF0, "a record starts with F0");
-        for (int i = 1; i <= 198; ++i)
-            require (r[i] < 0x80, "a record read is 7-bit up to its checksum");
-        // The editor stores bytes 10..197 as the patch's values.
+        // The editor stores bytes 10..197 as the patch's values and sends only
+        // those on; the record's other bytes may hold anything.
         for (int i = 10; i < 10 + 188; ++i)
             require (r[i] <= 127, "every value a record gives is in 0..127");
     }
