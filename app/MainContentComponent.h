@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
 #include "device/MidiDevices.h"

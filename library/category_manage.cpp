@@ -1,7 +1,7 @@
 #include "library/category_manage.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "resources/FactoryPatches.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "library/patchSelector.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "device/PatchName.h"
 #include "resources/FactoryPatches.h"
 
@@ -303,12 +303,6 @@ void patchSelector::resetModifiedState()
     nameEdited = false;
     modifiedBank = 255;
     modifiedPatch = 255;
-}
-
-void patchSelector::setEditedName (const juce::String& name)
-{
-    currentName = name;
-    nameEdited = true;
 }
 
 //==============================================================================

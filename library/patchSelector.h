@@ -57,8 +57,6 @@ public:
     juce::String getPatchName (int bank, int patch) const;
     /** The name shown for the chosen patch, or the name the user typed. */
     juce::String getCurrentName() const { return currentName; }
-    /** Takes a name as the user's typed name of the chosen patch. */
-    void setEditedName (const juce::String& name);
 
     int getSelectedBank() const noexcept { return selectedBank; }
     int getSelectedPatch() const noexcept { return selectedPatch; }

@@ -1,7 +1,7 @@
 #include "library/saveLoadFileDialog.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "device/Dialogs.h"
 #include "device/PatchName.h"
 #include "resources/FactoryPatches.h"

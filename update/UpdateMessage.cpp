@@ -1,7 +1,7 @@
 #include "update/UpdateMessage.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 
 UpdateMessage::UpdateMessage (juce::MessageListener* target) : messageTarget (target)
 {

@@ -1,8 +1,8 @@
 #include "widgets/MyListBoxModel.h"
 
 #include "widgets/MyListComponent.h"
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 
 MyListBoxModel::MyListBoxModel (DraggableListBox& list, MyListBoxItemData& data)
     : DraggableListBoxModel (list, data), patchData (data)

@@ -1,7 +1,7 @@
 #include "widgets/sliderComboBox.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 
 namespace
 {

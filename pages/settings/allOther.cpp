@@ -1,7 +1,7 @@
 #include "pages/settings/allOther.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "resources/ControllerTables.h"
 #include "resources/DisplayTables.h"
 #include "resources/TremoloPictures.h"

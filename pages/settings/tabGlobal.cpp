@@ -1,7 +1,7 @@
 #include "pages/settings/tabGlobal.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "resources/FactoryTouchCurves.h"
 #include "widgets/CurveEdit.h"
 #include "widgets/CustomComboBox.h"

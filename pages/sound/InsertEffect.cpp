@@ -1,7 +1,7 @@
 #include "pages/sound/InsertEffect.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "resources/AuxTables.h"
 #include "widgets/CSliderSpecial.h"
 #include "widgets/CustomComboBox.h"

@@ -1,7 +1,7 @@
 #include "pages/sound/RouterNode.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "pages/sound/ModulationRouter.h"
 #include "resources/RouteTables.h"
 #include "widgets/CustomComboBox.h"

@@ -1,7 +1,7 @@
 #include "pages/sound/tabArgOsc.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "resources/DisplayTables.h"
 #include "resources/OscPictures.h"
 #include "widgets/CSliderSpecial.h"

@@ -1,7 +1,7 @@
 #include "pages/sound/tabMacro.h"
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "pages/sound/MacroSetup.h"
 #include "widgets/CSliderSpecial.h"
 

@@ -169,7 +169,10 @@ TEST_F (DispatcherTest, RenamesAreAlwaysTenAllowedCharacters)
     for (const auto& [name, expected] : cases)
     {
         instrument.clearSent();
-        main->patchSelectorPanel->setEditedName (name);
+        // The name as the selector's name editor holds it once opened on it.
+        juce::TextEditor editor;
+        editor.setText (name, false);
+        main->patchSelectorPanel->editorShown (main->patchSelectorPanel->nameLabel.get(), editor);
         post (MsgRenamePatch);
 
         Bytes message { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x05, 0x02, 0x09 };

@@ -1,5 +1,5 @@
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "support/MessagePump.h"
 #include "update/UpdateMessage.h"
 

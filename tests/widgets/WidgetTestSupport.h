@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CustomMessage.h"
-#include "app/MessageTypes.h"
+#include "widgets/CustomMessage.h"
+#include "widgets/MessageTypes.h"
 #include "widgets/MyListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

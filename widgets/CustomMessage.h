@@ -4,7 +4,8 @@
 #include <cstring>
 
 /** The message posted to the main component by every page, dialog, widget, timer
-    and by the MIDI input thread. The framework deletes it after delivery. */
+    and by the MIDI input thread. The framework deletes it after delivery. It lives
+    with the widgets, the lowest layer, because every layer above posts it too. */
 class CCustomMessage : public juce::Message
 {
 public:
