@@ -117,7 +117,10 @@ for t in $targets; do
 
     # JUCE only prints its assertions: any of them is a finding too.
     if grep -q "JUCE Assertion failure" "${logs[@]}"; then ok=no; fi
-    executed=$(cat "${logs[@]}" | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
+    # With several processes the main log repeats each worker's log: count each once.
+    counted=("$findings/log.txt")
+    [ "$fuzz_jobs" -gt 1 ] && counted=("$findings"/fuzz-*.log)
+    executed=$(cat "${counted[@]}" | awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}')
     if [ $ok = yes ]; then
         echo "   passed in $(( $(date +%s) - start )) s: $executed inputs run"
     else
