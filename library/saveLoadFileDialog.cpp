@@ -232,7 +232,9 @@ void saveLoadFileDialog::setMode (int mode)
     scopeLabel1->setVisible (firstRowShown);
 
     const bool loadFile = mode == TransferModeLoadFile;
-    actionButton->setEnabled (true);
+    // Each opening to load from a file starts without one (the path is emptied
+    // below): "Load" waits until a chosen file is found to hold patches.
+    actionButton->setEnabled (! loadFile);
     const bool device = mode == TransferModeLoadDevice || mode == TransferModeSaveDevice;
     const bool savePatch = mode == TransferModeSavePatch;
 

@@ -49,7 +49,8 @@ public:
     ~saveLoadFileDialog() override;
 
     /** Prepares the dialog for a TransferMode (it does not show it); any other
-        value only hides the dialog. */
+        value only hides the dialog. To load from a file it starts with no file
+        chosen and "Load" disabled. */
     void setMode (int mode);
     int getMode() const noexcept { return currentMode; }
 

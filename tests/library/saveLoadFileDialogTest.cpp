@@ -262,6 +262,41 @@ TEST_F (SaveLoadFileDialogTest, AfterAWrongFileTheOtherModesCanAct)
     }
 }
 
+TEST_F (SaveLoadFileDialogTest, LoadWaitsForAFileThatHoldsPatchesAtEveryOpening)
+{
+    // Pressed as the user does: a button that cannot be pressed posts nothing.
+    auto pressLoad = [this] {
+        dialog.actionButton->triggerClick();
+        return posted();
+    };
+
+    dialog.setMode (1);
+    EXPECT_FALSE (dialog.actionButton->isEnabled()) << "no file chosen yet";
+    EXPECT_TRUE (pressLoad().empty());
+
+    dialog.choosePatchFile();
+    EXPECT_FALSE (dialog.actionButton->isEnabled()) << "a cancelled choice chooses nothing";
+
+    choose (scratch.write (record (0, 5), "five.syx"));
+    ASSERT_TRUE (dialog.actionButton->isEnabled());
+    EXPECT_EQ (pressLoad(), (std::vector<Posted> { { MsgTransferExecute, 1, 1, 0x0005 } }));
+
+    // The next opening shows no file, so it has none to load, whatever the last one held.
+    dialog.setMode (1);
+    EXPECT_EQ (dialog.getFilePath(), "");
+    EXPECT_FALSE (dialog.actionButton->isEnabled()) << "opened again";
+    EXPECT_TRUE (pressLoad().empty());
+
+    // The other modes act without a file, and leave the load mode none.
+    for (int mode : { 0, 2, 3, 4 })
+    {
+        dialog.setMode (mode);
+        EXPECT_TRUE (dialog.actionButton->isEnabled()) << mode;
+        dialog.setMode (1);
+        EXPECT_FALSE (dialog.actionButton->isEnabled()) << "after mode " << mode;
+    }
+}
+
 TEST_F (SaveLoadFileDialogTest, AFileThatCannotBeOpenedIsAWrongFile)
 {
     dialog.setMode (1);

@@ -66,10 +66,13 @@ TEST (DisabledLook, ADialogFadesWhatItDisablesAndLeavesSwitchesReadable)
     content->tabs->setCurrentTabIndex (4);
     pumpFor (50);
 
+    // A patch inside the bank, so that both arrows can be used until the dialog opens.
     auto& selector = *content->patchSelectorPanel;
+    selector.setCurrentPatch (0, 4);
     auto& page = *content->globalPage;
     const std::pair<const char*, juce::Component*> faded[] = {
         { "Save Patch", selector.savePatchButton.get() }, { "Edit", selector.editButton.get() },
+        { "<", selector.prevArrowLabel.get() }, { ">", selector.nextArrowLabel.get() },
         { "Load Patch(es)", content->loadPatchesButton.get() }, { "Export Patch(es)", content->exportPatchesButton.get() },
         { "Load from Nelvor", content->loadFromDeviceButton.get() }, { "Save to Nelvor", content->saveToDeviceButton.get() },
         { "keyboard", content->keyboard.get() },
