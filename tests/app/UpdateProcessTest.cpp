@@ -821,6 +821,83 @@ INSTANTIATE_TEST_SUITE_P (
     caseName<StepCase>);
 
 //==============================================================================
+// A flash page that does not take has its 128 KB block erased and written again
+// from the block's start; writing the pages before it again is no progress, so a
+// page that never takes ends the update within the retry budget wherever it sits.
+
+struct FailingPageCase
+{
+    const char* name;
+    int page;   // 4,096-byte page of firmware 2
+    Fault fault;
+    int times;  // writes of the page that fail (UpdateModel::forever: every one)
+};
+
+void PrintTo (const FailingPageCase& c, std::ostream* os) { *os << c.name; }
+
+class FailingPageTest : public UpdateProcessTest,
+                        public ::testing::WithParamInterface<FailingPageCase>
+{
+};
+
+TEST_P (FailingPageTest, ThePageIsRetriedWithItsBlockWithinTheRetryBudget)
+{
+    const auto& c = GetParam();
+    const auto offset = (size_t) c.page * 4096;
+    const auto blockWord = (std::uint32_t) (offset / 0x20000 * 0x10000);
+    model.faultPage (offset, c.fault, c.times);
+    startRoad (Road::Flash, c.name);
+
+    // A lost answer waits for the step time-out; a refusal is sent again at once.
+    int seen = 0, fired = 0;
+    for (int rounds = 0; rounds < 12; ++rounds)
+    {
+        ASSERT_TRUE (pumpUntil ([&] { return main->updateActive == 0 || model.faultsApplied > seen; }, 30000));
+        if (main->updateActive == 0)
+            break;
+        seen = model.faultsApplied;
+        if (c.fault == Fault::Silent)
+        {
+            settle();
+            ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+            main->fire (TimerUpdateStep);
+            ++fired;
+        }
+    }
+
+    // Each of the first three time-outs erases the page's own block again.
+    std::vector<std::uint32_t> erases { 0, 0x10000, 0x20000, 0x30000, 0x40000, 0x60000 };
+    erases.insert (erases.end(), 3, blockWord);
+    EXPECT_EQ (model.erasedWordAddresses, erases);
+    if (c.times == UpdateModel::forever)
+    {
+        if (c.fault == Fault::Silent)
+        {
+            EXPECT_EQ (fired, 4);
+        }
+        expectFailed();
+    }
+    else
+    {
+        expectFinished();
+        expectWritten (Road::Flash);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    AnywhereInItsBlock, FailingPageTest,
+    ::testing::Values (FailingPageCase { "Page40NeverAnswered", 40, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "Page40AlwaysRefused", 40, Fault::Refuse, UpdateModel::forever },
+                       FailingPageCase { "FirstPageOfABlockNeverAnswered", 32, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "LastPageOfABlockNeverAnswered", 63, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "LastPageBeforeTheSkippedBlockNeverAnswered", 159, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "FirstPageAfterTheSkippedBlockNeverAnswered", 192, Fault::Silent, UpdateModel::forever },
+                       // Three time-outs, then the page takes: the update goes on.
+                       FailingPageCase { "Page40LostThreeTimes", 40, Fault::Silent, 3 },
+                       FailingPageCase { "LastPageOfABlockLostThreeTimes", 63, Fault::Silent, 3 }),
+    caseName<FailingPageCase>);
+
+//==============================================================================
 // The flash test: a block whose check fails is followed by the next one; when all
 // four fail the update ends as failed before anything is erased.
 
