@@ -330,6 +330,7 @@ public:
     const juce::uint8* flashPageData = nullptr;
     int flashVerifying = 0;
     bool flashBlockReErased = false; // the next status answers the erase of a block written again
+    juce::int64 flashWrittenTo = 0;  // end of the furthest page of firmware 2 acknowledged
     int readBackCount = 0;
     juce::uint8 updateBuffer[workBufferSize] {};
 

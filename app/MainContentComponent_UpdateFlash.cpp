@@ -158,6 +158,7 @@ void MainContentComponent::startFirmware2Update()
     updatePosition = 0;
 
     flashBlockReErased = false;
+    flashWrittenTo = 0;
     const int command = sUpdatePort ? SysexFlashCmdEnterUpdateAlt : SysexFlashCmdEnterUpdate;
     sendFlashMessage (command, enterUpdateData, 2);
     lastUpdateCommand = command;
@@ -267,6 +268,7 @@ void MainContentComponent::handleFlashStatus (int status)
             else
             {
                 updatePosition = 0;
+                flashWrittenTo = 0;
                 seekUpdateSource (firmware2Start);
                 flashAddress = 0;
                 sendFlashSector (0, 0);
@@ -286,6 +288,16 @@ void MainContentComponent::handleFlashStatus (int status)
                 startTimer (TimerUpdateStep, 2000);
                 break;
             }
+            // Only a page beyond every one acknowledged before is progress. The
+            // erase of a block written again, and the pages before the failing one
+            // in that block, are not: else a page that never takes, anywhere but
+            // first in its block, would be retried for ever.
+            if (! flashBlockReErased && updatePosition > flashWrittenTo)
+            {
+                flashWrittenTo = updatePosition;
+                updateRetries = 0;
+            }
+            flashBlockReErased = false;
             if (updatePosition >= firmware2Size)
             {
                 sendFlashSector (0, 1);
@@ -308,12 +320,6 @@ void MainContentComponent::handleFlashStatus (int status)
             sendFlashMessage (SysexFlashCmdWrite, updateBuffer, flashPageSize);
             updatePosition += flashPageSize;
             lastUpdateCommand = SysexFlashCmdWrite;
-            // The erase of a block being written again acknowledges no page: the
-            // budget runs on, or a page that never takes would be retried for ever.
-            if (flashBlockReErased)
-                flashBlockReErased = false;
-            else
-                updateRetries = 0;
             updateProgress = g + (1.0 - g) * 0.2 + (1.0 - g) * 0.4 * (double) updatePosition / (double) firmware2Size;
             showUpdateProgress (updateProgress);
             break;
@@ -392,8 +398,9 @@ void MainContentComponent::resendFlashStep()
     switch (lastUpdateCommand)
     {
         case SysexFlashCmdWrite:
-            // The block of the page that failed is erased and written again.
-            if (updateRetries == 1)
+            // The block of the page that failed is erased and written again. The
+            // position is past that page, unless the block's erase is what failed.
+            if (! flashBlockReErased)
                 updatePosition -= flashPageSize;
             updatePosition = juce::jmax ((juce::int64) 0, (updatePosition / blockBytes) * blockBytes);
             seekUpdateSource (firmware2Start + updatePosition);

@@ -821,6 +821,147 @@ INSTANTIATE_TEST_SUITE_P (
     caseName<StepCase>);
 
 //==============================================================================
+// A flash page that does not take has its 128 KB block erased and written again
+// from the block's start; writing the pages before it again is no progress, so a
+// page that never takes ends the update within the retry budget wherever it sits.
+
+struct FailingPageCase
+{
+    const char* name;
+    int page;   // 4,096-byte page of firmware 2
+    Fault fault;
+    int times;  // writes of the page that fail (UpdateModel::forever: every one)
+};
+
+void PrintTo (const FailingPageCase& c, std::ostream* os) { *os << c.name; }
+
+class FailingPageTest : public UpdateProcessTest,
+                        public ::testing::WithParamInterface<FailingPageCase>
+{
+};
+
+TEST_P (FailingPageTest, ThePageIsRetriedWithItsBlockWithinTheRetryBudget)
+{
+    const auto& c = GetParam();
+    const auto offset = (size_t) c.page * 4096;
+    const auto blockWord = (std::uint32_t) (offset / 0x20000 * 0x10000);
+    model.faultPage (offset, c.fault, c.times);
+    startRoad (Road::Flash, c.name);
+
+    // A lost answer waits for the step time-out; a refusal is sent again at once.
+    int seen = 0, fired = 0;
+    for (int rounds = 0; rounds < 12; ++rounds)
+    {
+        ASSERT_TRUE (pumpUntil ([&] { return main->updateActive == 0 || model.faultsApplied > seen; }, 30000));
+        if (main->updateActive == 0)
+            break;
+        seen = model.faultsApplied;
+        if (c.fault == Fault::Silent)
+        {
+            settle();
+            ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+            main->fire (TimerUpdateStep);
+            ++fired;
+        }
+    }
+
+    // Each of the first three time-outs erases the page's own block again.
+    std::vector<std::uint32_t> erases { 0, 0x10000, 0x20000, 0x30000, 0x40000, 0x60000 };
+    erases.insert (erases.end(), 3, blockWord);
+    EXPECT_EQ (model.erasedWordAddresses, erases);
+    if (c.times == UpdateModel::forever)
+    {
+        if (c.fault == Fault::Silent)
+        {
+            EXPECT_EQ (fired, 4);
+        }
+        expectFailed();
+    }
+    else
+    {
+        expectFinished();
+        expectWritten (Road::Flash);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    AnywhereInItsBlock, FailingPageTest,
+    ::testing::Values (FailingPageCase { "Page40NeverAnswered", 40, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "Page40AlwaysRefused", 40, Fault::Refuse, UpdateModel::forever },
+                       FailingPageCase { "FirstPageOfABlockNeverAnswered", 32, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "LastPageOfABlockNeverAnswered", 63, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "LastPageBeforeTheSkippedBlockNeverAnswered", 159, Fault::Silent, UpdateModel::forever },
+                       FailingPageCase { "FirstPageAfterTheSkippedBlockNeverAnswered", 192, Fault::Silent, UpdateModel::forever },
+                       // Three time-outs, then the page takes: the update goes on.
+                       FailingPageCase { "Page40LostThreeTimes", 40, Fault::Silent, 3 },
+                       FailingPageCase { "LastPageOfABlockLostThreeTimes", 63, Fault::Silent, 3 }),
+    caseName<FailingPageCase>);
+
+//==============================================================================
+// The instrument's sum of a loader part, given in its Finish answer, must be the
+// file's: any other ends the update as failed before the next part is touched.
+// Resource data alone may also be 0x7F80 higher.
+
+struct FinishSumCase
+{
+    const char* name;
+    size_t resource;
+    size_t firmware2;
+    int target;         // the loader part whose sum is wrong: 1 resource data, 0 firmware 1
+    unsigned error;     // added to the right sum by the instrument
+    bool accepted;
+};
+
+void PrintTo (const FinishSumCase& c, std::ostream* os) { *os << c.name; }
+
+class FinishSumTest : public UpdateProcessTest,
+                      public ::testing::WithParamInterface<FinishSumCase>
+{
+};
+
+TEST_P (FinishSumTest, ASumOtherThanTheFilesEndsTheUpdateBeforeTheNextPart)
+{
+    const auto& c = GetParam();
+    connectEditorPorts();
+    model.finishSumError[c.target] = c.error;
+    const auto file = makeUpdateFile (c.name, c.resource, true, c.firmware2); // firmware 1 follows or is followed
+    chooseFile (file);
+    post (MsgUpdateFromFile);
+    ASSERT_TRUE (runToEnd());
+
+    if (c.accepted)
+    {
+        expectFinished();
+        const auto source = contentsOf (file);
+        EXPECT_TRUE (model.loaderMemory[0] == Bytes (source.begin() + (long) c.resource, source.end()));
+        return;
+    }
+
+    expectFailed();
+    const bool resource = c.target == 1;
+    const auto need = resource ? main->resourceByteSum : main->firmware1ByteSum;
+    const auto line = juce::String (resource ? "Resource data checksum: " : "Firmware 1 checksum: ")
+                      + juce::String::formatted ("%04x", (unsigned) ((need + c.error) & 0xFFFF)) + " error! Update failed! need:"
+                      + juce::String::formatted ("%04x", (unsigned) need);
+    EXPECT_TRUE (logTexts().contains (line)) << logTexts().joinIntoString ("\n");
+
+    // Finish was sent once, and nothing went to another part than the failed one.
+    EXPECT_EQ (sentWith (0x7B, 0x08, 6).size(), (size_t) 1);
+    const auto sent = instrument.getSent();
+    EXPECT_EQ (std::count_if (sent.begin(), sent.end(), [&] (const Bytes& m) { return m[4] != 0x7B || m[5] != c.target; }), 0);
+    EXPECT_FALSE (model.inUpdateMode);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    LoaderParts, FinishSumTest,
+    ::testing::Values (FinishSumCase { "ResourceSumOneHigher", 0x8000, 0, 1, 1, false },
+                       FinishSumCase { "ResourceSum0x7F80Higher", 0x8000, 0, 1, 0x7F80, true },
+                       FinishSumCase { "ResourceSum0x7F80Lower", 0x8000, 0, 1, 0x10000 - 0x7F80, false },
+                       FinishSumCase { "Firmware1SumOneHigher", 0, 0xE0000, 0, 1, false },
+                       FinishSumCase { "Firmware1Sum0x7F80Higher", 0, 0xE0000, 0, 0x7F80, false }),
+    caseName<FinishSumCase>);
+
+//==============================================================================
 // The flash test: a block whose check fails is followed by the next one; when all
 // four fail the update ends as failed before anything is erased.
 

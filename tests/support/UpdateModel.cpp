@@ -71,6 +71,22 @@ const UpdateModel::Fault* UpdateModel::plannedFault (Step step)
     return nullptr;
 }
 
+void UpdateModel::faultPage (size_t offset, Fault kind, int times)
+{
+    pageFaults[offset] = { kind, times };
+}
+
+const UpdateModel::Fault* UpdateModel::pageFault()
+{
+    auto p = pageFaults.find (writeAddress);
+    if (p == pageFaults.end() || p->second.left == 0)
+        return nullptr;
+    if (p->second.left > 0)
+        --p->second.left;
+    ++faultsApplied;
+    return &p->second.kind;
+}
+
 bool UpdateModel::stepOf (const Bytes& m, Step& step) const
 {
     if (m[4] == 0x7B)
@@ -122,7 +138,10 @@ std::vector<Bytes> UpdateModel::respond (const Bytes& sent)
         return {};
 
     Step step {};
-    const Fault* fault = stepOf (sent, step) ? plannedFault (step) : nullptr;
+    const bool known = stepOf (sent, step);
+    const Fault* fault = known ? plannedFault (step) : nullptr;
+    if (known && fault == nullptr && step == Step::PageWrite)
+        fault = pageFault();
     return sent[4] == 0x7B ? loader (sent, fault) : flashReply (sent, fault);
 }
 
@@ -162,6 +181,7 @@ std::vector<Bytes> UpdateModel::loader (const Bytes& m, const Fault* fault)
             unsigned sum = 0;
             for (size_t i = 0; i < size && i < memory.size(); ++i)
                 sum += memory[i];
+            sum += finishSumError[target];
             const int lo = (int) (sum & 0xFF), hi = (int) ((sum >> 8) & 0xFF);
             out = { reply (0x7B, { target, 0x09, lo & 0x7F, lo >> 7, hi & 0x7F, hi >> 7 }) };
             break;

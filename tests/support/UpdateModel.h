@@ -35,6 +35,9 @@ public:
 
     /** Applies the fault to occurrences after .. after + times - 1 (0-based) of the step. */
     void fault (Step step, Fault kind, int after = 0, int times = 1);
+    /** Applies the fault to the next writes of the flash page at this part offset
+        (4,096-byte aligned), whichever occurrence of PageWrite they are. */
+    void faultPage (size_t offset, Fault kind, int times = 1);
     /** How often a fault has been applied so far, and the update messages the
         editor sent after the first one. */
     int faultsApplied = 0;
@@ -42,6 +45,7 @@ public:
 
     // Behaviour switches
     bool startSaysUpToDate = false;   // Start answered with four zero bytes
+    std::map<int, unsigned> finishSumError; // per target: added to the sum that Finish reports
     /** Update mode: the flash dialogue is answered and the loader is not. A
         running instrument that is told to enter update mode gives no answer but
         calls onEnterUpdate (to offer its update ports) and is in update mode. */
@@ -73,8 +77,15 @@ private:
     std::vector<Bytes> flashReply (const Bytes& m, const Fault* fault);
     bool stepOf (const Bytes& m, Step& step) const;
     const Fault* plannedFault (Step step);
+    const Fault* pageFault();
 
     std::vector<Planned> planned;
+    struct PageFault
+    {
+        Fault kind;
+        int left; // < 0: for ever
+    };
+    std::map<size_t, PageFault> pageFaults;
     std::map<Step, int> occurrences;
     std::map<int, size_t> loaderOffset;
     size_t writeAddress = 0;
