@@ -94,6 +94,14 @@ void MainContentComponent::storePatchRecord (const juce::uint8* record, int bank
 
 void MainContentComponent::startPatchDump (int mode, int bank, int patch)
 {
+    // The editor has its copy already; without the instrument the user must learn
+    // that it did not get one (and no other device gets the dump instead).
+    if (connectionState != ConnectionConnected)
+    {
+        logStatus ("Nelvor is not connected!");
+        return;
+    }
+
     patchDumpActive = 1;
     patchDumpMode = mode;
     dumpRetryCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ValueBoxSlider.h"
 #include "widgets/WheelStepper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -149,7 +149,8 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
         return b;
     };
 
-    auto linear = [this] (std::unique_ptr<juce::Slider>& holder, double low, double high, double interval,
+    // A fader's value box keeps its value for typed text without a number.
+    auto linear = [this] (std::unique_ptr<ValueBoxSlider>& holder, double low, double high, double interval,
                           int boxWidth = 40, int boxHeight = 20) -> juce::Slider&
     {
         auto& s = make (*this, holder, "new slider");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/CurvePointSet.h"
+#include "widgets/ValueBoxSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -142,25 +143,25 @@ public:
     std::unique_ptr<juce::Label> sampleSpeedLabel;
     std::unique_ptr<CustomComboBox> sampleSpeedBox;
     std::unique_ptr<juce::Label> scannerHeader, noiseFloorLabel;
-    std::unique_ptr<juce::Slider> afterTouchDelaySlider;
+    std::unique_ptr<ValueBoxSlider> afterTouchDelaySlider;
     std::unique_ptr<juce::Label> afterTouchDelayLabel;
-    std::unique_ptr<juce::Slider> smoothNoteTrigSlider;
+    std::unique_ptr<ValueBoxSlider> smoothNoteTrigSlider;
     std::unique_ptr<juce::Label> smoothNoteTrigLabel;
-    std::unique_ptr<juce::Slider> afterTouchPeriodSlider;
+    std::unique_ptr<ValueBoxSlider> afterTouchPeriodSlider;
     std::unique_ptr<juce::Label> afterTouchPeriodLabel;
-    std::unique_ptr<juce::Slider> modPitchPeriodSlider;
+    std::unique_ptr<ValueBoxSlider> modPitchPeriodSlider;
     std::unique_ptr<juce::Label> modPitchPeriodLabel, timingHeader;
     std::unique_ptr<CurveEdit> curveEdit;
     std::unique_ptr<juce::Label> userCurveHeader;
     std::array<std::unique_ptr<juce::Label>, numCurves> curveNumberLabels;
     std::unique_ptr<juce::TextButton> saveCurveButton, smoothCurveButton;
     std::array<std::unique_ptr<juce::ImageButton>, numCurves> curveSelectButtons;
-    std::unique_ptr<juce::Slider> noiseFloorSlider;
+    std::unique_ptr<ValueBoxSlider> noiseFloorSlider;
     std::unique_ptr<juce::Label> filterTypeLabel, keyCurveLabel;
     std::unique_ptr<CustomComboBox> keyCurveBox;
     std::unique_ptr<juce::Slider> velocityRangeSlider;
     std::unique_ptr<juce::Label> velocityRangeMinLabel, keyHeader;
-    std::unique_ptr<juce::Slider> velocityGainSlider;
+    std::unique_ptr<ValueBoxSlider> velocityGainSlider;
     std::unique_ptr<juce::Label> keyNameLabel, gainUnitLabel, velocityRangeMaxLabel, keyHintLabel;
     std::unique_ptr<juce::Slider> modPitchRangeSlider;
     std::unique_ptr<juce::Label> modPitchRangeMinLabel, modPitchRangeMaxLabel;

@@ -276,3 +276,44 @@ TEST_F (PatchFileTest, AnExportThatFailsHalfWaySaysSoAndLeavesTheOldFileWhole)
     EXPECT_TRUE (statusLines().contains ("Export all patches OK:" + existing.getFullPathName()));
 }
 #endif
+
+TEST_F (PatchFileTest, LoadingToTheInstrumentWithoutItLoadsTheEditorAndSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+        int bank, slot; // the patch of the file that shows in the editor afterwards
+    };
+    const Case cases[] = {
+        { "all patches", records (512, 0, 30), 0, 0 },
+        { "a bank", records (128, 0, 50), 0, 7 },
+        { "a single patch", record (2, 9, 70), 2, 9 },
+    };
+
+    main->connectionState = ConnectionOutputOpen; // no instrument: the first output of the system is open
+    const auto instrumentBefore = model.memory.patches;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        main->midiLog->clearLog();
+        instrument.clearSent();
+        const auto file = scratch.write (c.file, "offline.syx");
+
+        // "Save Patch(es) directly to Nelvor and Editor".
+        load (file, *dialog().scopeToggle2);
+        drainMessages();
+
+        const int shownRecord = c.file.size() == 200 ? 0 : c.bank * 128 + c.slot;
+        EXPECT_EQ (patch (c.bank, c.slot), valuesOf (c.file, shownRecord, c.bank, c.slot));
+        EXPECT_TRUE (statusLines().contains ("Load " + file.getFullPathName()));
+        EXPECT_TRUE (statusLines().contains ("Nelvor is not connected!"));
+        EXPECT_TRUE (dumpsSent().empty());
+        EXPECT_EQ (main->patchDumpActive, 0);
+    }
+
+    EXPECT_EQ (model.memory.patches, instrumentBefore);
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE (shown.kind, "alert") << shown.text;
+}

@@ -241,3 +241,38 @@ TEST_F (TransferTest, InstrumentTransfersNeedTheConnectionAndWaitForOneAnother)
         main->patchDumpActive = 0;
     }
 }
+
+TEST_F (TransferTest, SavingToTheInstrumentWithoutItSavesTheEditorCopyAndSaysSo)
+{
+    enableModifiedMark();
+    main->connectionState = ConnectionOutputOpen; // no instrument: the first output of the system is open
+    const auto instrumentBefore = model.memory.patches;
+
+    // "Save to Nelvor and Editor" (the default row) into A006, then "Save to Editor only" into A007.
+    for (const bool toInstrument : { true, false })
+    {
+        SCOPED_TRACE (toInstrument ? "to the instrument and the editor" : "to the editor only");
+        main->midiLog->clearLog();
+        post (MsgSetPatchParam, 4, toInstrument ? 99 : 98, 0);
+        ASSERT_EQ (selector().nameLabel->getText().getLastCharacter(), '*');
+        instrument.clearSent();
+
+        post (MsgOpenSavePatchDialog);
+        dialog().slotCombo->setSelectedId (toInstrument ? 6 : 7, juce::sendNotificationSync);
+        if (! toInstrument)
+            dialog().scopeToggle3->setToggleState (true, juce::sendNotificationSync);
+        click (*dialog().actionButton);
+        drainMessages();
+
+        EXPECT_EQ (editorPatch (0, toInstrument ? 5 : 6)[4], toInstrument ? 99 : 98);
+        EXPECT_FALSE (main->editBufferModified);
+        EXPECT_NE (selector().nameLabel->getText().getLastCharacter(), '*');
+        EXPECT_EQ (statusLines().contains ("Nelvor is not connected!"), toInstrument);
+        EXPECT_EQ (main->patchDumpActive, 0);
+        for (const auto& m : instrument.getSent())
+            EXPECT_NE (InstrumentModel::classify (m), RequestKind::PatchDump) << "nothing but the selection goes out";
+    }
+
+    EXPECT_EQ (model.memory.patches, instrumentBefore);
+    EXPECT_TRUE (dialogs.shown.empty()) << "no alert";
+}

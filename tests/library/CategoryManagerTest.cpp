@@ -298,3 +298,51 @@ TEST_F (CategoryManagerTest, ButtonsStoreTheListAndPostOnlyWithATarget)
     alone.buttonClicked (&alone.exitButton);
     EXPECT_EQ (alone.getCategoryRefs (0)[10], -1) << "without a target Exit does nothing at all";
 }
+
+TEST_F (CategoryManagerTest, EveryListEditIsStoredAtOnceWhileTheFirstRowIsScrolledAway)
+{
+    std::vector<int> entries;
+    for (int i = 0; i < 64; ++i)
+        entries.push_back (i);
+    manager.setCategoryRefs (0, entries.data(), 64);
+    manager.takeSnapshot();
+
+    // Row 30 at the top: refreshing the rows in view never reaches row 0, so nothing
+    // but the edit itself can store the list. The target here stores nothing either.
+    auto& list = manager.categoryListBox;
+    list.getViewport()->setViewPosition (0, 30 * list.getRowHeight());
+    posted();
+    ASSERT_EQ (listRow (list, 0), nullptr);
+
+    auto stored = [this] { return std::vector<int> (manager.getCategoryRefs (0), manager.getCategoryRefs (0) + 64); };
+
+    // "-" on row 40: 63 entries and the end mark; the patch is available at once.
+    ASSERT_TRUE (clickDeleteButton (list, 40));
+    drainMessages();
+    entries.erase (entries.begin() + 40);
+    auto withEndMark = entries;
+    withEndMark.push_back (-1);
+    EXPECT_EQ (stored(), withEndMark);
+    EXPECT_TRUE (manager.availableData.hasItem (40));
+
+    // A patch dragged in above row 35 fills the category: 64 entries, no end mark.
+    const int dropped = manager.availableData.itemAt (1);
+    ASSERT_TRUE (dropRow (manager.availableListBox, 1, list, 35, true));
+    drainMessages();
+    entries.insert (entries.begin() + 35, dropped);
+    EXPECT_EQ (stored(), entries);
+    EXPECT_FALSE (manager.availableData.hasItem (dropped));
+
+    // Row 44 moved onto the lower half of row 31.
+    ASSERT_TRUE (dropRow (list, 44, list, 31, false));
+    drainMessages();
+    const int moved = entries[44];
+    entries.erase (entries.begin() + 44);
+    entries.insert (entries.begin() + 32, moved);
+    EXPECT_EQ (listItems (manager.categoryData), entries);
+    EXPECT_EQ (stored(), entries);
+
+    manager.collectChangedCategories();
+    EXPECT_EQ (manager.getChangedCategories()[0], 0);
+    EXPECT_EQ (manager.getChangedCategories()[1], 32);
+}
