@@ -443,6 +443,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     log.push_back (kind);
 
     auto& fault = faults[kind];
+    const int number = fault.requests++;
 
     if (reached (fault.vanishIn))
     {
@@ -455,10 +456,32 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     auto out = std::exchange (fault.held, {});
 
     const bool dropped = reached (fault.dropIn);
-    const bool delayed = reached (fault.delayIn);
+    const auto delay = std::find (fault.delayAt.begin(), fault.delayAt.end(), number);
+    const bool delayed = delay != fault.delayAt.end();
+    if (delayed)
+        fault.delayAt.erase (delay);
+    const bool programChange = reached (fault.programChangeIn);
+
+    if (programChange)
+    {
+        memory.currentBank = fault.programBank;
+        memory.currentPatch = fault.programPatch;
+    }
+
+    auto selectOnPanel = [&]
+    {
+        if (! programChange)
+            return;
+        const int channel = memory.global[2] & 0x0F;
+        out.push_back ({ (juce::uint8) (0xB0 | channel), 0x00, b7 (fault.programBank) });
+        out.push_back ({ (juce::uint8) (0xC0 | channel), b7 (fault.programPatch) });
+    };
 
     if (dropped || use (fault.silent))
+    {
+        selectOnPanel();
         return out;
+    }
 
     auto replies = answer (kind, sent, use (fault.refuse));
 
@@ -476,6 +499,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     else
         out.insert (out.end(), replies.begin(), replies.end());
 
+    selectOnPanel();
     return out;
 }
 
@@ -576,7 +600,19 @@ void InstrumentModel::truncateNext (RequestKind kind, int keepBytes, int times)
 
 void InstrumentModel::vanishOn (RequestKind kind, int skip) { faults[kind].vanishIn = juce::jmax (0, skip); }
 void InstrumentModel::dropOn (RequestKind kind, int skip) { faults[kind].dropIn = juce::jmax (0, skip); }
-void InstrumentModel::delayOn (RequestKind kind, int skip) { faults[kind].delayIn = juce::jmax (0, skip); }
+void InstrumentModel::delayOn (RequestKind kind, int skip)
+{
+    auto& fault = faults[kind];
+    fault.delayAt.push_back (fault.requests + juce::jmax (0, skip));
+}
+
+void InstrumentModel::changeProgramOn (RequestKind kind, int skip, int bank, int patch)
+{
+    auto& fault = faults[kind];
+    fault.programChangeIn = juce::jmax (0, skip);
+    fault.programBank = bank;
+    fault.programPatch = patch;
+}
 void InstrumentModel::clearFaults() { faults.clear(); }
 
 void InstrumentModel::setPatchAnswers (bool shortAck, bool shortRefusal)

@@ -124,8 +124,14 @@ public:
     /** The replies to the (skip + 1)-th request of that kind from now on are held
         back and sent with the next request of that kind, ahead of its own replies:
         a reply that comes so late that its step has timed out and asked again, so
-        that the editor receives it twice. */
+        that the editor receives it twice. Each call holds back one more request's
+        replies. */
     void delayOn (RequestKind, int skip = 0);
+    /** Right after its replies to the (skip + 1)-th request of that kind from now
+        on, the instrument's own panel selects (bank, patch): it becomes the current
+        patch, and the instrument sends bank select and program change on its MIDI
+        out channel (GLOBAL setting 2). */
+    void changeProgramOn (RequestKind, int skip, int bank, int patch);
     void clearFaults();
 
     /** How patch dumps are answered: by default 7E 00 01 (the form a bank or
@@ -147,8 +153,11 @@ private:
         int keepBytes = 0;
         int vanishIn = -1;
         int dropIn = -1;
-        int delayIn = -1;
+        int requests = 0; // of this kind so far
+        std::vector<int> delayAt; // request numbers whose replies are held back
         std::vector<Bytes> held;
+        int programChangeIn = -1;
+        int programBank = 0, programPatch = 0;
     };
 
     /** True when the countdown reaches this request; it then runs out. */
