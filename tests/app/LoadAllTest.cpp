@@ -378,6 +378,64 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
     EXPECT_TRUE (main->patchSelectorPanel->isModified());
 }
 
+// Everything at once: a patch that names another slot, the instrument's panel
+// choosing C006 after the 11th patch, and late copies: of that odd patch, of the
+// very last patch and, run by run, of each step before the patches. The load reads
+// every slot and every category, and ends on the patch the instrument has chosen.
+TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStride)
+{
+    const struct
+    {
+        RequestKind kind;
+        int skip;
+        const char* timeoutText;
+    } lateSteps[] = {
+        { RequestKind::Versions, 0, "Load version fail! Retry..." },
+        { RequestKind::Macro, 0, "Load MACRO fail!" },
+        { RequestKind::Global, 0, "Load GLOBAL fail!" },
+        { RequestKind::MidiCc, 0, "Load MIDI CC fail!" },
+        { RequestKind::Hardware, 3, "Load HARDWARE fail!" },
+        { RequestKind::Hardware, 5, "Load HARDWARE fail!" }, // the last curve and the settings after it
+        { RequestKind::Category, 1, "Load CATEGORY fail!" },
+    };
+
+    model.memory.patch (1, 2)[2] = 3; // B003 calls itself D101
+    model.memory.patch (1, 2)[3] = 100;
+
+    for (const auto& late : lateSteps)
+    {
+        SCOPED_TRACE (juce::String (late.timeoutText) + " " + juce::String (late.skip));
+        rebuild();
+        model.memory.currentBank = 0;
+        model.memory.currentPatch = 30;
+
+        model.delayOn (late.kind, late.skip);
+        model.delayOn (RequestKind::Patch, 130);     // B003
+        model.delayOn (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
+        model.changeProgramOn (RequestKind::Patch, 10, 2, 5);
+
+        runLoadAll();
+
+        const auto lines = statusLines();
+        EXPECT_FALSE (lines.contains ("Load all fail!"));
+        EXPECT_EQ (countOf (lines, late.timeoutText), 1);
+        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
+        EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+        EXPECT_EQ (main->loadAllActive, 0);
+        EXPECT_EQ (main->patchLoadActive, 0);
+        expectMemoryAsOnTheInstrument();
+        expectCategoriesAsOnTheInstrument();
+
+        EXPECT_EQ (main->currentBank, 2);
+        EXPECT_EQ (main->currentPatch, 5);
+        EXPECT_FALSE (main->editBufferModified);
+        EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
+        EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 5);
+        for (int i = 0; i < 178; ++i)
+            ASSERT_EQ (main->editBuffer[i], model.memory.patch (2, 5)[i]) << i;
+    }
+}
+
 TEST_F (LoadAllTest, ASilentVersionsStepIsSkippedAfterItsRetries)
 {
     model.silentFor (RequestKind::Versions);
