@@ -102,7 +102,7 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
     {
         const int masterTune = reply->highBytes[0] * 128 + reply->lowBytes[0];
         if (masterTune < 1024)
-            globalPage->setGlobalSetting (0, masterTune, false);
+            globalPage->masterTuneSlider->setValue (masterTune, juce::dontSendNotification);
 
         for (int n = 1; n <= 23 && n < reply->pairCount; ++n)
         {
