@@ -252,7 +252,9 @@ TEST_F (LoadAllTest, FaultMatrix)
 
 // A reply that comes after its step timed out arrives beside the answer to the
 // retry; a lost one is answered by the retry alone. Either way every patch and
-// every category lands in the place it names, once, and the load goes on in step.
+// every category lands in the place it names, once, and the load goes on in step;
+// after the last patch the initial patch and the instrument's current one are
+// still taken.
 TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
 {
     using Fault = void (InstrumentModel::*) (RequestKind, int);
@@ -260,23 +262,28 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
     {
         SCOPED_TRACE (fault == &InstrumentModel::delayOn ? "late" : "lost");
         rebuild();
-        (model.*fault) (RequestKind::Patch, 130);   // B003
-        (model.*fault) (RequestKind::Category, 1);  // "Pads"
+        (model.*fault) (RequestKind::Patch, 130);     // B003
+        (model.*fault) (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
+        (model.*fault) (RequestKind::Category, 1);    // "Pads"
 
-        EXPECT_EQ (runLoadAll(), 2);
+        EXPECT_EQ (runLoadAll(), 3);
 
         const auto lines = statusLines();
         EXPECT_EQ (countOf (lines, "Load CATEGORY fail!"), 1);
-        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 1);
+        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
         EXPECT_EQ (countOf (lines, "Load CATEGORY OK!"), 1);
         EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+        EXPECT_EQ (countOf (lines, "Load init patch OK."), 1);
+        EXPECT_EQ (countOf (lines, "Change patch OK."), 1);
         EXPECT_FALSE (lines.contains ("Load all fail!"));
-        EXPECT_EQ (model.requestCount (RequestKind::Patch), 513);
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), 514);
         EXPECT_EQ (model.requestCount (RequestKind::Category), 4);
 
         expectMemoryAsOnTheInstrument();
         expectCategoriesAsOnTheInstrument();
         EXPECT_EQ (main->patchSelectorPanel->filterCombo.getNumItems(), 2);
+        EXPECT_EQ (main->currentBank, model.memory.currentBank);
+        EXPECT_EQ (main->currentPatch, model.memory.currentPatch);
     }
 }
 
@@ -376,6 +383,16 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
     EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 0);
     EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 4);
     EXPECT_TRUE (main->patchSelectorPanel->isModified());
+
+    // Only the one copy due is dropped: C128 chosen on the instrument later is taken.
+    model.memory.currentBank = 2;
+    model.memory.currentPatch = 127;
+    instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
+    EXPECT_TRUE (instrument.waitUntilDelivered());
+    drainMessages();
+    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 2);
+    EXPECT_EQ (main->currentBank, 2);
+    EXPECT_EQ (main->currentPatch, 127);
 }
 
 // Everything at once: a patch that names another slot, the instrument's panel
@@ -421,6 +438,8 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
         EXPECT_EQ (countOf (lines, late.timeoutText), 1);
         EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
         EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+        EXPECT_EQ (countOf (lines, "Load init patch OK."), 1);
+        EXPECT_EQ (countOf (lines, "Change patch OK."), 1);
         EXPECT_EQ (main->loadAllActive, 0);
         EXPECT_EQ (main->patchLoadActive, 0);
         expectMemoryAsOnTheInstrument();

@@ -455,11 +455,8 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     // Replies held back from the previous request of this kind go out first.
     auto out = std::exchange (fault.held, {});
 
-    const bool dropped = reached (fault.dropIn);
-    const auto delay = std::find (fault.delayAt.begin(), fault.delayAt.end(), number);
-    const bool delayed = delay != fault.delayAt.end();
-    if (delayed)
-        fault.delayAt.erase (delay);
+    const bool dropped = listed (fault.dropAt, number);
+    const bool delayed = listed (fault.delayAt, number);
     const bool programChange = reached (fault.programChangeIn);
 
     if (programChange)
@@ -578,6 +575,15 @@ bool InstrumentModel::reached (int& countdown)
     return countdown >= 0 && countdown-- == 0;
 }
 
+bool InstrumentModel::listed (std::vector<int>& numbers, int number)
+{
+    const auto at = std::find (numbers.begin(), numbers.end(), number);
+    if (at == numbers.end())
+        return false;
+    numbers.erase (at);
+    return true;
+}
+
 bool InstrumentModel::use (int& counter)
 {
     if (counter == always)
@@ -599,7 +605,11 @@ void InstrumentModel::truncateNext (RequestKind kind, int keepBytes, int times)
 }
 
 void InstrumentModel::vanishOn (RequestKind kind, int skip) { faults[kind].vanishIn = juce::jmax (0, skip); }
-void InstrumentModel::dropOn (RequestKind kind, int skip) { faults[kind].dropIn = juce::jmax (0, skip); }
+void InstrumentModel::dropOn (RequestKind kind, int skip)
+{
+    auto& fault = faults[kind];
+    fault.dropAt.push_back (fault.requests + juce::jmax (0, skip));
+}
 void InstrumentModel::delayOn (RequestKind kind, int skip)
 {
     auto& fault = faults[kind];

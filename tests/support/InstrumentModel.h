@@ -119,7 +119,7 @@ public:
         attachTo. */
     void vanishOn (RequestKind, int skip = 0);
     /** The (skip + 1)-th request of that kind from now on gets no reply at all;
-        the requests before and after it are answered. */
+        the requests before and after it are answered. Each call drops one more. */
     void dropOn (RequestKind, int skip = 0);
     /** The replies to the (skip + 1)-th request of that kind from now on are held
         back and sent with the next request of that kind, ahead of its own replies:
@@ -152,8 +152,8 @@ private:
         int silent = 0, corrupt = 0, refuse = 0, truncate = 0;
         int keepBytes = 0;
         int vanishIn = -1;
-        int dropIn = -1;
         int requests = 0; // of this kind so far
+        std::vector<int> dropAt;  // request numbers that get no reply
         std::vector<int> delayAt; // request numbers whose replies are held back
         std::vector<Bytes> held;
         int programChangeIn = -1;
@@ -162,6 +162,8 @@ private:
 
     /** True when the countdown reaches this request; it then runs out. */
     static bool reached (int& countdown);
+    /** True when this request number is listed; it is then taken off the list. */
+    static bool listed (std::vector<int>& numbers, int number);
 
     std::vector<Bytes> answer (RequestKind kind, const Bytes& sent, bool refuse);
     static bool use (int& counter);
