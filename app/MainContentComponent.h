@@ -4,6 +4,7 @@
 #include "widgets/MessageTypes.h"
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
+#include "device/LatePatchCopies.h"
 #include "device/MidiDevices.h"
 #include "resources/UpdateImageData.h"
 #include "widgets/LookAndFeelCustom.h"
@@ -267,6 +268,7 @@ public:
     int loadRetryCount = 0;
     juce::uint8 loadBank = 0;
     juce::uint8 loadPatch = 0;
+    LatePatchCopies latePatchCopies; // answers to patch requests that were repeated
 
     int patchDumpActive = 0;
     int patchDumpMode = 0;

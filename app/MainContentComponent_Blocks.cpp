@@ -102,7 +102,7 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
     {
         const int masterTune = reply->highBytes[0] * 128 + reply->lowBytes[0];
         if (masterTune < 1024)
-            globalPage->setGlobalSetting (0, masterTune, false);
+            globalPage->masterTuneSlider->setValue (masterTune, juce::dontSendNotification);
 
         for (int n = 1; n <= 23 && n < reply->pairCount; ++n)
         {
@@ -313,18 +313,20 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
             patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
     };
 
+    // The second answer to a request that timed out and was repeated: it belongs
+    // neither to the slot awaited now nor, after the load, to the instrument's choice.
+    if (latePatchCopies.isLateCopy (bytes + 10))
+        return;
+
     if (patchLoadActive != 0)
     {
-        // A reply names its slot by its values 2 and 3. Only the awaited slot's reply
-        // is taken: a late copy of the patch before it, arriving beside the answer to
-        // its retry, must neither land in the awaited slot nor move the load on.
-        if (bytes[12] != loadBank || bytes[13] != loadPatch)
-            return;
-
+        // The reply carries no slot: it is the awaited one's, whatever its own
+        // values 2 and 3 say.
         if (! hasCompletePatchMemory())
             refillFromFactory();
 
         store (loadBank & 3, loadPatch & 0x7F);
+        latePatchCopies.stored (bytes + 10);
 
         if (patchLoadMode == 1)
         {

@@ -342,8 +342,14 @@ void MainContentComponent::applyProgramChange (int program)
     const bool init = pendingBankSelect == 4;
     const int bank = init ? currentBank : (pendingBankSelect & 3);
     const int patch = init ? currentPatch : (program & 0x7F);
-    loadBank = (juce::uint8) bank;
-    loadPatch = (juce::uint8) patch;
+
+    // A running load keeps its place: the patch chosen on the instrument is shown,
+    // and the slots still to be read are read all the same.
+    if (patchLoadActive == 0)
+    {
+        loadBank = (juce::uint8) bank;
+        loadPatch = (juce::uint8) patch;
+    }
 
     patchSelectorPanel->resetModifiedState();
     patchSelectorPanel->setCurrentPatch (bank & 3, patch);

@@ -4,6 +4,7 @@
 #include "app/MainContentComponent.h"
 
 #include "device/MidiEventLog.h"
+#include "device/SysexCodes.h"
 #include "pages/settings/allOther.h"
 #include "widgets/CustomComboBox.h"
 
@@ -203,23 +204,20 @@ void MainContentComponent::handleIncomingMidiMessage (juce::MidiInput*, const ju
 
     if (raw[0] == 0xF0)
     {
-        const int n = size - 2;
-        if (n < 6 || raw[1] != 0x00 || raw[2] != 0x20 || raw[3] != 0x54)
-            return;
-
         // Longer messages cannot be handed over whole: drop them rather than copy
         // past the staging buffer.
         if (size > CCustomMessage::dataSize)
             return;
 
-        const auto model = raw[4];
-        if (model == 0x7B || model == 0x7D)
+        // Only the instrument's maker's messages, of the two protocols the editor speaks.
+        const int n = size - 2;
+        if (isUpdateSysex (raw, size))
         {
             std::memcpy (updateReceiveBuffer, raw, (size_t) (n + 1));
             updateReceiveBuffer[n + 1] = 0xF7;
             postMessage (new CCustomMessage (MsgIncomingUpdateSysEx, (juce::uint16) (n + 2), updateReceiveBuffer));
         }
-        else if (model == 0x21 && raw[5] == 0x00)
+        else if (isEditorSysex (raw, size))
         {
             std::memcpy (sysexReceiveBuffer, raw, (size_t) (n + 1));
             sysexReceiveBuffer[n + 1] = 0xF7;

@@ -522,6 +522,7 @@ void MainContentComponent::requestCategory (int n)
 void MainContentComponent::requestPendingPatch()
 {
     startTimer (TimerPatches, 2000);
+    latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, loadBank & 3, loadPatch & 0x7F, 0xF7 });
 }
 

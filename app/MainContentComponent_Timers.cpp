@@ -178,9 +178,8 @@ void MainContentComponent::loadAllPatches()
     loadPatch = 0;
     patchLoadActive = 1;
     patchLoadMode = 2;
-    startTimer (TimerPatches, 2000);
     logStatus ("Start to load all patches:");
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, 0x00, 0x00, 0xF7 });
+    requestPendingPatch();
 }
 
 void MainContentComponent::onStepTimer (int timerID)

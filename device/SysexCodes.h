@@ -61,9 +61,23 @@ inline int sysexChecksum (const std::uint8_t* bytes, int first, int last, int st
     return sum & 0x7F;
 }
 
+/** True for a SysEx of the instrument's maker: F0 00 20 54 and at least eight
+    bytes in all. */
+inline bool hasManufacturerId (const std::uint8_t* bytes, int count)
+{
+    return bytes != nullptr && count >= 8 && bytes[0] == 0xF0 && bytes[1] == Sysex::ManufacturerId[0]
+           && bytes[2] == Sysex::ManufacturerId[1] && bytes[3] == Sysex::ManufacturerId[2];
+}
+
 /** True for an editor-protocol message: F0 00 20 54 21 00. */
 inline bool isEditorSysex (const std::uint8_t* bytes, int count)
 {
-    return bytes != nullptr && count >= 8 && bytes[0] == 0xF0 && bytes[1] == 0x00 && bytes[2] == 0x20
-           && bytes[3] == 0x54 && bytes[4] == SysexModelEditor && bytes[5] == 0x00;
+    return hasManufacturerId (bytes, count) && bytes[4] == SysexModelEditor && bytes[5] == 0x00;
+}
+
+/** True for a message of the firmware update's loader or flash protocol:
+    F0 00 20 54 7B or F0 00 20 54 7D. */
+inline bool isUpdateSysex (const std::uint8_t* bytes, int count)
+{
+    return hasManufacturerId (bytes, count) && (bytes[4] == SysexModelLoader || bytes[4] == SysexModelFlash);
 }

@@ -96,6 +96,7 @@ void FuzzEditor::reset()
 
     m.loadAllActive = m.patchLoadActive = m.patchLoadMode = m.loadRetryCount = 0;
     m.loadBank = m.loadPatch = 0;
+    m.latePatchCopies = LatePatchCopies();
     m.patchDumpActive = m.patchDumpMode = m.dumpRetryCount = 0;
     m.dumpBank = m.dumpPatch = 0;
     m.hardwareLoadActive = m.touchCurveLoadIndex = m.globalLoadActive = m.midiCcLoadActive = 0;

@@ -118,6 +118,31 @@ TEST_F (ChannelMessageTest, ProgramChangesFollowTheInstrumentsBankSelect)
         EXPECT_EQ (Bytes (sent.begin() + 8, sent.begin() + 10), (Bytes { 0x01, 0x62 }));
 }
 
+// The instrument's panel may choose a patch while the editor reads its memory: the
+// patch is shown, but the load goes on with the slot it awaits.
+TEST_F (ChannelMessageTest, AProgramChangeDuringALoadLeavesTheLoadWhereItWas)
+{
+    main->patchLoadActive = 1;
+    main->loadBank = 0;
+    main->loadPatch = 11;
+    receive ({ 0xB0, 0, 2 });
+    receive ({ 0xC0, 5 });
+    EXPECT_EQ (main->currentBank, 2);
+    EXPECT_EQ (main->currentPatch, 5);
+    EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
+    EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 5);
+    EXPECT_EQ (main->loadBank, 0);
+    EXPECT_EQ (main->loadPatch, 11);
+    EXPECT_EQ (main->patchLoadActive, 1);
+
+    // With no load running the slot becomes the load slot, as for an unasked patch.
+    main->patchLoadActive = 0;
+    receive ({ 0xB0, 0, 1 });
+    receive ({ 0xC0, 9 });
+    EXPECT_EQ (main->loadBank, 1);
+    EXPECT_EQ (main->loadPatch, 9);
+}
+
 TEST_F (ChannelMessageTest, NotesLightTheKeysOnTheirOwnChannelAndAreNotSentBack)
 {
     receive ({ 0x90, 60, 100 });

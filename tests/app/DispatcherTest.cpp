@@ -349,6 +349,34 @@ TEST_F (DispatcherTest, IncomingSysExReachesTheReaderThroughTheInputThread)
     EXPECT_EQ (main->midiLog->getNumRows(), rows + 1);
 }
 
+// A message laid out as the editor protocol but carrying another maker's id is
+// someone else's: it is neither logged nor read, whichever id byte differs.
+TEST_F (DispatcherTest, SysExWithAnotherManufacturerIdChangesNothing)
+{
+    const int settingBefore = main->globalPage->getGlobalSetting (1);
+    const int rows = main->midiLog->getNumRows();
+    main->stopTimer (TimerWatchdog);
+
+    for (const auto& id : { Bytes { 0x01, 0x20, 0x54 }, Bytes { 0x00, 0x21, 0x54 }, Bytes { 0x00, 0x20, 0x55 }, Bytes { 0x41, 0x10, 0x42 } })
+    {
+        auto m = frame ({ 0x02, 0x08, 0x00, 0x01, 0x00, settingBefore + 1, 0x00 }); // GLOBAL setting 1
+        std::copy (id.begin(), id.end(), m.begin() + 1);
+        instrument.send (m);
+    }
+    ASSERT_TRUE (instrument.waitUntilDelivered());
+    drainMessages();
+
+    EXPECT_EQ (main->globalPage->getGlobalSetting (1), settingBefore);
+    EXPECT_EQ (main->midiLog->getNumRows(), rows);
+    EXPECT_FALSE (main->isTimerRunning (TimerWatchdog));
+
+    // The same message with the instrument's id is taken.
+    instrument.send (frame ({ 0x02, 0x08, 0x00, 0x01, 0x00, settingBefore + 1, 0x00 }));
+    ASSERT_TRUE (instrument.waitUntilDelivered());
+    drainMessages();
+    EXPECT_EQ (main->globalPage->getGlobalSetting (1), settingBefore + 1);
+}
+
 TEST_F (DispatcherTest, TheReaderSeesAtMostItsWorkCopyOfAnOverlongMessage)
 {
     auto* message = new CCustomMessage (MsgIncomingSysEx, 0, 0, 0);

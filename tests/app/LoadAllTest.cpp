@@ -3,6 +3,7 @@
 #include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
@@ -251,7 +252,9 @@ TEST_F (LoadAllTest, FaultMatrix)
 
 // A reply that comes after its step timed out arrives beside the answer to the
 // retry; a lost one is answered by the retry alone. Either way every patch and
-// every category lands in the place it names, once, and the load goes on in step.
+// every category lands in the place it names, once, and the load goes on in step;
+// after the last patch the initial patch and the instrument's current one are
+// still taken.
 TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
 {
     using Fault = void (InstrumentModel::*) (RequestKind, int);
@@ -259,69 +262,196 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
     {
         SCOPED_TRACE (fault == &InstrumentModel::delayOn ? "late" : "lost");
         rebuild();
-        (model.*fault) (RequestKind::Patch, 130);   // B003
-        (model.*fault) (RequestKind::Category, 1);  // "Pads"
+        (model.*fault) (RequestKind::Patch, 130);     // B003
+        (model.*fault) (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
+        (model.*fault) (RequestKind::Category, 1);    // "Pads"
 
-        EXPECT_EQ (runLoadAll(), 2);
+        EXPECT_EQ (runLoadAll(), 3);
 
         const auto lines = statusLines();
         EXPECT_EQ (countOf (lines, "Load CATEGORY fail!"), 1);
-        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 1);
+        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
         EXPECT_EQ (countOf (lines, "Load CATEGORY OK!"), 1);
         EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+        EXPECT_EQ (countOf (lines, "Load init patch OK."), 1);
+        EXPECT_EQ (countOf (lines, "Change patch OK."), 1);
         EXPECT_FALSE (lines.contains ("Load all fail!"));
-        EXPECT_EQ (model.requestCount (RequestKind::Patch), 513);
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), 514);
         EXPECT_EQ (model.requestCount (RequestKind::Category), 4);
 
         expectMemoryAsOnTheInstrument();
         expectCategoriesAsOnTheInstrument();
         EXPECT_EQ (main->patchSelectorPanel->filterCombo.getNumItems(), 2);
+        EXPECT_EQ (main->currentBank, model.memory.currentBank);
+        EXPECT_EQ (main->currentPatch, model.memory.currentPatch);
     }
 }
 
-TEST_F (LoadAllTest, RepliesForAnotherPlaceThanTheAwaitedOneChangeNothing)
+// A patch reply carries no slot of its own: during a load it belongs to the slot
+// asked for, whatever its values 2 and 3 say.
+TEST_F (LoadAllTest, APatchReplyGoesToTheAwaitedSlotWhateverSlotItsValuesName)
 {
-    const auto c005 = model.respond (frame ({ 0x01, 0x01, 2, 4 })).front();
+    model.memory.patch (0, 9)[2] = 2; // A010 calls itself C050
+    model.memory.patch (0, 9)[3] = 49;
+    model.memory.patch (1, 2)[3] = 5; // B003 calls itself B006
+
+    EXPECT_EQ (runLoadAll(), 0);
+    expectMemoryAsOnTheInstrument();
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512);
+    EXPECT_FALSE (statusLines().contains ("Load all fail!"));
+
+    // The same for "Load from Nelvor" of one patch and of a bank, A010 chosen.
+    main->patchSelectorPanel->setCurrentPatch (0, 9);
+    const auto bankA = main->patchMemory.begin() + MainContentComponent::patchStart (0, 0);
+    for (int scope : { TransferScopePatch, TransferScopeBank })
+    {
+        SCOPED_TRACE (scope);
+        std::fill (bankA, bankA + 128 * 188, 0);
+        model.clearRequestLog();
+        main->transferScope = scope;
+        main->loadPatchesFromDevice();
+        runUntilQuiet();
+
+        EXPECT_EQ (main->patchLoadActive, 0);
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), scope == TransferScopeBank ? 128 : 1);
+        EXPECT_TRUE (std::equal (bankA + 9 * 188, bankA + 10 * 188, model.memory.patch (0, 9)));
+    }
+    expectMemoryAsOnTheInstrument();
+}
+
+TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNothing)
+{
     const auto bass = model.respond (frame ({ 0x03, 0x15, 0, 0x18 })).front();
-    model.silentFor (RequestKind::Patch);
     model.silentFor (RequestKind::Category);
 
     main->fire (TimerConnect);
     main->stopTimer (TimerLoadAllStart);
     runUntilQuiet();
 
-    auto receive = [this] (const Bytes& message)
-    {
-        instrument.send (message);
-        EXPECT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
-    };
-
-    // A bank load awaits A001; C005 comes.
-    main->loadAllPatches();
-    runUntilQuiet();
-    const auto memory = main->patchMemory;
-    const auto sent = instrument.getSentCount();
-    receive (c005);
-    EXPECT_EQ (main->patchMemory, memory);
-    EXPECT_EQ (main->patchLoadActive, 1);
-    EXPECT_EQ (main->loadBank, 0);
-    EXPECT_EQ (main->loadPatch, 0);
-    EXPECT_EQ (instrument.getSentCount(), sent);
-    main->patchLoadActive = 0;
-
     // The category load awaits category 1; category 0 comes, then again with no load.
     main->categoryLoadIndex = 1;
     main->requestCategory (1);
+    const auto sent = instrument.getSentCount();
     const int categories = main->categoryManager->getCategoryCount();
     for (int loading : { 1, 0 })
     {
         main->categoryLoadActive = loading;
-        receive (bass);
+        instrument.send (bass);
+        EXPECT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
         EXPECT_EQ (main->categoryManager->getCategoryCount(), categories);
         EXPECT_EQ (main->categoryLoadIndex, 1);
         EXPECT_FALSE (statusLines().contains ("Load CATEGORY OK!"));
-        EXPECT_EQ (instrument.getSentCount(), sent + 1);
+        EXPECT_EQ (instrument.getSentCount(), sent);
+    }
+}
+
+// The user goes on working while a bank loads; the answer to the repeated request
+// for the bank's last patch comes after the load has ended. It is a copy of what
+// was just stored, not a patch chosen on the instrument: the user's patch and
+// edits stay.
+TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
+{
+    EXPECT_EQ (runLoadAll(), 0);
+    ASSERT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
+    const auto bankC = main->patchMemory.begin() + MainContentComponent::patchStart (2, 0);
+    std::fill (bankC, bankC + 128 * 188, 0);
+
+    model.delayOn (RequestKind::Patch, 127); // C128
+    main->transferScope = TransferScopeBank;
+    main->loadPatchesFromDevice();
+
+    main->patchSelectorPanel->setCurrentPatch (0, 4);
+    post (MsgSelectPatch, 0, 4);
+    post (MsgSetPatchParam, 4, 77, 0);
+    runUntilQuiet();
+
+    ASSERT_TRUE (main->isTimerRunning (TimerPatches));
+    main->fire (TimerPatches);
+    runUntilQuiet();
+
+    EXPECT_EQ (main->patchLoadActive, 0);
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512 + 129);
+    EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
+    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1); // the load-all's own
+    expectMemoryAsOnTheInstrument();
+
+    EXPECT_EQ (main->currentBank, 0);
+    EXPECT_EQ (main->currentPatch, 4);
+    EXPECT_EQ (main->editBuffer[4], 77);
+    EXPECT_TRUE (main->editBufferModified);
+    EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 0);
+    EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 4);
+    EXPECT_TRUE (main->patchSelectorPanel->isModified());
+
+    // Only the one copy due is dropped: C128 chosen on the instrument later is taken.
+    model.memory.currentBank = 2;
+    model.memory.currentPatch = 127;
+    instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
+    EXPECT_TRUE (instrument.waitUntilDelivered());
+    drainMessages();
+    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 2);
+    EXPECT_EQ (main->currentBank, 2);
+    EXPECT_EQ (main->currentPatch, 127);
+}
+
+// Everything at once: a patch that names another slot, the instrument's panel
+// choosing C006 after the 11th patch, and late copies: of that odd patch, of the
+// very last patch and, run by run, of each step before the patches. The load reads
+// every slot and every category, and ends on the patch the instrument has chosen.
+TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStride)
+{
+    const struct
+    {
+        RequestKind kind;
+        int skip;
+        const char* timeoutText;
+    } lateSteps[] = {
+        { RequestKind::Versions, 0, "Load version fail! Retry..." },
+        { RequestKind::Macro, 0, "Load MACRO fail!" },
+        { RequestKind::Global, 0, "Load GLOBAL fail!" },
+        { RequestKind::MidiCc, 0, "Load MIDI CC fail!" },
+        { RequestKind::Hardware, 3, "Load HARDWARE fail!" },
+        { RequestKind::Hardware, 5, "Load HARDWARE fail!" }, // the last curve and the settings after it
+        { RequestKind::Category, 1, "Load CATEGORY fail!" },
+    };
+
+    model.memory.patch (1, 2)[2] = 3; // B003 calls itself D101
+    model.memory.patch (1, 2)[3] = 100;
+
+    for (const auto& late : lateSteps)
+    {
+        SCOPED_TRACE (juce::String (late.timeoutText) + " " + juce::String (late.skip));
+        rebuild();
+        model.memory.currentBank = 0;
+        model.memory.currentPatch = 30;
+
+        model.delayOn (late.kind, late.skip);
+        model.delayOn (RequestKind::Patch, 130);     // B003
+        model.delayOn (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
+        model.changeProgramOn (RequestKind::Patch, 10, 2, 5);
+
+        runLoadAll();
+
+        const auto lines = statusLines();
+        EXPECT_FALSE (lines.contains ("Load all fail!"));
+        EXPECT_EQ (countOf (lines, late.timeoutText), 1);
+        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
+        EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+        EXPECT_EQ (countOf (lines, "Load init patch OK."), 1);
+        EXPECT_EQ (countOf (lines, "Change patch OK."), 1);
+        EXPECT_EQ (main->loadAllActive, 0);
+        EXPECT_EQ (main->patchLoadActive, 0);
+        expectMemoryAsOnTheInstrument();
+        expectCategoriesAsOnTheInstrument();
+
+        EXPECT_EQ (main->currentBank, 2);
+        EXPECT_EQ (main->currentPatch, 5);
+        EXPECT_FALSE (main->editBufferModified);
+        EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
+        EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 5);
+        for (int i = 0; i < 178; ++i)
+            ASSERT_EQ (main->editBuffer[i], model.memory.patch (2, 5)[i]) << i;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "MainComponentFixture.h"
+#include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
 
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
@@ -66,6 +68,8 @@ protected:
         const int rows = main->midiLog->getNumRows();
         return rows > 0 ? main->midiLog->getStore().getRowText (rows - 1) : juce::String();
     }
+
+    InstrumentModel model; // answers only where a test attaches it
 };
 
 TEST_F (ProtocolTest, RequestSendersProduceTheirBytes)
@@ -256,6 +260,52 @@ TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
     receive (frame ({ 0x7F, 0x01 }));
     EXPECT_EQ (main->patchDumpActive, 0);
     EXPECT_EQ (lastLogRow(), "Dump patch fail.Exit dump");
+}
+
+// "Save to Nelvor" of all patches: every slot goes out once, A001 to D128 in
+// order, each on the acknowledgement of the one before, and the instrument then
+// holds the editor's memory.
+TEST_F (ProtocolTest, SavingAllPatchesSendsEverySlotOnceInOrder)
+{
+    model.attachTo (instrument);
+    for (size_t i = 0; i < main->patchMemory.size(); ++i)
+        main->patchMemory[i] = (int) ((i * 7 + i / 188) % 128);
+    main->selectPatch (0, 0);
+    drainMessages();
+    instrument.clearSent();
+
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0);
+    EXPECT_TRUE (pumpUntil ([this] { return main->patchDumpActive == 0; }, 20000));
+    drainMessages();
+
+    std::vector<int> slots;
+    for (const auto& m : instrument.getSent())
+        if (InstrumentModel::classify (m) == RequestKind::PatchDump)
+            slots.push_back (m[8] << 8 | m[9]);
+    ASSERT_EQ (slots.size(), (size_t) 512);
+    for (int k = 0; k < 512; ++k)
+        ASSERT_EQ (slots[(size_t) k], (k / 128) << 8 | (k % 128)) << k;
+    EXPECT_EQ (model.memory.patches, main->patchMemory);
+    EXPECT_EQ (lastLogRow(), "Dump all patches OK.");
+}
+
+// The master tune runs 0..1023: a GLOBAL reply with more leaves it as it was (not
+// at the knob's end), and still sets the other settings.
+TEST_F (ProtocolTest, AGlobalReplyTakesTheMasterTuneOnlyBelow1024)
+{
+    const auto globalRequest = frame ({ 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 });
+    const struct { int sent, shown; } cases[] = { { 500, 500 }, { 1024, 500 }, { 0x3FFF, 500 }, { 1023, 1023 }, { 0, 0 } };
+
+    int setting1 = 1;
+    for (const auto& c : cases)
+    {
+        model.memory.global[0] = c.sent;
+        model.memory.global[1] = ++setting1;
+        receive (model.respond (globalRequest).front());
+        EXPECT_EQ (main->globalPage->getGlobalSetting (0), c.shown) << c.sent;
+        EXPECT_EQ (main->globalPage->getGlobalSetting (1), setting1) << c.sent;
+        EXPECT_EQ (lastLogRow(), "Load Global data OK.");
+    }
 }
 
 TEST_F (ProtocolTest, ARefusedPatchEndsAnAllPatchesDump)

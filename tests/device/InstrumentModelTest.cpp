@@ -271,6 +271,23 @@ TEST (InstrumentModel, ALateReplyComesWithTheNextRequestOfItsKind)
     EXPECT_EQ (only (model.respond (patchRequest (0, 2))), a003);
 }
 
+TEST (InstrumentModel, APanelProgramChangeFollowsItsRequestsRepliesOnTheOutChannel)
+{
+    InstrumentModel model;
+    model.memory.global[2] = 3;
+    const auto a002 = only (model.respond (patchRequest (0, 1)));
+    model.changeProgramOn (RequestKind::Patch, 1, 2, 5);
+
+    EXPECT_EQ (model.respond (patchRequest (0, 0)).size(), 1u);
+    EXPECT_EQ (model.respond (patchRequest (0, 1)), (std::vector<Bytes> { a002, Bytes { 0xB3, 0x00, 0x02 }, Bytes { 0xC3, 0x05 } }));
+    EXPECT_EQ (model.memory.currentBank, 2);
+    EXPECT_EQ (model.memory.currentPatch, 5);
+    EXPECT_EQ (model.respond (patchRequest (0, 1)).size(), 1u);
+
+    // The current-patch request now answers with C006.
+    EXPECT_EQ (only (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })))[13], 5);
+}
+
 namespace
 {
 /** Collects what the instrument's thread delivers to the editor's input. */

@@ -443,6 +443,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     log.push_back (kind);
 
     auto& fault = faults[kind];
+    const int number = fault.requests++;
 
     if (reached (fault.vanishIn))
     {
@@ -454,11 +455,30 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     // Replies held back from the previous request of this kind go out first.
     auto out = std::exchange (fault.held, {});
 
-    const bool dropped = reached (fault.dropIn);
-    const bool delayed = reached (fault.delayIn);
+    const bool dropped = listed (fault.dropAt, number);
+    const bool delayed = listed (fault.delayAt, number);
+    const bool programChange = reached (fault.programChangeIn);
+
+    if (programChange)
+    {
+        memory.currentBank = fault.programBank;
+        memory.currentPatch = fault.programPatch;
+    }
+
+    auto selectOnPanel = [&]
+    {
+        if (! programChange)
+            return;
+        const int channel = memory.global[2] & 0x0F;
+        out.push_back ({ (juce::uint8) (0xB0 | channel), 0x00, b7 (fault.programBank) });
+        out.push_back ({ (juce::uint8) (0xC0 | channel), b7 (fault.programPatch) });
+    };
 
     if (dropped || use (fault.silent))
+    {
+        selectOnPanel();
         return out;
+    }
 
     auto replies = answer (kind, sent, use (fault.refuse));
 
@@ -476,6 +496,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     else
         out.insert (out.end(), replies.begin(), replies.end());
 
+    selectOnPanel();
     return out;
 }
 
@@ -554,6 +575,15 @@ bool InstrumentModel::reached (int& countdown)
     return countdown >= 0 && countdown-- == 0;
 }
 
+bool InstrumentModel::listed (std::vector<int>& numbers, int number)
+{
+    const auto at = std::find (numbers.begin(), numbers.end(), number);
+    if (at == numbers.end())
+        return false;
+    numbers.erase (at);
+    return true;
+}
+
 bool InstrumentModel::use (int& counter)
 {
     if (counter == always)
@@ -575,8 +605,24 @@ void InstrumentModel::truncateNext (RequestKind kind, int keepBytes, int times)
 }
 
 void InstrumentModel::vanishOn (RequestKind kind, int skip) { faults[kind].vanishIn = juce::jmax (0, skip); }
-void InstrumentModel::dropOn (RequestKind kind, int skip) { faults[kind].dropIn = juce::jmax (0, skip); }
-void InstrumentModel::delayOn (RequestKind kind, int skip) { faults[kind].delayIn = juce::jmax (0, skip); }
+void InstrumentModel::dropOn (RequestKind kind, int skip)
+{
+    auto& fault = faults[kind];
+    fault.dropAt.push_back (fault.requests + juce::jmax (0, skip));
+}
+void InstrumentModel::delayOn (RequestKind kind, int skip)
+{
+    auto& fault = faults[kind];
+    fault.delayAt.push_back (fault.requests + juce::jmax (0, skip));
+}
+
+void InstrumentModel::changeProgramOn (RequestKind kind, int skip, int bank, int patch)
+{
+    auto& fault = faults[kind];
+    fault.programChangeIn = juce::jmax (0, skip);
+    fault.programBank = bank;
+    fault.programPatch = patch;
+}
 void InstrumentModel::clearFaults() { faults.clear(); }
 
 void InstrumentModel::setPatchAnswers (bool shortAck, bool shortRefusal)

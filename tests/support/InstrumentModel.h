@@ -119,13 +119,19 @@ public:
         attachTo. */
     void vanishOn (RequestKind, int skip = 0);
     /** The (skip + 1)-th request of that kind from now on gets no reply at all;
-        the requests before and after it are answered. */
+        the requests before and after it are answered. Each call drops one more. */
     void dropOn (RequestKind, int skip = 0);
     /** The replies to the (skip + 1)-th request of that kind from now on are held
         back and sent with the next request of that kind, ahead of its own replies:
         a reply that comes so late that its step has timed out and asked again, so
-        that the editor receives it twice. */
+        that the editor receives it twice. Each call holds back one more request's
+        replies. */
     void delayOn (RequestKind, int skip = 0);
+    /** Right after its replies to the (skip + 1)-th request of that kind from now
+        on, the instrument's own panel selects (bank, patch): it becomes the current
+        patch, and the instrument sends bank select and program change on its MIDI
+        out channel (GLOBAL setting 2). */
+    void changeProgramOn (RequestKind, int skip, int bank, int patch);
     void clearFaults();
 
     /** How patch dumps are answered: by default 7E 00 01 (the form a bank or
@@ -146,13 +152,18 @@ private:
         int silent = 0, corrupt = 0, refuse = 0, truncate = 0;
         int keepBytes = 0;
         int vanishIn = -1;
-        int dropIn = -1;
-        int delayIn = -1;
+        int requests = 0; // of this kind so far
+        std::vector<int> dropAt;  // request numbers that get no reply
+        std::vector<int> delayAt; // request numbers whose replies are held back
         std::vector<Bytes> held;
+        int programChangeIn = -1;
+        int programBank = 0, programPatch = 0;
     };
 
     /** True when the countdown reaches this request; it then runs out. */
     static bool reached (int& countdown);
+    /** True when this request number is listed; it is then taken off the list. */
+    static bool listed (std::vector<int>& numbers, int number);
 
     std::vector<Bytes> answer (RequestKind kind, const Bytes& sent, bool refuse);
     static bool use (int& counter);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+/** Tells the late copies of patch replies from the replies that a patch load
+    waits for.
+
+    A patch reply carries no slot: the editor stores it in the slot it asked for,
+    whatever the patch's own values 2 and 3 say. When a request times out and is
+    sent again, the instrument may still answer both, so one answer more than
+    needed arrives, after the first was stored and the load has moved on to the
+    next slot or has ended. Taken, it would land in the wrong slot and shift the
+    load by one, or pass for the patch chosen on the instrument.
+
+    Such a copy is known by two things: answers to a repeated request are still
+    due, and it repeats the reply stored last, value for value. The instrument
+    answers in order, so any other reply shows that the missing answers were lost
+    and no copy will follow. */
+class LatePatchCopies
+{
+public:
+    static constexpr int numValues = 188;
+
+    /** A request for slot (bank, patch) went out: the first one or a repeat. */
+    void requestSent (int bank, int patch) noexcept;
+
+    /** A reply with a good checksum arrived with these 188 values. True when it
+        is a late copy, to be dropped; any other reply ends the wait for copies. */
+    bool isLateCopy (const std::uint8_t* values) noexcept;
+
+    /** The reply with these values was stored in the slot asked for last. */
+    void stored (const std::uint8_t* values) noexcept;
+
+    /** How many copies of the reply stored last may still come. */
+    int getCopiesDue() const noexcept { return copiesDue; }
+
+private:
+    int awaitedSlot = -1;
+    int requestsForAwaited = 0;
+    int copiesDue = 0;
+    std::array<std::uint8_t, numValues> lastStored {};
+};
