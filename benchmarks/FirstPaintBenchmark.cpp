@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -162,53 +163,61 @@ void BM_TimeToFirstPaint (benchmark::State& state)
     }
 
     const auto path = editorPath();
-    double editorCpuSeconds = 0.0;
+
+    double editorCpuSeconds = 0.0, fastestSeconds = 0.0;
 
     for (auto _ : state)
     {
-        const auto start = Clock::now();
-        const pid_t pid = startEditor (path);
-        if (pid < 0)
+        // Only one editor runs on a machine: while another one runs (a test's, for
+        // a moment), the one started here quits at once, and it is started again.
+        bool painted = false, quit = true;
+        double seconds = 0.0;
+        for (const auto firstTry = Clock::now(); quit && Clock::now() - firstTry < std::chrono::seconds (60);)
         {
-            state.SkipWithError (("could not start " + path).c_str());
-            break;
-        }
+            const auto start = Clock::now();
+            const pid_t pid = startEditor (path);
+            if (pid < 0)
+                break;
 
-        bool painted = false, quit = false;
-        while (! painted && ! quit && Clock::now() - start < std::chrono::seconds (20))
-        {
-            if (const Window window = findWindowNamed (display, root, windowTitle))
-                painted = showsFirstFrame (display, window);
-
-            if (! painted)
+            quit = false;
+            while (! painted && ! quit && Clock::now() - start < std::chrono::seconds (20))
             {
-                quit = waitpid (pid, nullptr, WNOHANG) == pid;
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                if (const Window window = findWindowNamed (display, root, windowTitle))
+                    painted = showsFirstFrame (display, window);
+
+                if (! painted)
+                {
+                    quit = waitpid (pid, nullptr, WNOHANG) == pid;
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
             }
-        }
-        const auto seconds = std::chrono::duration<double> (Clock::now() - start).count();
-        if (painted)
-            editorCpuSeconds += cpuSecondsOf (pid);
+            seconds = std::chrono::duration<double> (Clock::now() - start).count();
 
-        if (quit)
-        {
-            // Only one editor runs on a machine: a second one quits at once.
-            state.SkipWithError ("the editor quit before its first paint (is another editor running on this machine?)");
-            break;
+            if (painted)
+                editorCpuSeconds += cpuSecondsOf (pid);
+            if (quit)
+                std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            else
+                stopEditor (display, pid);
         }
 
-        stopEditor (display, pid);
         if (! painted)
         {
-            state.SkipWithError ("no first paint within 20 s");
+            state.SkipWithError (quit ? "the editor kept quitting before its first paint (another editor runs on this machine)"
+                                      : ("no first paint within 20 s from " + path).c_str());
             break;
         }
         state.SetIterationTime (seconds);
+        fastestSeconds = fastestSeconds == 0.0 ? seconds : std::min (fastestSeconds, seconds);
     }
 
-    // What the editor itself spent until then, which a busy machine stretches less.
+    // The fastest start, and what the editor itself spent until its first frame:
+    // both are stretched less than the mean by a busy machine.
     if (state.iterations() > 0)
+    {
+        state.counters["fastest_ms"] = fastestSeconds * 1000.0;
         state.counters["editor_cpu_ms"] = editorCpuSeconds / (double) state.iterations() * 1000.0;
+    }
     XCloseDisplay (display);
 }
 BENCHMARK (BM_TimeToFirstPaint)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (10);
