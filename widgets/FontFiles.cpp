@@ -39,9 +39,15 @@ std::vector<Face> listFaces()
 {
     std::vector<Face> faces;
 
+    // A configuration of its own, freed as soon as the list is read: the list is
+    // all that is needed of it.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr)
+        return faces;
+
     FcPattern* any = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild (FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_OUTLINE, nullptr);
-    FcFontSet* found = FcFontList (nullptr, any, objects);
+    FcFontSet* found = FcFontList (config, any, objects);
 
     for (int i = 0; found != nullptr && i < found->nfont; ++i)
     {
@@ -67,6 +73,7 @@ std::vector<Face> listFaces()
         FcFontSetDestroy (found);
     FcObjectSetDestroy (objects);
     FcPatternDestroy (any);
+    FcConfigDestroy (config);
 
     std::sort (faces.begin(), faces.end(), [] (const Face& a, const Face& b)
     {
