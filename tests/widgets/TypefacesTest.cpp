@@ -137,8 +137,9 @@ TEST (Typefaces, TheLookOpensTheFilesOfItsOwnTypefacesOnlyNotEveryFontOnTheMachi
         testing::ExitedWithCode (0), "");
 }
 
-// Each typeface is loaded from its own file, named, chosen and drawn as the
-// framework's own font list would.
+// Each typeface that the framework's own font list knows is loaded from its own
+// file, named, chosen and drawn as the framework would. (The system may know
+// typefaces in folders that the framework does not read.)
 TEST (Typefaces, ATypefaceLoadedFromItsOwnFileDrawsAsTheFrameworksOwn)
 {
     const juce::String text (juce::CharPointer_UTF8 (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
@@ -146,11 +147,7 @@ TEST (Typefaces, ATypefaceLoadedFromItsOwnFileDrawsAsTheFrameworksOwn)
 
     const auto families = juce::Font::findAllTypefaceNames();
     ASSERT_TRUE (families.contains (Typefaces::defaultStandIn()));
-
-    juce::StringArray listed;
-    for (const auto& face : FontFiles::installedFaces())
-        listed.addIfNotAlreadyThere (face.family);
-    EXPECT_EQ (listed, families);
+    ASSERT_TRUE (families.contains (Typefaces::arialStandIn()));
 
     for (const auto& family : families)
     {
@@ -160,6 +157,11 @@ TEST (Typefaces, ATypefaceLoadedFromItsOwnFileDrawsAsTheFrameworksOwn)
             if (face.family == family)
                 stylesListed.addIfNotAlreadyThere (face.style);
         EXPECT_EQ (stylesListed, styles) << family;
+
+        // A style that the family lacks: its first one.
+        const auto* other = FontFiles::findFace (family, "No Such Style");
+        ASSERT_NE (other, nullptr) << family;
+        EXPECT_EQ (other->style, juce::Font::getDefaultTypefaceForFont (juce::Font (family, "No Such Style", 10.0f))->getStyle()) << family;
 
         for (const auto& style : styles)
         {
