@@ -10,7 +10,8 @@
     for them: for "Arial" its metric twin, for any other name the default typeface
     or, where that is missing too, its stand-in. The framework draws a text with one
     typeface, so the default stand-in also has the full-width colon (U+FF1A) that
-    some texts use. */
+    some texts use. On Linux the typefaces are looked up and loaded with FontFiles,
+    which spares the start the framework's reading of every font file. */
 namespace Typefaces
 {
 /** The family that "Arial" is drawn with when the system lacks it. */

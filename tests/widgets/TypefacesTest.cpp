@@ -58,3 +58,139 @@ TEST (Typefaces, TheApplicationLookDrawsInTheStandInsOwnStyleWithEveryGlyphItsTe
     EXPECT_EQ (heading->getName(), "Liberation Sans");
     EXPECT_EQ (heading->getStyle(), "Bold");
 }
+
+#if JUCE_LINUX
+ #include "widgets/FontFiles.h"
+
+ #include <cerrno>
+ #include <cstdlib>
+ #include <cstring>
+ #include <iostream>
+ #include <map>
+ #include <set>
+ #include <sys/inotify.h>
+ #include <unistd.h>
+
+namespace
+{
+// The font files opened while the application look finds the typefaces of its
+// texts: the default one and "Arial", each regular and bold.
+std::set<std::string> fontFilesOpenedByTheLook()
+{
+    const int events = inotify_init1 (IN_NONBLOCK);
+    if (events < 0)
+    {
+        std::cerr << "cannot watch the font folders: " << std::strerror (errno) << std::endl;
+        return {};
+    }
+    std::map<int, juce::File> folders;
+    for (const auto* root : { "/usr/share/fonts", "/usr/local/share/fonts", "~/.local/share/fonts", "~/.fonts" })
+    {
+        const juce::File top { juce::String (root) };
+        if (! top.isDirectory())
+            continue;
+        folders[inotify_add_watch (events, top.getFullPathName().toRawUTF8(), IN_OPEN)] = top;
+        for (const auto& entry : juce::RangedDirectoryIterator (top, true, "*", juce::File::findDirectories))
+            folders[inotify_add_watch (events, entry.getFile().getFullPathName().toRawUTF8(), IN_OPEN)] = entry.getFile();
+    }
+
+    {
+        juce::userLookAnddFeel_V4Custom look;
+        const juce::String text (juce::CharPointer_UTF8 ("Valid Range\xef\xbc\x9a"));
+        for (const auto& family : { juce::Font::getDefaultSansSerifFontName(), juce::String ("Arial") })
+            for (const auto* style : { "Regular", "Bold" })
+                look.getTypefaceForFont (juce::Font (family, style, 15.0f))->getStringWidth (text);
+    }
+
+    std::set<std::string> opened;
+    char buffer[65536];
+    for (ssize_t size; (size = read (events, buffer, sizeof (buffer))) > 0;)
+    {
+        // Each event is followed by the name of the file, padded to its length.
+        inotify_event event {};
+        for (const char* p = buffer; p < buffer + size; p += sizeof (event) + event.len)
+        {
+            std::memcpy (&event, p, sizeof (event));
+            if ((event.mask & IN_ISDIR) == 0 && event.len > 0)
+                opened.insert (folders[event.wd].getChildFile (p + sizeof (event)).getFullPathName().toStdString());
+        }
+    }
+    close (events);
+    return opened;
+}
+} // namespace
+
+// The framework's own font list opens every font file on the machine the first
+// time that a process draws a text, which holds up the window's first paint.
+TEST (Typefaces, TheLookOpensTheFilesOfItsOwnTypefacesOnlyNotEveryFontOnTheMachine)
+{
+    // That list is read once a process: look in a fresh one.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            const auto opened = fontFilesOpenedByTheLook();
+            for (const auto& file : opened)
+                std::cerr << "opened " << file << "\n";
+            std::cerr << opened.size() << " font files opened" << std::endl;
+            std::_Exit (! opened.empty() && opened.size() <= 4 ? 0 : 1);
+        },
+        testing::ExitedWithCode (0), "");
+}
+
+// Each typeface that the framework's own font list knows is loaded from its own
+// file, named, chosen and drawn as the framework would. (The system may know
+// typefaces in folders that the framework does not read.)
+TEST (Typefaces, ATypefaceLoadedFromItsOwnFileDrawsAsTheFrameworksOwn)
+{
+    const juce::String text (juce::CharPointer_UTF8 (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                                                     "abcdefghijklmnopqrstuvwxyz{|}~\xef\xbc\x9a AVAWATLTLYPAToTaVaWeYoFA"));
+
+    const auto families = juce::Font::findAllTypefaceNames();
+    ASSERT_TRUE (families.contains (Typefaces::defaultStandIn()));
+    ASSERT_TRUE (families.contains (Typefaces::arialStandIn()));
+
+    for (const auto& family : families)
+    {
+        const auto styles = juce::Font::findAllTypefaceStyles (family);
+        juce::StringArray stylesListed;
+        for (const auto& face : FontFiles::installedFaces())
+            if (face.family == family)
+                stylesListed.addIfNotAlreadyThere (face.style);
+        EXPECT_EQ (stylesListed, styles) << family;
+
+        // A style that the family lacks: its first one.
+        const auto* other = FontFiles::findFace (family, "No Such Style");
+        ASSERT_NE (other, nullptr) << family;
+        EXPECT_EQ (other->style, juce::Font::getDefaultTypefaceForFont (juce::Font (family, "No Such Style", 10.0f))->getStyle()) << family;
+
+        for (const auto& style : styles)
+        {
+            const auto* face = FontFiles::findFace (family, style);
+            ASSERT_NE (face, nullptr) << family << " " << style;
+            const auto loaded = FontFiles::load (*face);
+            ASSERT_NE (loaded, nullptr) << family << " " << style;
+            const auto framework = juce::Typeface::createSystemTypefaceFor (juce::Font (family, style, 10.0f));
+
+            EXPECT_EQ (loaded->getName(), framework->getName());
+            EXPECT_EQ (loaded->getStyle(), framework->getStyle());
+            EXPECT_EQ (loaded->getAscent(), framework->getAscent()) << family << " " << style;
+            EXPECT_EQ (loaded->getDescent(), framework->getDescent()) << family << " " << style;
+
+            juce::Array<int> loadedGlyphs, frameworkGlyphs;
+            juce::Array<float> loadedOffsets, frameworkOffsets;
+            loaded->getGlyphPositions (text, loadedGlyphs, loadedOffsets);
+            framework->getGlyphPositions (text, frameworkGlyphs, frameworkOffsets);
+            EXPECT_EQ (loadedGlyphs, frameworkGlyphs) << family << " " << style;
+            EXPECT_EQ (loadedOffsets, frameworkOffsets) << family << " " << style;
+
+            for (const auto glyph : frameworkGlyphs)
+            {
+                juce::Path loadedOutline, frameworkOutline;
+                loaded->getOutlineForGlyph (glyph, loadedOutline);
+                framework->getOutlineForGlyph (glyph, frameworkOutline);
+                EXPECT_TRUE (loadedOutline == frameworkOutline) << family << " " << style << " glyph " << glyph;
+            }
+        }
+    }
+}
+#endif
