@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Windows program and its tests with MinGW into build-windows/.
+# Builds the Windows program and its tests with MinGW into build-windows/, as a
+# Release build: build-windows/NelvorEditor.exe is the program to hand out (it
+# needs no DLL but Windows' own), and the tests run on that same build.
 #
 #   scripts/windows.sh            build only (build-windows/NelvorEditor.exe)
 #   scripts/windows.sh --test     then run the test programs under wine
 #   scripts/windows.sh --smoke    then start NelvorEditor.exe under wine and check
 #                                 that its window comes up, then close it
+#   scripts/windows.sh --jobs N   build and test with N jobs (default: all cores,
+#                                 or NELVOR_JOBS)
 #
 # --test and --smoke can be given together. Wine runs inside a virtual X server
 # started here, with a wine prefix of its own in build-windows/wine. The exit
@@ -14,22 +18,25 @@ cd "$(dirname "$0")/.."
 
 run_tests=0
 run_smoke=0
-for arg in "$@"; do
-    case "$arg" in
+jobs=${NELVOR_JOBS:-$(nproc)}
+usage() { echo "usage: $0 [--test] [--smoke] [--jobs N]" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+    case "$1" in
         --test) run_tests=1 ;;
         --smoke) run_smoke=1 ;;
-        *) echo "usage: $0 [--test] [--smoke]" >&2; exit 2 ;;
+        --jobs) [ $# -ge 2 ] || usage; jobs=$2; shift ;;
+        *) usage ;;
     esac
+    shift
 done
 
 "$PWD/scripts/setup-deps.sh" --windows
 
 build_dir=$PWD/build-windows
-jobs=${NELVOR_JOBS:-$(nproc)}
 
 NELVOR_JOBS=$jobs bash scripts/windows-deps.sh "$build_dir/deps/prefix"
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows/mingw-w64-x86_64.cmake" \
     -DNELVOR_WINDOWS_PREFIX="$build_dir/deps/prefix"
 cmake --build "$build_dir" --parallel "$jobs"
@@ -45,7 +52,10 @@ fi
 wine_dir=/usr/lib/wine
 export WINEPREFIX=$build_dir/wine
 export WINEARCH=win64
-export WINEDEBUG=-all
+# Wine's own messages stay quiet but for what the programs write to the debug
+# output: that is where JUCE reports a failed assertion or a leaked object, and
+# ctest fails a test program on those reports.
+export WINEDEBUG=-all,warn+seh
 # No Mono or Gecko: their download questions would wait for an answer forever.
 # No sound driver: the virtual display has no sound card, and the editor finds no
 # MIDI ports there either way.

@@ -333,7 +333,7 @@ TEST_F (UpdateProcessTest, RefusedSourcesSayWhyAndLeaveNothingOpen)
     };
     const Case cases[] = {
         { "1 MB resource with firmware 2", Connected, [] { return makeUpdateFile ("r1f2", 0x100000, false, 0xE0000); }, "File size is not correct!", {} },
-        { "missing file", Connected, [] { return juce::File ("/nonexistent/nelvor.bin"); }, "Error opening file!", {} },
+        { "missing file", Connected, [] { return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nonexistent/nelvor.bin"); }, "Error opening file!", {} },
         { "firmware 2 alone, wrong sum", Connected, [] { return makeUpdateFile ("x1", 0, false, 0xE0000, PartFirmware2); },
           "Not valid update file! Exit 1", { "The checksum of firmware 2 is not correct! Ignore" } },
         { "resource alone, wrong tag", Connected, [] { return makeUpdateFile ("x2", 0x8000, false, 0, 0, PartResource); },

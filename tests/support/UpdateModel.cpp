@@ -47,6 +47,9 @@ Bytes UpdateModel::nextReadBackReply()
 
     auto body = UpdateFormat::packSevenInEight (data.data(), (int) data.size());
     Bytes r { 0xF0, 0x00, 0x20, 0x54, 0x7D, 0x01, 0x00 };
+    // Reserving first also spares an optimised MinGW build GCC 12's false
+    // -Warray-bounds report on the insert.
+    r.reserve (r.size() + body.size() + 1);
     r.insert (r.end(), body.begin(), body.end());
     r.push_back (0xF7);
     return r;
