@@ -4,6 +4,7 @@
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "support/MessagePump.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 

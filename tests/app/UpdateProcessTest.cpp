@@ -48,7 +48,7 @@ juce::File makeUpdateFile (const juce::String& name, size_t resource, bool firmw
         const juce::uint8 tag[8] = { first (PartFirmware2, 'K'), 'V', 'O', '8', '2', '8', 0x05, 0x02 };
         makeStandInPart (p, firmware2, 13, firmware2 - 16, tag, sizeof (tag), sum (PartFirmware2, 0xAAAA));
     }
-    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-update-" + name + ".bin");
+    auto file = scratchFolder().getChildFile ("update-" + name + ".bin");
     file.replaceWithData (bytes.data(), bytes.size());
     return file;
 }

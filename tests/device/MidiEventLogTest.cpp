@@ -1,5 +1,6 @@
 #include "device/MidiEventLog.h"
 #include "device/TextLogWriter.h"
+#include "support/ScratchFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -353,7 +354,7 @@ class MidiLogFile : public testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("midilog", "");
+        folder = nelvor::test::scratchFolder().getNonexistentChildFile ("midilog", "");
         ASSERT_TRUE (folder.createDirectory());
     }
 
