@@ -17,6 +17,7 @@
 #include "pages/sound/ModulationRouter.h"
 #include "pages/sound/RouterNode.h"
 #include "support/MessagePump.h"
+#include "support/Picture.h"
 #include "support/SimulatedInstrument.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
@@ -92,10 +93,7 @@ void checkAlertIcon (juce::AlertWindow& alert, const juce::Image& picture, const
 
 void writePicture (const juce::Image& image, const juce::String& name)
 {
-    auto out = juce::File::getCurrentWorkingDirectory().getChildFile (name);
-    out.deleteFile();
-    juce::FileOutputStream stream (out);
-    EXPECT_TRUE (stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream)) << name;
+    EXPECT_TRUE (savePicture (image, juce::File::getCurrentWorkingDirectory().getChildFile (name))) << name;
 }
 
 /** Dialogs that build the alert windows exactly as the framework does when it shows
