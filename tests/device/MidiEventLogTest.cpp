@@ -329,7 +329,9 @@ TEST (MidiEventLog, EachCellDrawsItsTextInItsColourAndPlace)
         }
 
         if (c.text.trim().isNotEmpty())
+        {
             ASSERT_TRUE (anythingDrawn (expected));
+        }
         EXPECT_TRUE (samePixels (painted, expected));
     }
 
