@@ -37,10 +37,15 @@ void SynthEditorApplication::shutdown()
 }
 
 SynthEditorApplication::MainWindow::MainWindow (const juce::String& name, MidiDevices& midiDevices, Dialogs& dialogs)
+    : MainWindow (name, std::make_unique<MainContentComponent> (midiDevices, dialogs))
+{
+}
+
+SynthEditorApplication::MainWindow::MainWindow (const juce::String& name, std::unique_ptr<MainContentComponent> content)
     : DocumentWindow (name, juce::Colour (0xFFD3D3D3), DocumentWindow::minimiseButton | DocumentWindow::closeButton)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainContentComponent (midiDevices, dialogs), true);
+    setContentOwned (content.release(), true);
     centreWithSize (getWidth(), getHeight());
     setResizeLimits (1200, 900, 65536, 65536);
     setResizable (false, false);

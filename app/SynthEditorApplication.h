@@ -30,6 +30,9 @@ public:
     {
     public:
         MainWindow (const juce::String& name, MidiDevices& midiDevices, Dialogs& dialogs);
+        /** The window around a main component made elsewhere (tests hand in one
+            whose timers they fire themselves). */
+        MainWindow (const juce::String& name, std::unique_ptr<MainContentComponent> content);
         void closeButtonPressed() override;
 
     private:
