@@ -1,4 +1,4 @@
-#include "app/MainContentComponent.h"
+#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
 #include "support/MessagePump.h"
 #include "support/Picture.h"
@@ -16,7 +16,7 @@ TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
 
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
-    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
+    SynthEditorApplication::MainWindow window ("Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs));
     pumpFor (200);
 
     EXPECT_EQ (window.getName(), "Nelvor Editor");

@@ -4,7 +4,7 @@
 // with a glyph for every character. A picture of each page and dialog is written
 // into the working directory (the build's tests folder under ctest).
 
-#include "app/MainContentComponent.h"
+#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
 #include "device/Dialogs.h"
 #include "device/MidiEventLog.h"
@@ -136,7 +136,7 @@ protected:
     {
         ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
 
-        window = std::make_unique<SynthEditorApplication::MainWindow> ("Nelvor Editor", instrument, dialogs);
+        window = std::make_unique<SynthEditorApplication::MainWindow> ("Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs));
         content = dynamic_cast<MainContentComponent*> (window->getContentComponent());
         ASSERT_NE (content, nullptr);
         pumpFor (300);
