@@ -36,8 +36,8 @@ void SynthEditorApplication::shutdown()
     midiDevices = nullptr;
 }
 
-SynthEditorApplication::MainWindow::MainWindow (const juce::String& name, MidiDevices& midiDevices, Dialogs& dialogs)
-    : MainWindow (name, std::make_unique<MainContentComponent> (midiDevices, dialogs))
+SynthEditorApplication::MainWindow::MainWindow (const juce::String& name, MidiDevices& devices, Dialogs& dialogLayer)
+    : MainWindow (name, std::make_unique<MainContentComponent> (devices, dialogLayer))
 {
 }
 

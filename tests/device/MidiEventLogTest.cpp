@@ -248,7 +248,7 @@ TEST (MidiEventLog, PaintsSelectedRowsAndNothingPastTheLastRow)
 }
 
 /** Whether two images hold the same pixels. */
-bool samePixels (const juce::Image& a, const juce::Image& b)
+static bool samePixels (const juce::Image& a, const juce::Image& b)
 {
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
@@ -257,7 +257,7 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-bool anythingDrawn (const juce::Image& image)
+static bool anythingDrawn (const juce::Image& image)
 {
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
