@@ -675,11 +675,11 @@ void MainContentComponent::refreshParamFromMemory (int param)
 
     editBuffer[param] = stored;
 
-    auto setSlider = [this, param, async] (int value) {
+    auto setSlider = [this, param] (int value) {
         if (paramControl[(size_t) param] != nullptr)
             paramControl[(size_t) param]->setValue (value, async);
     };
-    auto setCombo = [this, param, async] (int index) {
+    auto setCombo = [this, param] (int index) {
         if (paramCombo[(size_t) param] != nullptr)
             paramCombo[(size_t) param]->setSelectedItemIndex (index, async);
     };

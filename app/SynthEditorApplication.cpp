@@ -36,11 +36,16 @@ void SynthEditorApplication::shutdown()
     midiDevices = nullptr;
 }
 
-SynthEditorApplication::MainWindow::MainWindow (const juce::String& name, MidiDevices& midiDevices, Dialogs& dialogs)
+SynthEditorApplication::MainWindow::MainWindow (const juce::String& name, MidiDevices& devices, Dialogs& dialogLayer)
+    : MainWindow (name, std::make_unique<MainContentComponent> (devices, dialogLayer))
+{
+}
+
+SynthEditorApplication::MainWindow::MainWindow (const juce::String& name, std::unique_ptr<MainContentComponent> content)
     : DocumentWindow (name, juce::Colour (0xFFD3D3D3), DocumentWindow::minimiseButton | DocumentWindow::closeButton)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainContentComponent (midiDevices, dialogs), true);
+    setContentOwned (content.release(), true);
     centreWithSize (getWidth(), getHeight());
     setResizeLimits (1200, 900, 65536, 65536);
     setResizable (false, false);

@@ -29,7 +29,10 @@ public:
     class MainWindow : public juce::DocumentWindow
     {
     public:
-        MainWindow (const juce::String& name, MidiDevices& midiDevices, Dialogs& dialogs);
+        MainWindow (const juce::String& name, MidiDevices& devices, Dialogs& dialogLayer);
+        /** The window around a main component made elsewhere (tests hand in one
+            whose timers they fire themselves). */
+        MainWindow (const juce::String& name, std::unique_ptr<MainContentComponent> content);
         void closeButtonPressed() override;
 
     private:

@@ -18,7 +18,6 @@ class CurvePointSet
 {
 public:
     CurvePointSet() = default;
-    ~CurvePointSet() = default;
 
     /** Gives an empty set the two end points and keeps selectedIndex valid. */
     void initCurvePoints();

@@ -287,7 +287,7 @@ TEST_F (DispatcherTest, AnUpdateWithoutTheInstrumentSaysSo)
 {
     // The file is chosen first, then the ports.
     main->connectionState = 0;
-    dialogs.filesToOpen.push_back (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-any.bin"));
+    dialogs.filesToOpen.push_back (scratchFolder().getChildFile ("any.bin"));
     post (MsgUpdateFromFile);
     ASSERT_EQ (dialogs.shown.size(), (size_t) 2);
     EXPECT_EQ (dialogs.shown[0].kind, "open");

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/MainContentComponent.h"
+#include "app/DrivenMainComponent.h"
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "support/MessagePump.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 
@@ -11,34 +12,6 @@
 
 namespace nelvor::test
 {
-/** The main component as the tests drive it. A time-out (a timer armed for a
-    second or more) runs only when a test fires it with fire(): on a slow machine
-    the real one could otherwise expire in the middle of a test and take a step
-    the test did not ask for. The short timers that only hand work on to the next
-    message run as they do in the program. */
-class DrivenMainComponent : public MainContentComponent
-{
-public:
-    using MainContentComponent::MainContentComponent;
-
-    void fire (int timerID)
-    {
-        const juce::ScopedValueSetter<bool> byHand (firingByHand, true);
-        MainContentComponent::timerCallback (timerID);
-    }
-
-    void timerCallback (int timerID) override
-    {
-        if (firingByHand || getTimerInterval (timerID) < timeOutFrom)
-            MainContentComponent::timerCallback (timerID);
-    }
-
-    static constexpr int timeOutFrom = 1000;
-
-private:
-    bool firingByHand = false;
-};
-
 /** A main component built on the simulated instrument and scripted dialogs, off
     the desktop. */
 class MainComponentFixture : public ::testing::Test

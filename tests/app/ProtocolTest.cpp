@@ -441,7 +441,7 @@ TEST_F (ProtocolTest, SysExLongerThanTheHandOverIsDroppedAtTheInput)
 
 TEST_F (ProtocolTest, SavingTheLogToAPathThatCannotBeOpenedSaysWhere)
 {
-    const auto path = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no-such-folder").getChildFile ("log.txt");
+    const auto path = scratchFolder().getChildFile ("no-such-folder").getChildFile ("log.txt");
     dialogs.filesToSave.push_back (path);
     main->buttonClicked (main->saveLogButton.get());
 
@@ -452,7 +452,7 @@ TEST_F (ProtocolTest, SavingTheLogToAPathThatCannotBeOpenedSaysWhere)
     EXPECT_EQ (dialogs.shown.back().text, "Error saving messages to file!" + path.getFullPathName());
 
     // A path that can be written gets the log, line by line.
-    const auto good = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-log-test.txt");
+    const auto good = scratchFolder().getChildFile ("log-test.txt");
     dialogs.filesToSave.push_back (good);
     main->buttonClicked (main->saveLogButton.get());
     EXPECT_TRUE (good.existsAsFile());

@@ -18,7 +18,7 @@ protected:
         dir.deleteRecursively();
     }
 
-    juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("nelvor-save", {}, false);
+    juce::File dir = scratchFolder().getNonexistentChildFile ("save", {}, false);
 };
 } // namespace
 

@@ -98,7 +98,7 @@ protected:
         drainMessages();
     }
 
-    juce::TemporaryFile folder;
+    juce::TemporaryFile folder { scratchFolder().getChildFile ("settings") };
 };
 
 TEST_F (SettingsFileTest, GlobalFileRestoresBothPagesAndSendsBothDumps)

@@ -97,7 +97,7 @@ protected:
     }
 
 
-    juce::TemporaryFile folder;
+    juce::TemporaryFile folder { scratchFolder().getChildFile ("tables") };
     std::vector<int> factory;
 };
 

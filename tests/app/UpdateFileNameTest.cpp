@@ -17,8 +17,7 @@ protected:
         folder.deleteRecursively();
     }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("nelvor-update", {}, false);
+    const juce::File folder = scratchFolder().getNonexistentChildFile ("update", {}, false);
 };
 
 // A file of a size that no update has: it must be opened and measured to be

@@ -48,7 +48,7 @@ juce::File makeUpdateFile (const juce::String& name, size_t resource, bool firmw
         const juce::uint8 tag[8] = { first (PartFirmware2, 'K'), 'V', 'O', '8', '2', '8', 0x05, 0x02 };
         makeStandInPart (p, firmware2, 13, firmware2 - 16, tag, sizeof (tag), sum (PartFirmware2, 0xAAAA));
     }
-    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-update-" + name + ".bin");
+    auto file = scratchFolder().getChildFile ("update-" + name + ".bin");
     file.replaceWithData (bytes.data(), bytes.size());
     return file;
 }
@@ -719,7 +719,14 @@ TEST_P (UpdateStepTest, ALostOrRefusedAnswerIsSentAgainAndTheUpdateGoesOn)
         ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
         main->fire (TimerUpdateStep);
     }
-    // A refusal is sent again at once, well before any step time-out.
+    else
+    {
+        // A refusal is sent again at once, well before any step time-out.
+        settle();
+        ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+        EXPECT_LT (main->getTimerInterval (TimerUpdateStep), DrivenMainComponent::timeOutFrom);
+        main->fire (TimerUpdateStep);
+    }
     ASSERT_TRUE (pumpUntil ([&] { return model.afterFault.size() >= c.resent.size(); }, 1000));
     for (size_t i = 0; i < c.resent.size(); ++i)
         EXPECT_TRUE (startsWith (model.afterFault[i], c.resent[i])) << i << ": " << hex (model.afterFault[i]);
@@ -776,7 +783,14 @@ TEST_P (UnansweredStepTest, AnAnswerThatNeverComesEndsTheUpdateAsFailed)
     if (c.fault == Fault::Refuse)
     {
         // Refusals are sent again at once until the retry budget is spent.
-        EXPECT_TRUE (runToEnd (2000));
+        settle();
+        for (int resends = 0; main->updateActive != 0 && resends < 10; ++resends)
+        {
+            ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+            EXPECT_LT (main->getTimerInterval (TimerUpdateStep), DrivenMainComponent::timeOutFrom);
+            main->fire (TimerUpdateStep);
+            settle();
+        }
     }
     else
     {

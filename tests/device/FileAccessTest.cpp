@@ -4,6 +4,7 @@
 #include "device/SettingsFiles.h"
 #include "device/TextLogWriter.h"
 #include "device/TextPatchTable.h"
+#include "support/ScratchFolder.h"
 #include "support/UnicodeNames.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,7 @@ protected:
         return bytes;
     }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("nelvor-files", {}, false);
+    const juce::File folder = nelvor::test::scratchFolder().getNonexistentChildFile ("files", {}, false);
 };
 
 TEST_F (FileAccessTest, FilesWhoseNamesAreNotAsciiAreWrittenAndReadUnderThoseNames)

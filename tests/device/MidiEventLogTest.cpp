@@ -1,5 +1,6 @@
 #include "device/MidiEventLog.h"
 #include "device/TextLogWriter.h"
+#include "support/ScratchFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -247,7 +248,7 @@ TEST (MidiEventLog, PaintsSelectedRowsAndNothingPastTheLastRow)
 }
 
 /** Whether two images hold the same pixels. */
-bool samePixels (const juce::Image& a, const juce::Image& b)
+static bool samePixels (const juce::Image& a, const juce::Image& b)
 {
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
@@ -256,7 +257,7 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-bool anythingDrawn (const juce::Image& image)
+static bool anythingDrawn (const juce::Image& image)
 {
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
@@ -328,7 +329,9 @@ TEST (MidiEventLog, EachCellDrawsItsTextInItsColourAndPlace)
         }
 
         if (c.text.trim().isNotEmpty())
+        {
             ASSERT_TRUE (anythingDrawn (expected));
+        }
         EXPECT_TRUE (samePixels (painted, expected));
     }
 
@@ -353,7 +356,7 @@ class MidiLogFile : public testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("midilog", "");
+        folder = nelvor::test::scratchFolder().getNonexistentChildFile ("midilog", "");
         ASSERT_TRUE (folder.createDirectory());
     }
 

@@ -5,6 +5,7 @@
 #include "device/SettingsFiles.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,7 @@ TEST (SettingsFilesTest, AnyByteOf0x80OrMoreInsideAMessageMakesTheFileWrong)
 //==============================================================================
 TEST (SettingsFilesTest, WritingReplacesAFileOnlyWhenAllWasWritten)
 {
-    juce::TemporaryFile folder;
+    juce::TemporaryFile folder { nelvor::test::scratchFolder().getChildFile ("settings") };
     ASSERT_TRUE (folder.getFile().createDirectory());
     const auto target = folder.getFile().getChildFile ("global.syx");
     target.replaceWithText ("old");

@@ -2,6 +2,7 @@
 // line, line lengths, and whole tables with their bank, patch and patch-end lines.
 
 #include "device/TextPatchTable.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ protected:
         return file.getFile();
     }
 
-    juce::TemporaryFile file { ".asm" };
+    juce::TemporaryFile file { nelvor::test::scratchFolder().getChildFile ("table.asm") };
 };
 
 TEST_F (TextTableFileTest, LinesEndWithin511CharactersOrAtTheEndOfTheFile)

@@ -3,6 +3,8 @@
 // Patch files for the tests, built here byte by byte rather than with the
 // editor's own writers, so that a mistake shared by both cannot hide.
 
+#include "support/ScratchFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -72,7 +74,7 @@ inline Bytes operator+ (Bytes a, const Bytes& b)
 struct ScratchDirectory
 {
     ScratchDirectory()
-        : dir (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("nelvor-patchfiles", {}, false))
+        : dir (scratchFolder().getNonexistentChildFile ("patchfiles", {}, false))
     {
         dir.createDirectory();
     }

@@ -334,9 +334,8 @@ TEST (PatchSelectorHub, BeforeTheFirstSelectionAChangeSendsNoModifiedMark)
 {
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
-    MainContentComponent main (instrument, dialogs);
-    main.timerCallback (TimerConnect);
-    main.stopTimer (TimerLoadAllStart);
+    DrivenMainComponent main (instrument, dialogs);
+    main.fire (TimerConnect);
     drainMessages();
     instrument.clearSent();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainContentComponent.h"
+#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
@@ -8,13 +8,13 @@
 namespace nelvor::test
 {
 /** The real main window on the desktop, built on the simulated instrument and
-    the scripted dialogs. */
+    the scripted dialogs; its main component's timers run only when fired. */
 struct EditorWindow
 {
     MainContentComponent* content() { return dynamic_cast<MainContentComponent*> (window.getContentComponent()); }
 
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
-    SynthEditorApplication::MainWindow window { "Nelvor Editor", instrument, dialogs };
+    SynthEditorApplication::MainWindow window { "Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs) };
 };
 } // namespace nelvor::test

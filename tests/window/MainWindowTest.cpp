@@ -1,6 +1,7 @@
-#include "app/MainContentComponent.h"
+#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
 #include "support/MessagePump.h"
+#include "support/Picture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 #include "window/OfflineWindow.h"
@@ -15,7 +16,7 @@ TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
 
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
-    SynthEditorApplication::MainWindow window ("Nelvor Editor", instrument, dialogs);
+    SynthEditorApplication::MainWindow window ("Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs));
     pumpFor (200);
 
     EXPECT_EQ (window.getName(), "Nelvor Editor");
@@ -48,12 +49,7 @@ TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
     EXPECT_EQ (snapshot.getPixelAt (1100, 84), juce::Colour (0xFF9D9D9D));
     EXPECT_EQ (snapshot.getPixelAt (1195, 400), juce::Colour (0xFFFFFFFF));
 
-    if (auto out = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nelvor-window.png"); true)
-    {
-        out.deleteFile();
-        juce::FileOutputStream stream (out);
-        juce::PNGImageFormat().writeImageToStream (snapshot, stream);
-    }
+    EXPECT_TRUE (savePicture (snapshot, juce::File::getCurrentWorkingDirectory().getChildFile ("main-window.png")));
 }
 
 TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
@@ -74,9 +70,6 @@ TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
         content->tabs->setCurrentTabIndex (tab);
         pumpFor (50);
         const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
-        auto out = juce::File::getCurrentWorkingDirectory().getChildFile (name);
-        out.deleteFile();
-        juce::FileOutputStream stream (out);
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream)) << name;
+        EXPECT_TRUE (savePicture (snapshot, juce::File::getCurrentWorkingDirectory().getChildFile (name))) << name;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainContentComponent.h"
+#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedDialogs.h"
@@ -11,17 +11,18 @@
 namespace nelvor::test
 {
 /** The real main window with no instrument to be found: after the first connect
-    attempt it shows the factory patches. Needs a display. */
+    attempt it shows the factory patches. Its main component's timers run only
+    when fired. Needs a display. */
 struct OfflineWindow
 {
     OfflineWindow()
     {
         instrument.setPorts ({}, {});
-        window = std::make_unique<SynthEditorApplication::MainWindow> ("Nelvor Editor", instrument, dialogs);
-        content = dynamic_cast<MainContentComponent*> (window->getContentComponent());
+        window = std::make_unique<SynthEditorApplication::MainWindow> ("Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs));
+        content = dynamic_cast<DrivenMainComponent*> (window->getContentComponent());
         if (content != nullptr)
         {
-            content->timerCallback (TimerConnect);
+            content->fire (TimerConnect);
             pumpFor (300);
         }
     }
@@ -29,6 +30,6 @@ struct OfflineWindow
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
     std::unique_ptr<SynthEditorApplication::MainWindow> window;
-    MainContentComponent* content = nullptr;
+    DrivenMainComponent* content = nullptr;
 };
 } // namespace nelvor::test

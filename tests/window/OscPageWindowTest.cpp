@@ -5,6 +5,7 @@
 #include "EditorWindow.h"
 #include "pages/sound/tabArgOsc.h"
 #include "support/MessagePump.h"
+#include "support/Picture.h"
 #include "widgets/ImageButtonWithText.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +71,7 @@ TEST (OscPageWindow, ShowsTheOscTabWithItsFramesAndPictures)
     EXPECT_GT (countPixels (snapshot, page.waveformPictures[0]->getBounds() + origin, isOrange), 40);
 
     const auto file = snapshotFile();
-    file.deleteFile();
-    {
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream));
-    }
+    ASSERT_TRUE (savePicture (snapshot, file)) << file.getFullPathName();
     EXPECT_GT (file.getSize(), 0);
     std::printf ("OSC page written to %s\n", file.getFullPathName().toRawUTF8());
 }

@@ -4,7 +4,7 @@
 // with a glyph for every character. A picture of each page and dialog is written
 // into the working directory (the build's tests folder under ctest).
 
-#include "app/MainContentComponent.h"
+#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
 #include "device/Dialogs.h"
 #include "device/MidiEventLog.h"
@@ -17,6 +17,7 @@
 #include "pages/sound/ModulationRouter.h"
 #include "pages/sound/RouterNode.h"
 #include "support/MessagePump.h"
+#include "support/Picture.h"
 #include "support/SimulatedInstrument.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
@@ -92,10 +93,7 @@ void checkAlertIcon (juce::AlertWindow& alert, const juce::Image& picture, const
 
 void writePicture (const juce::Image& image, const juce::String& name)
 {
-    auto out = juce::File::getCurrentWorkingDirectory().getChildFile (name);
-    out.deleteFile();
-    juce::FileOutputStream stream (out);
-    EXPECT_TRUE (stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream)) << name;
+    EXPECT_TRUE (savePicture (image, juce::File::getCurrentWorkingDirectory().getChildFile (name))) << name;
 }
 
 /** Dialogs that build the alert windows exactly as the framework does when it shows
@@ -138,7 +136,7 @@ protected:
     {
         ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
 
-        window = std::make_unique<SynthEditorApplication::MainWindow> ("Nelvor Editor", instrument, dialogs);
+        window = std::make_unique<SynthEditorApplication::MainWindow> ("Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs));
         content = dynamic_cast<MainContentComponent*> (window->getContentComponent());
         ASSERT_NE (content, nullptr);
         pumpFor (300);
