@@ -52,7 +52,9 @@ protected:
             }
             else if (now - lastChange > 40 && instrument.waitUntilDelivered (0))
             {
-                mm->runDispatchLoopUntil (5);
+                // Every reply has been posted: let the queue deliver all of it,
+                // however slowly a busy machine runs, before calling it quiet.
+                drainMessages();
                 if (instrument.getSentCount() == lastCount)
                     return;
             }

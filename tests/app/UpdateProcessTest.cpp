@@ -333,7 +333,7 @@ TEST_F (UpdateProcessTest, RefusedSourcesSayWhyAndLeaveNothingOpen)
     };
     const Case cases[] = {
         { "1 MB resource with firmware 2", Connected, [] { return makeUpdateFile ("r1f2", 0x100000, false, 0xE0000); }, "File size is not correct!", {} },
-        { "missing file", Connected, [] { return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nonexistent/nelvor.bin"); }, "Error opening file!", {} },
+        { "missing file", Connected, [] { return scratchFolder().getChildFile ("nonexistent/nelvor.bin"); }, "Error opening file!", {} },
         { "firmware 2 alone, wrong sum", Connected, [] { return makeUpdateFile ("x1", 0, false, 0xE0000, PartFirmware2); },
           "Not valid update file! Exit 1", { "The checksum of firmware 2 is not correct! Ignore" } },
         { "resource alone, wrong tag", Connected, [] { return makeUpdateFile ("x2", 0x8000, false, 0, 0, PartResource); },
@@ -862,7 +862,8 @@ TEST_P (FailingPageTest, ThePageIsRetriedWithItsBlockWithinTheRetryBudget)
     model.faultPage (offset, c.fault, c.times);
     startRoad (Road::Flash, c.name);
 
-    // A lost answer waits for the step time-out; a refusal is sent again at once.
+    // A lost answer waits for the step time-out; a refusal is sent again at once
+    // (a short resend timer).
     int seen = 0, fired = 0;
     for (int rounds = 0; rounds < 12; ++rounds)
     {
@@ -870,13 +871,13 @@ TEST_P (FailingPageTest, ThePageIsRetriedWithItsBlockWithinTheRetryBudget)
         if (main->updateActive == 0)
             break;
         seen = model.faultsApplied;
+        settle();
+        ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
         if (c.fault == Fault::Silent)
-        {
-            settle();
-            ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
-            main->fire (TimerUpdateStep);
             ++fired;
-        }
+        else
+            EXPECT_LT (main->getTimerInterval (TimerUpdateStep), DrivenMainComponent::timeOutFrom);
+        main->fire (TimerUpdateStep);
     }
 
     // Each of the first three time-outs erases the page's own block again.
