@@ -62,14 +62,28 @@ TEST (Typefaces, TheApplicationLookDrawsInTheStandInsOwnStyleWithEveryGlyphItsTe
 #if JUCE_LINUX
  #include "widgets/FontFiles.h"
 
- #include <cerrno>
  #include <cstdlib>
- #include <cstring>
+ #include <dlfcn.h>
  #include <iostream>
  #include <map>
  #include <set>
- #include <sys/inotify.h>
- #include <unistd.h>
+
+namespace
+{
+// Every font file that this process asks FreeType to open, the framework's font
+// list and the look's own loading alike. A watch on the font folders would also
+// see the files that other programs open at the same time.
+std::set<std::string>* fontFilesOpened = nullptr;
+} // namespace
+
+extern "C" int FT_New_Face (void* library, const char* path, long faceIndex, void** face)
+{
+    using Opener = int (*) (void*, const char*, long, void**);
+    static const auto freeTypesOwn = reinterpret_cast<Opener> (dlsym (RTLD_NEXT, "FT_New_Face"));
+    if (fontFilesOpened != nullptr && path != nullptr)
+        fontFilesOpened->insert (path);
+    return freeTypesOwn (library, path, faceIndex, face);
+}
 
 namespace
 {
@@ -77,23 +91,8 @@ namespace
 // texts: the default one and "Arial", each regular and bold.
 std::set<std::string> fontFilesOpenedByTheLook()
 {
-    const int events = inotify_init1 (IN_NONBLOCK);
-    if (events < 0)
-    {
-        std::cerr << "cannot watch the font folders: " << std::strerror (errno) << std::endl;
-        return {};
-    }
-    std::map<int, juce::File> folders;
-    for (const auto* root : { "/usr/share/fonts", "/usr/local/share/fonts", "~/.local/share/fonts", "~/.fonts" })
-    {
-        const juce::File top { juce::String (root) };
-        if (! top.isDirectory())
-            continue;
-        folders[inotify_add_watch (events, top.getFullPathName().toRawUTF8(), IN_OPEN)] = top;
-        for (const auto& entry : juce::RangedDirectoryIterator (top, true, "*", juce::File::findDirectories))
-            folders[inotify_add_watch (events, entry.getFile().getFullPathName().toRawUTF8(), IN_OPEN)] = entry.getFile();
-    }
-
+    std::set<std::string> opened;
+    fontFilesOpened = &opened;
     {
         juce::userLookAnddFeel_V4Custom look;
         const juce::String text (juce::CharPointer_UTF8 ("Valid Range\xef\xbc\x9a"));
@@ -101,21 +100,7 @@ std::set<std::string> fontFilesOpenedByTheLook()
             for (const auto* style : { "Regular", "Bold" })
                 look.getTypefaceForFont (juce::Font (family, style, 15.0f))->getStringWidth (text);
     }
-
-    std::set<std::string> opened;
-    char buffer[65536];
-    for (ssize_t size; (size = read (events, buffer, sizeof (buffer))) > 0;)
-    {
-        // Each event is followed by the name of the file, padded to its length.
-        inotify_event event {};
-        for (const char* p = buffer; p < buffer + size; p += sizeof (event) + event.len)
-        {
-            std::memcpy (&event, p, sizeof (event));
-            if ((event.mask & IN_ISDIR) == 0 && event.len > 0)
-                opened.insert (folders[event.wd].getChildFile (p + sizeof (event)).getFullPathName().toStdString());
-        }
-    }
-    close (events);
+    fontFilesOpened = nullptr;
     return opened;
 }
 } // namespace
