@@ -76,6 +76,8 @@ namespace
 std::set<std::string>* fontFilesOpened = nullptr;
 } // namespace
 
+// Stands in front of FreeType's own, which it calls.
+extern "C" int FT_New_Face (void* library, const char* path, long faceIndex, void** face);
 extern "C" int FT_New_Face (void* library, const char* path, long faceIndex, void** face)
 {
     using Opener = int (*) (void*, const char*, long, void**);
