@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 // Which protocol an incoming SysEx belongs to: the editor's, the update's or none.
@@ -26,7 +27,7 @@ TEST (SysexCodes, MessagesAreTheEditorsOrTheUpdatesOnlyWithTheMakersId)
         { "no F0", { 0xF1, 0x00, 0x20, 0x54, 0x21, 0x00, 0x00, 0xF7 }, false, false },
     };
 
-    const std::vector<std::uint8_t> foreignIds[] = { { 0x01, 0x20, 0x54 }, { 0x00, 0x21, 0x54 }, { 0x00, 0x20, 0x55 }, { 0x41, 0x10, 0x42 } };
+    const std::array<std::uint8_t, 3> foreignIds[] = { { 0x01, 0x20, 0x54 }, { 0x00, 0x21, 0x54 }, { 0x00, 0x20, 0x55 }, { 0x41, 0x10, 0x42 } };
 
     for (const auto& c : cases)
     {
@@ -37,7 +38,8 @@ TEST (SysexCodes, MessagesAreTheEditorsOrTheUpdatesOnlyWithTheMakersId)
         for (const auto& id : foreignIds)
         {
             auto foreign = c.bytes;
-            std::copy (id.begin(), id.end(), foreign.begin() + 1);
+            for (size_t i = 0; i < id.size(); ++i)
+                foreign[1 + i] = id[i];
             EXPECT_FALSE (isEditorSysex (foreign.data(), count)) << c.name;
             EXPECT_FALSE (isUpdateSysex (foreign.data(), count)) << c.name;
         }
