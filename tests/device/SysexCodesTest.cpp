@@ -39,7 +39,7 @@ TEST (SysexCodes, MessagesAreTheEditorsOrTheUpdatesOnlyWithTheMakersId)
         {
             auto foreign = c.bytes;
             for (size_t i = 0; i < id.size(); ++i)
-                foreign[1 + i] = id[i];
+                foreign.at (1 + i) = id[i];
             EXPECT_FALSE (isEditorSysex (foreign.data(), count)) << c.name;
             EXPECT_FALSE (isUpdateSysex (foreign.data(), count)) << c.name;
         }
