@@ -193,7 +193,7 @@ public:
     void showAlertBox (const juce::String& title, const juce::String& text, const juce::String& buttonText);
     // Update source, stages and the two update protocols
     void seekUpdateSource (juce::int64 offset);
-    void readUpdateData (juce::uint8* destination, int count);
+    bool readUpdateData (juce::uint8* destination, int count);
     juce::int64 getUpdateSourceSize();
     void closeUpdateSource();
     bool sumUpdatePart (juce::int64 offset, juce::int64 size, juce::uint16& wordSum, juce::uint16& byteSum);
@@ -203,8 +203,9 @@ public:
     void startFirmware2Update();
     void continueAfterLoaderPart (bool resourceDone);
     void finishUpdate (bool succeeded);
+    void failUpdateRead (juce::int64 partOffset);
     void sendLoaderMessage (int target, int command, const juce::uint8* data, int count);
-    void sendLoaderWriteStep();
+    bool sendLoaderWriteStep();
     void sendFlashMessage (int command, const juce::uint8* data, int count);
     void sendFlashAddress();
     void sendFlashSector (juce::int64 wordAddress, int mode);

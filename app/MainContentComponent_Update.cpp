@@ -86,10 +86,10 @@ void MainContentComponent::seekUpdateSource (juce::int64 offset)
         std::fseek (updateFile.get(), (long) offset, SEEK_SET);
 }
 
-void MainContentComponent::readUpdateData (juce::uint8* destination, int count)
+bool MainContentComponent::readUpdateData (juce::uint8* destination, int count)
 {
     if (count <= 0)
-        return;
+        return true;
 
     size_t got = 0;
     if (useBuiltInImage)
@@ -107,9 +107,14 @@ void MainContentComponent::readUpdateData (juce::uint8* destination, int count)
         got = std::fread (destination, 1, (size_t) count, updateFile.get());
     }
 
-    // Bytes the source does not have are zeros, never stale buffer contents.
+    // Bytes the source does not have are zeros, never stale buffer contents; but
+    // they are not the source's, and the caller must not use them as such.
     if (got < (size_t) count)
+    {
         std::memset (destination + got, 0, (size_t) count - got);
+        return false;
+    }
+    return true;
 }
 
 juce::int64 MainContentComponent::getUpdateSourceSize()
@@ -135,7 +140,8 @@ bool MainContentComponent::sumUpdatePart (juce::int64 offset, juce::int64 size, 
     for (juce::int64 done = 0; done < size; done += checkBlockSize)
     {
         const int n = (int) juce::jmin ((juce::int64) checkBlockSize, size - done);
-        readUpdateData (updateBuffer, n);
+        if (! readUpdateData (updateBuffer, n))
+            return false; // a part that cannot be read whole has no sum
         sums.add (updateBuffer, (size_t) n);
     }
     wordSum = sums.wordSum;
@@ -193,9 +199,9 @@ void MainContentComponent::openUpdateFile (int kind)
     {
         if ((updateParts & PartResource) != 0)
         {
-            sumUpdatePart (0, resourceSize, wordSum, byteSum);
+            const bool read = sumUpdatePart (0, resourceSize, wordSum, byteSum);
             resourceByteSum = byteSum;
-            if (wordSum != expectedWordSum (PartResource, resourceSize))
+            if (! read || wordSum != expectedWordSum (PartResource, resourceSize))
             {
                 logStatus ("The checksum of resource data is not correct! Ignore");
                 updateParts &= ~PartResource;
@@ -203,9 +209,9 @@ void MainContentComponent::openUpdateFile (int kind)
         }
         if ((updateParts & PartFirmware1) != 0)
         {
-            sumUpdatePart (resourceSize, firmware1Size, wordSum, byteSum);
+            const bool read = sumUpdatePart (resourceSize, firmware1Size, wordSum, byteSum);
             firmware1ByteSum = byteSum;
-            if (wordSum != expectedWordSum (PartFirmware1, firmware1Size))
+            if (! read || wordSum != expectedWordSum (PartFirmware1, firmware1Size))
             {
                 logStatus ("The checksum of firmware 1 is not correct! Ignore");
                 updateParts &= ~PartFirmware1;
@@ -215,8 +221,8 @@ void MainContentComponent::openUpdateFile (int kind)
 
     if ((updateParts & PartFirmware2) != 0)
     {
-        sumUpdatePart (firmware2Start, firmware2Size, wordSum, byteSum);
-        if (wordSum != expectedWordSum (PartFirmware2, firmware2Size))
+        const bool read = sumUpdatePart (firmware2Start, firmware2Size, wordSum, byteSum);
+        if (! read || wordSum != expectedWordSum (PartFirmware2, firmware2Size))
         {
             logStatus ("The checksum of firmware 2 is not correct! Ignore");
             updateParts &= ~PartFirmware2;
@@ -235,8 +241,7 @@ void MainContentComponent::openUpdateFile (int kind)
         if ((updateParts & PartResource) != 0)
         {
             seekUpdateSource (0);
-            readUpdateData (updateBuffer, 10);
-            if (! hasResourceTag (updateBuffer))
+            if (! readUpdateData (updateBuffer, 10) || ! hasResourceTag (updateBuffer))
             {
                 logStatus ("Check resource data ID error! Ignore");
                 updateParts &= ~PartResource;
@@ -254,8 +259,7 @@ void MainContentComponent::openUpdateFile (int kind)
         if ((updateParts & PartFirmware1) != 0)
         {
             seekUpdateSource (resourceSize + firmware1TagOffset);
-            readUpdateData (updateBuffer, 8);
-            if (! hasFirmware1Tag (updateBuffer))
+            if (! readUpdateData (updateBuffer, 8) || ! hasFirmware1Tag (updateBuffer))
             {
                 logStatus ("Check firmware 1 ID error! Ignore");
                 updateParts &= ~PartFirmware1;
@@ -275,8 +279,7 @@ void MainContentComponent::openUpdateFile (int kind)
     if ((updateParts & PartFirmware2) != 0)
     {
         seekUpdateSource (firmware2Start + firmware2Size - 16);
-        readUpdateData (updateBuffer, 8);
-        if (! hasFirmware2Tag (updateBuffer))
+        if (! readUpdateData (updateBuffer, 8) || ! hasFirmware2Tag (updateBuffer))
         {
             logStatus ("Check firmware 2 ID error! Ignore");
             updateParts &= ~PartFirmware2;
@@ -408,6 +411,14 @@ void MainContentComponent::finishUpdate (bool succeeded)
         showUpdateFailed();
 }
 
+void MainContentComponent::failUpdateRead (juce::int64 partOffset)
+{
+    // The offset is the part's own, as in the read-back's check line.
+    const auto part = updateStage == StageResource ? "Resource data" : updateStage == StageFirmware1 ? "Firmware 1" : "Firmware 2";
+    logStatus (juce::String (part) + " read error! addr: " + juce::String::formatted (" %08x ", (unsigned) partOffset) + "Update failed!");
+    finishUpdate (false);
+}
+
 void MainContentComponent::animateUpdateProgress()
 {
     if (updateActive == 0)
@@ -473,7 +484,7 @@ void MainContentComponent::onUpdateStepTimeout()
                 seekUpdateSource (updatePosition);
                 const auto address = encodeLowFirst ((std::uint32_t) updatePosition);
                 sendLoaderMessage (SysexLoaderTargetResource, SysexLoaderCmdAddress, address.data(), (int) address.size());
-                sendLoaderWriteStep();
+                sendLoaderWriteStep(); // a failed read ends the update there
             }
             else
             {
@@ -513,13 +524,19 @@ void MainContentComponent::sendLoaderMessage (int target, int command, const juc
     startTimer (TimerUpdateStep, 4000);
 }
 
-void MainContentComponent::sendLoaderWriteStep()
+bool MainContentComponent::sendLoaderWriteStep()
 {
-    readUpdateData (updateBuffer, loaderChunkSize);
+    // Bytes the file did not give must never be written in their place.
+    if (! readUpdateData (updateBuffer, loaderChunkSize))
+    {
+        failUpdateRead (updateStage == StageResource ? updatePosition : updatePosition - resourceSize);
+        return false;
+    }
     updatePosition += loaderChunkSize;
     const auto data = encodeLoaderWrite (updateBuffer);
     sendLoaderMessage (updateStage, SysexLoaderCmdWrite, data.data(), (int) data.size());
     lastUpdateCommand = SysexLoaderCmdWrite;
+    return true;
 }
 
 void MainContentComponent::startResourceUpdate()
@@ -602,7 +619,8 @@ void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
             updateRetries = 0;
             if (updatePosition < partEnd)
             {
-                sendLoaderWriteStep();
+                if (! sendLoaderWriteStep())
+                    return;
                 if (resource && updatePosition % 4096 == 0)
                 {
                     updateProgress = (double) updatePosition / (double) resourceSize * progressAfterResource * 0.9;

@@ -272,7 +272,11 @@ void MainContentComponent::handleFlashStatus (int status)
                 seekUpdateSource (firmware2Start);
                 flashAddress = 0;
                 sendFlashSector (0, 0);
-                readUpdateData (updateBuffer, flashPageSize);
+                if (! readUpdateData (updateBuffer, flashPageSize))
+                {
+                    failUpdateRead (0);
+                    return;
+                }
                 updatePosition = flashPageSize;
                 sendFlashMessage (SysexFlashCmdWrite, updateBuffer, flashPageSize);
                 lastUpdateCommand = SysexFlashCmdWrite;
@@ -316,7 +320,11 @@ void MainContentComponent::handleFlashStatus (int status)
                 flashAddress = afterSkippedBlockOffset / 2;
                 sendFlashSector (flashAddress, 0);
             }
-            readUpdateData (updateBuffer, flashPageSize);
+            if (! readUpdateData (updateBuffer, flashPageSize))
+            {
+                failUpdateRead (updatePosition);
+                return;
+            }
             sendFlashMessage (SysexFlashCmdWrite, updateBuffer, flashPageSize);
             updatePosition += flashPageSize;
             lastUpdateCommand = SysexFlashCmdWrite;
@@ -350,7 +358,12 @@ void MainContentComponent::handleFlashReadBack (const juce::uint8* bytes, int le
     for (juce::int64 done = 0; done < n;)
     {
         const int chunk = (int) juce::jmin ((juce::int64) flashPageSize, n - done);
-        readUpdateData (updateBuffer, chunk);
+        // The flash is compared with the file's bytes only, never with filler.
+        if (! readUpdateData (updateBuffer, chunk))
+        {
+            failUpdateRead (updatePosition + done);
+            return;
+        }
         std::memcpy (updateBuffer + flashPageSize, data.data() + done, (size_t) chunk);
 
         for (int i = 0; i < chunk; ++i)

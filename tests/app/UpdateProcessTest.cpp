@@ -1,4 +1,5 @@
 #include "app/MainComponentFixture.h"
+#include "device/FileAccess.h"
 #include "device/MidiEventLog.h"
 #include "pages/settings/allOther.h"
 #include "resources/UpdateImageData.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace nelvor::test
 {
@@ -159,6 +161,23 @@ protected:
             EXPECT_TRUE (model.loaderMemory[0] == source);
         else
             EXPECT_TRUE (model.flash == source);
+    }
+
+    /** From now on the chosen file reads as if cut to this length under the
+        editor's open handle: reads beyond it come up short. (A file that the editor
+        holds open cannot be cut on Windows, so the handle is moved to a cut copy at
+        the same position.) */
+    void cutUpdateFile (size_t length)
+    {
+        const auto whole = contentsOf (files.back());
+        const auto cut = scratchFolder().getChildFile (files.back().getFileNameWithoutExtension() + "-cut.bin");
+        ASSERT_TRUE (FileAccess::replaceFile (cut.getFullPathName(), whole.data(), length));
+        files.insert (files.begin(), cut); // the chosen file stays last
+
+        const auto position = std::ftell (main->updateFile.get());
+        main->updateFile.reset (FileAccess::openFile (cut.getFullPathName(), "rb"));
+        ASSERT_NE (main->updateFile, nullptr);
+        std::fseek (main->updateFile.get(), position, SEEK_SET);
     }
 
     bool runToEnd (int timeoutMs = 30000)
@@ -975,6 +994,80 @@ INSTANTIATE_TEST_SUITE_P (
                        FinishSumCase { "Firmware1SumOneHigher", 0, 0xE0000, 0, 1, false },
                        FinishSumCase { "Firmware1Sum0x7F80Higher", 0, 0xE0000, 0, 0x7F80, false }),
     caseName<FinishSumCase>);
+
+//==============================================================================
+// An update file that stops giving bytes part-way (a drive pulled out, a file cut
+// short): the read that comes up short ends the update as failed with a status
+// line, nothing of that read reaches the instrument, and the flash is never
+// compared with bytes that the file did not give.
+
+struct CutFileCase
+{
+    const char* name;
+    Road road;
+    Step step;          // the file is cut while this step is sent ...
+    int occurrence;     // ... for this time (0-based)
+    size_t cutTo;       // the file's length from then on
+    size_t failsAt;     // part offset of the read that comes up short
+    size_t writtenUpTo; // the instrument holds the part up to here, and nothing beyond
+    bool zerosReadBack = false; // from the cut on the flash reads back zeros, as where zeros were once written
+};
+
+void PrintTo (const CutFileCase& c, std::ostream* os) { *os << c.name; }
+
+class CutFileTest : public UpdateProcessTest,
+                    public ::testing::WithParamInterface<CutFileCase>
+{
+};
+
+TEST_P (CutFileTest, TheShortReadEndsTheUpdateAsFailedAndNothingOfItIsSent)
+{
+    const auto& c = GetParam();
+    model.onStep = [this, &c] (Step step, int occurrence) {
+        if (step != c.step || occurrence != c.occurrence)
+            return;
+        cutUpdateFile (c.cutTo);
+        if (c.zerosReadBack)
+            for (size_t i = c.cutTo; i < model.flash.size(); ++i)
+                model.corruptReadBack[i] = 0;
+    };
+    startRoad (c.road, c.name);
+    const auto source = contentsOf (files.back());
+
+    ASSERT_TRUE (runToEnd());
+    expectFailed();
+    const juce::String part (c.road == Road::Resource ? "Resource data" : c.road == Road::Firmware1 ? "Firmware 1" : "Firmware 2");
+    EXPECT_EQ (statusLines().joinIntoString ("\n"),
+               part + " read error! addr: " + juce::String::formatted (" %08x ", (unsigned) c.failsAt) + "Update failed!");
+
+    if (c.road == Road::Flash)
+    {
+        // Erased and never written again; the skipped block keeps what it held.
+        auto expected = source;
+        for (size_t i = c.writtenUpTo; i < expected.size(); ++i)
+            if (i < 0xA0000 || i >= 0xC0000)
+                expected[i] = 0xFF;
+        EXPECT_TRUE (model.flash == expected);
+    }
+    else
+    {
+        EXPECT_TRUE (model.loaderMemory[c.road == Road::Resource ? 1 : 0] == Bytes (source.begin(), source.begin() + (long) c.writtenUpTo));
+        EXPECT_TRUE (sentWith (0x7B, 0x08, 6).empty()); // no Finish
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    WhereverItIsRead, CutFileTest,
+    ::testing::Values (
+        // The 32 bytes from 0x2000 are only half there.
+        CutFileCase { "ResourceDataCutInsideAWrite", Road::Resource, Step::ResourceWrite, 200, 0x2010, 0x2000, 0x2000 },
+        CutFileCase { "ResourceDataGoneBeforeItsFirstWrite", Road::Resource, Step::ResourceStart, 0, 0, 0, 0 },
+        CutFileCase { "Firmware1CutAtAPageEnd", Road::Firmware1, Step::Firmware1Write, 1000, 0x10000, 0x10000, 0x10000 },
+        // Write 170 is the page at 0xCA000, after the skipped block.
+        CutFileCase { "Firmware2CutWhilePage170IsWritten", Road::Flash, Step::PageWrite, 170, 0xD0000, 0xD0000, 0xD0000 },
+        CutFileCase { "Firmware2CutInsideAPage", Road::Flash, Step::PageWrite, 10, 0x20800, 0x20000, 0x20000 },
+        CutFileCase { "Firmware2CutDuringTheReadBack", Road::Flash, Step::ReadBack, 0, 0xD0000, 0xD0000, 0xE0000, true }),
+    caseName<CutFileCase>);
 
 //==============================================================================
 // The flash test: a block whose check fails is followed by the next one; when all

@@ -143,6 +143,8 @@ std::vector<Bytes> UpdateModel::respond (const Bytes& sent)
     Step step {};
     const bool known = stepOf (sent, step);
     const Fault* fault = known ? plannedFault (step) : nullptr;
+    if (known && onStep != nullptr)
+        onStep (step, occurrences[step] - 1);
     if (known && fault == nullptr && step == Step::PageWrite)
         fault = pageFault();
     return sent[4] == 0x7B ? loader (sent, fault) : flashReply (sent, fault);

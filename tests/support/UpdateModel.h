@@ -42,6 +42,10 @@ public:
         editor sent after the first one. */
     int faultsApplied = 0;
     std::vector<Bytes> afterFault;
+    /** Called with each step the instrument is sent and the step's occurrence
+        (0-based), before it is answered: what the test does here happens while the
+        editor is still sending that step. */
+    std::function<void (Step, int)> onStep;
 
     // Behaviour switches
     bool startSaysUpToDate = false;   // Start answered with four zero bytes
