@@ -301,7 +301,10 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
     if (! DataBlocks::isGoodPatchReply (bytes, count))
     {
         if (patchLoadActive != 0)
+        {
+            latePatchCopies.corruptReplyArrived();
             startTimer (TimerPatches, 500);
+        }
         else
             logStatus ("Patch data error.");
         return;

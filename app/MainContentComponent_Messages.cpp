@@ -389,6 +389,7 @@ void MainContentComponent::handleConnected()
     patchDumpActive = 0;
     loadAllActive = 0;
     patchLoadActive = 0;
+    latePatchCopies = {};
 
     if (connectionState == ConnectionConnected)
     {

@@ -46,6 +46,7 @@ void MainContentComponent::onConnectTimer()
     patchDumpActive = 0;
     loadAllActive = 0;
     patchLoadActive = 0;
+    latePatchCopies = {}; // copies due on the ports closed before never come
 
     if (connectionState != ConnectionConnected)
     {
@@ -237,9 +238,14 @@ void MainContentComponent::onPatchesTimer()
         return;
 
     // One patch, a bank or all 512: five time-outs in total, not five per patch.
-    if (loadRetryCount < 5)
+    // A reply dropped as a late copy since the request went out may have been its
+    // own answer (its slot holds the patch stored before it): asking again then
+    // costs none of the five.
+    const bool answerMayHaveBeenDropped = latePatchCopies.droppedSinceLastRequest();
+    if (answerMayHaveBeenDropped || loadRetryCount < 5)
     {
-        ++loadRetryCount;
+        if (! answerMayHaveBeenDropped)
+            ++loadRetryCount;
         logStatus ("Load fail! retry...");
         requestPendingPatch();
         return;

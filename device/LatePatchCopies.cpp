@@ -8,9 +8,10 @@ void LatePatchCopies::requestSent (int bank, int patch) noexcept
     if (slot != awaitedSlot)
     {
         awaitedSlot = slot;
-        requestsForAwaited = 0;
+        unansweredForAwaited = 0;
     }
-    ++requestsForAwaited;
+    ++unansweredForAwaited;
+    dropped = false;
 }
 
 bool LatePatchCopies::isLateCopy (const std::uint8_t* values) noexcept
@@ -18,6 +19,7 @@ bool LatePatchCopies::isLateCopy (const std::uint8_t* values) noexcept
     if (copiesDue > 0 && std::equal (lastStored.begin(), lastStored.end(), values))
     {
         --copiesDue;
+        dropped = true;
         return true;
     }
 
@@ -25,11 +27,19 @@ bool LatePatchCopies::isLateCopy (const std::uint8_t* values) noexcept
     return false;
 }
 
+void LatePatchCopies::corruptReplyArrived() noexcept
+{
+    if (copiesDue > 0)
+        --copiesDue;
+    else if (unansweredForAwaited > 0)
+        --unansweredForAwaited;
+}
+
 void LatePatchCopies::stored (const std::uint8_t* values) noexcept
 {
     // Every request for the slot beyond the one answered may still be answered.
-    copiesDue = std::max (0, requestsForAwaited - 1);
+    copiesDue = std::max (0, unansweredForAwaited - 1);
     std::copy (values, values + numValues, lastStored.begin());
     awaitedSlot = -1;
-    requestsForAwaited = 0;
+    unansweredForAwaited = 0;
 }

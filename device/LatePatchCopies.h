@@ -16,7 +16,12 @@
     Such a copy is known by two things: answers to a repeated request are still
     due, and it repeats the reply stored last, value for value. The instrument
     answers in order, so any other reply shows that the missing answers were lost
-    and no copy will follow. */
+    and no copy will follow.
+
+    When the first answer was lost rather than late, no copy comes, and a slot
+    that holds the same patch as the one stored before it has its own answer
+    taken for a copy. Its request then times out although it was answered: the
+    load asks again without holding that time-out against the instrument. */
 class LatePatchCopies
 {
 public:
@@ -29,15 +34,25 @@ public:
         is a late copy, to be dropped; any other reply ends the wait for copies. */
     bool isLateCopy (const std::uint8_t* values) noexcept;
 
+    /** A reply with a bad checksum arrived while a load waits. It is the answer
+        to the oldest request still unanswered: a copy that was due or, with none
+        due, a request for the awaited slot, which then brings no copy. */
+    void corruptReplyArrived() noexcept;
+
     /** The reply with these values was stored in the slot asked for last. */
     void stored (const std::uint8_t* values) noexcept;
 
     /** How many copies of the reply stored last may still come. */
     int getCopiesDue() const noexcept { return copiesDue; }
 
+    /** True when a reply was dropped as a copy since the last request went out:
+        it may have been that request's own answer. */
+    bool droppedSinceLastRequest() const noexcept { return dropped; }
+
 private:
     int awaitedSlot = -1;
-    int requestsForAwaited = 0;
+    int unansweredForAwaited = 0;
     int copiesDue = 0;
+    bool dropped = false;
     std::array<std::uint8_t, numValues> lastStored {};
 };

@@ -289,6 +289,79 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
     }
 }
 
+// B003..B010 hold one and the same patch and the first answer for B003 is lost or
+// unreadable. No copy of B003 comes, yet each neighbour's own answer repeats the
+// patch stored last: however many there are, the load reads every slot and ends
+// whole. An unreadable answer answered its request, so no copy is waited for after
+// it; a lost one leaves each identical neighbour asked for once more.
+TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsTheLoad)
+{
+    const int* b003 = model.memory.patch (1, 2);
+    for (int p = 3; p < 10; ++p)
+        std::copy (b003, b003 + InstrumentMemory::patchValues, model.memory.patch (1, p));
+
+    using Fault = void (InstrumentModel::*) (RequestKind, int);
+    const struct
+    {
+        const char* name;
+        Fault fault;
+        int patchRequests;
+    } cases[] = {
+        { "lost", &InstrumentModel::dropOn, 512 + 1 + 7 },
+        { "corrupt", &InstrumentModel::corruptOn, 512 + 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rebuild();
+        (model.*c.fault) (RequestKind::Patch, 130); // B003
+
+        runLoadAll();
+
+        const auto lines = statusLines();
+        EXPECT_FALSE (lines.contains ("Load all fail!"));
+        EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+        EXPECT_EQ (countOf (lines, "Load init patch OK."), 1);
+        EXPECT_EQ (countOf (lines, "Change patch OK."), 1);
+        EXPECT_EQ (main->loadAllActive, 0);
+        EXPECT_EQ (main->patchLoadActive, 0);
+        EXPECT_TRUE (main->patchSelectorPanel->bankCombo->isEnabled());
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), c.patchRequests);
+        expectMemoryAsOnTheInstrument();
+    }
+}
+
+// A load fails while a copy of A001 is still due: A001's first answer was lost and
+// A002 is never answered. The load after the reconnect owes nothing to it: A001's
+// answer, and A002's, the same patch, are each taken at the first request.
+TEST_F (LoadAllTest, ALoadAfterAFailedOneWaitsForNoCopyOfIt)
+{
+    const int* a001 = model.memory.patch (0, 0);
+    std::copy (a001, a001 + InstrumentMemory::patchValues, model.memory.patch (0, 1));
+
+    model.dropOn (RequestKind::Patch, 0);
+    for (int request = 2; request < 10; ++request)
+        model.dropOn (RequestKind::Patch, request);
+    runLoadAll();
+    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    ASSERT_EQ (main->patchMemory[(size_t) MainContentComponent::patchStart (0, 0) + 178], a001[178]);
+
+    model.clearFaults();
+    model.clearRequestLog();
+    main->midiLog->clearLog();
+    ASSERT_TRUE (main->isTimerRunning (TimerWatchdog));
+    main->fire (TimerWatchdog);
+    EXPECT_EQ (runLoadAll(), 0);
+
+    const auto lines = statusLines();
+    EXPECT_FALSE (lines.contains ("Load fail! retry..."));
+    EXPECT_FALSE (lines.contains ("Load all fail!"));
+    EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512);
+    expectMemoryAsOnTheInstrument();
+}
+
 // A patch reply carries no slot of its own: during a load it belongs to the slot
 // asked for, whatever its values 2 and 3 say.
 TEST_F (LoadAllTest, APatchReplyGoesToTheAwaitedSlotWhateverSlotItsValuesName)

@@ -16,27 +16,36 @@ std::vector<std::uint8_t> reply (int seed)
 }
 } // namespace
 
-// What arrives after a slot was asked for `requests` times and its answer stored:
-// which of the following replies are late copies.
+// What arrives after a slot was asked for `requests` times, `corrupt` of them
+// answered with a bad checksum, and its answer stored: which of the following
+// replies are late copies. An empty reply is one with a bad checksum.
 TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
 {
     const auto a = reply (1), b = reply (2);
+    const std::vector<std::uint8_t> corrupt;
 
     struct Case
     {
         const char* name;
         int requests;
+        int corrupt;
         std::vector<std::vector<std::uint8_t>> arriving;
         std::vector<bool> copies;
     };
 
     const Case cases[] = {
-        { "asked once", 1, { a, a }, { false, false } },
-        { "asked twice", 2, { a, a }, { true, false } },
-        { "asked three times", 3, { a, a, a }, { true, true, false } },
-        { "the next slot's answer", 2, { b }, { false } },
+        { "asked once", 1, 0, { a, a }, { false, false } },
+        { "asked twice", 2, 0, { a, a }, { true, false } },
+        { "asked three times", 3, 0, { a, a, a }, { true, true, false } },
+        { "the next slot's answer", 2, 0, { b }, { false } },
         // Another reply shows the copy was lost: none is waited for after it.
-        { "the copy lost", 2, { b, a }, { false, false } },
+        { "the copy lost", 2, 0, { b, a }, { false, false } },
+        // An unreadable answer answered its request: no copy follows it.
+        { "the first answer unreadable", 2, 1, { a }, { false } },
+        { "two of three unreadable", 3, 2, { a }, { false } },
+        { "three asked, one unreadable", 3, 1, { a, a }, { true, false } },
+        // The instrument answers in order: an unreadable reply while a copy is due is that copy.
+        { "the copy unreadable", 2, 0, { corrupt, a }, { false, false } },
     };
 
     for (const auto& c : cases)
@@ -44,12 +53,40 @@ TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
         LatePatchCopies copies;
         for (int r = 0; r < c.requests; ++r)
             copies.requestSent (1, 7);
+        for (int r = 0; r < c.corrupt; ++r)
+            copies.corruptReplyArrived();
         EXPECT_FALSE (copies.isLateCopy (a.data())) << c.name;
         copies.stored (a.data());
 
         for (size_t k = 0; k < c.arriving.size(); ++k)
-            EXPECT_EQ (copies.isLateCopy (c.arriving[k].data()), c.copies[k]) << c.name << " reply " << k;
+        {
+            if (c.arriving[k].empty())
+                copies.corruptReplyArrived();
+            else
+                EXPECT_EQ (copies.isLateCopy (c.arriving[k].data()), c.copies[k]) << c.name << " reply " << k;
+        }
     }
+}
+
+// A reply dropped as a copy while the next slot is awaited may have been that
+// slot's own answer; the load is told so until it asks again.
+TEST (LatePatchCopies, ADropIsReportedUntilTheNextRequest)
+{
+    const auto a = reply (1);
+    LatePatchCopies copies;
+    copies.requestSent (1, 2);
+    copies.requestSent (1, 2);
+    copies.stored (a.data());
+
+    copies.requestSent (1, 3);
+    EXPECT_FALSE (copies.droppedSinceLastRequest());
+    EXPECT_TRUE (copies.isLateCopy (a.data()));
+    EXPECT_TRUE (copies.droppedSinceLastRequest());
+
+    copies.requestSent (1, 3);
+    EXPECT_FALSE (copies.droppedSinceLastRequest());
+    EXPECT_FALSE (copies.isLateCopy (a.data()));
+    EXPECT_FALSE (copies.droppedSinceLastRequest());
 }
 
 // Only requests for the slot that was answered count: those of a load that gave

@@ -456,6 +456,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     auto out = std::exchange (fault.held, {});
 
     const bool dropped = listed (fault.dropAt, number);
+    const bool corrupted = listed (fault.corruptAt, number);
     const bool delayed = listed (fault.delayAt, number);
     const bool programChange = reached (fault.programChangeIn);
 
@@ -485,7 +486,8 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     if (! replies.empty())
     {
         auto& first = replies.front();
-        if (use (fault.corrupt) && first.size() >= 3)
+        const bool corruptedByCount = use (fault.corrupt);
+        if ((corruptedByCount || corrupted) && first.size() >= 3)
             first[first.size() - 2] = b7 (first[first.size() - 2] + 1);
         if (use (fault.truncate) && fault.keepBytes < (int) first.size())
             first.resize ((size_t) juce::jmax (0, fault.keepBytes));
@@ -609,6 +611,11 @@ void InstrumentModel::dropOn (RequestKind kind, int skip)
 {
     auto& fault = faults[kind];
     fault.dropAt.push_back (fault.requests + juce::jmax (0, skip));
+}
+void InstrumentModel::corruptOn (RequestKind kind, int skip)
+{
+    auto& fault = faults[kind];
+    fault.corruptAt.push_back (fault.requests + juce::jmax (0, skip));
 }
 void InstrumentModel::delayOn (RequestKind kind, int skip)
 {
