@@ -600,6 +600,10 @@ void MainContentComponent::handleTransferCancel()
 {
     setMainControlsEnabled (true);
 
+    // The save prompt lists the name it offers under the edited patch's slot; a
+    // name that was not saved is not listed.
+    transferDialog->setPatchName (currentBank, currentPatch, patchSelectorPanel->getPatchName (currentBank, currentPatch));
+
     if (! selectPending)
         return;
 

@@ -84,6 +84,15 @@ void MainContentComponent::selectPatch (int a, int b)
         const auto start = (size_t) patchStart (bank, patch);
         for (int i = 0; i < numPatchParams; ++i)
             editBuffer[i] = patchMemory[start + (size_t) i];
+
+        // A rename lives in the edits it was typed into. Whether they were just
+        // saved or are dropped now, it ends here, so that no other patch takes
+        // it, and its slot is listed under its stored name again.
+        if (nameEditPending)
+        {
+            nameEditPending = false;
+            setPatchNameEverywhere (editedNameBank, editedNamePatch, getStoredPatchName (editedNameBank, editedNamePatch));
+        }
     }
 
     showEditBufferOnControls();

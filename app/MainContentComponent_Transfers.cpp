@@ -138,6 +138,8 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
         patchMemory[start + 178 + i] = nameBytes[i];
     const auto name = getStoredPatchName (bank, slot);
 
+    // Saved into another slot, a pending rename goes with this copy only: the
+    // slot it was typed for keeps its stored name when a patch is selected below.
     if (nameEditPending && bank == editedNameBank && slot == editedNamePatch)
     {
         editedName = name;

@@ -65,9 +65,9 @@ void logStatus (CMidiEventTableList& log, const juce::String& text);
     (MidiLogInText or MidiLogOutText) of " %02x" per byte. */
 void logSysEx (CMidiEventTableList& log, int device, const juce::uint8* bytes, int count);
 
-/** Writes every row's text, each followed by CR LF, to the file at the path
-    (created or emptied). Returns false when the file cannot be opened (nothing is
-    written then) or a write fails. */
+/** Writes every row's text, each followed by CR LF, to the file at the path,
+    which it replaces whole. Returns false when the file cannot be written; a file
+    that was there then stays as it was. */
 bool writeMidiLogFile (const MidiLogStore& store, const juce::String& path);
 
 /** The message of the alert shown when the log cannot be saved to the path. */

@@ -3,6 +3,7 @@
 #include "device/FileAccess.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 TextLogWriter::~TextLogWriter()
@@ -15,11 +16,9 @@ int TextLogWriter::openLogFile (const juce::String& newPath)
     closeLogFile();
 
     path = newPath;
-    writeFailed = false;
-
-    // Binary mode: the line ends are written by writeBytes, the same on every platform.
-    file = FileAccess::openFile (path, "wb");
-    return file != nullptr ? 0 : 1;
+    contents.clear();
+    open = path.isNotEmpty();
+    return open ? 0 : 1;
 }
 
 void TextLogWriter::writeLogLine (const juce::String& text)
@@ -42,17 +41,19 @@ void TextLogWriter::printLogLine (const char* format, ...)
 
 bool TextLogWriter::closeLogFile()
 {
-    if (file == nullptr)
-        return ! writeFailed;
+    if (! open)
+        return true;
 
-    const auto closed = std::fclose (file) == 0;
-    file = nullptr;
-    return closed && ! writeFailed;
+    open = false;
+    const auto written = FileAccess::replaceFile (path, contents.data(), contents.size());
+    contents.clear();
+    contents.shrink_to_fit();
+    return written;
 }
 
 void TextLogWriter::writeBytes (const char* bytes, size_t numBytes)
 {
-    if (file == nullptr)
+    if (! open)
         return;
 
     const auto* end = bytes + numBytes;
@@ -61,17 +62,12 @@ void TextLogWriter::writeBytes (const char* bytes, size_t numBytes)
     {
         const auto* lineFeed = static_cast<const char*> (std::memchr (bytes, '\n', (size_t) (end - bytes)));
         const auto* stop = lineFeed != nullptr ? lineFeed : end;
-        const auto length = (size_t) (stop - bytes);
-
-        if (length > 0 && std::fwrite (bytes, 1, length, file) != length)
-            writeFailed = true;
+        contents.append (bytes, (size_t) (stop - bytes));
 
         if (lineFeed == nullptr)
             break;
 
-        if (std::fwrite ("\r\n", 1, 2, file) != 2)
-            writeFailed = true;
-
+        contents.append ("\r\n");
         bytes = lineFeed + 1;
     }
 }

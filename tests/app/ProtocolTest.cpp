@@ -1,4 +1,5 @@
 #include "MainComponentFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
 
@@ -459,6 +460,47 @@ TEST_F (ProtocolTest, SavingTheLogToAPathThatCannotBeOpenedSaysWhere)
     EXPECT_TRUE (good.loadFileAsString().contains ("\r\n"));
     good.deleteFile();
 }
+
+#if ! JUCE_WINDOWS
+TEST_F (ProtocolTest, SavingTheLogOverAFileOnAFullDiskLeavesTheOldFileWhole)
+{
+    const auto dir = scratchFolder().getNonexistentChildFile ("log", {}, false);
+    ASSERT_TRUE (dir.createDirectory());
+    const auto existing = dir.getChildFile ("messages.txt");
+    ASSERT_TRUE (existing.replaceWithText (juce::String::repeatedString ("Get versions.\r\n", 20)));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (existing.loadFileAsData (before));
+
+    main->midiLog->clearLog();
+    for (int i = 0; i < 200; ++i)
+        main->logStatus ("Load patch OK.");
+    const auto shown = dialogs.shown.size();
+
+    // The file-size limit stands in for a full disk: the new log cannot be written whole.
+    {
+        const FileSizeLimit fullDisk (1000);
+        ASSERT_TRUE (fullDisk.applied);
+        dialogs.filesToSave.push_back (existing);
+        main->buttonClicked (main->saveLogButton.get());
+    }
+
+    ASSERT_EQ (dialogs.shown.size(), shown + 2); // the save chooser, then the alert
+    EXPECT_EQ (dialogs.shown.back().kind, "alert");
+    EXPECT_EQ (dialogs.shown.back().text, "Error saving messages to file!" + existing.getFullPathName());
+    juce::MemoryBlock after;
+    ASSERT_TRUE (existing.loadFileAsData (after));
+    EXPECT_EQ (after.toString(), before.toString());
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing left beside it, hidden or not";
+
+    // With room on the disk the same save replaces it.
+    dialogs.filesToSave.push_back (existing);
+    main->buttonClicked (main->saveLogButton.get());
+    EXPECT_EQ (dialogs.shown.size(), shown + 3) << "no alert";
+    EXPECT_EQ (existing.loadFileAsString(), juce::String::repeatedString ("Load patch OK.\r\n", 200));
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    dir.deleteRecursively();
+}
+#endif
 
 TEST_F (ProtocolTest, SelectingAPatchNeverReadsPastAShortMemory)
 {

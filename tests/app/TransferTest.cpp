@@ -4,6 +4,7 @@
 #include "LoadedEditorFixture.h"
 
 #include "device/MidiEventLog.h"
+#include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/InstrumentModel.h"
@@ -160,6 +161,118 @@ TEST_F (TransferTest, ChoosingAnotherPatchWhileModifiedSavesOrDropsTheEditsAsCho
             EXPECT_EQ (selector().getPatchName (0, 0), storedName);
             EXPECT_EQ (dialog().patchNames[0][0], storedName);
         }
+    }
+}
+
+TEST_F (TransferTest, ARenameGoesWithThePatchItWasTypedForWhereverThatIsSaved)
+{
+    // The selector, the category manager and the transfer dialog each list the
+    // names; every one of them must show what the patch memory holds.
+    const auto expectListsShowStoredNames = [this] {
+        for (int b = 0; b < 4; ++b)
+            for (int p = 0; p < 128; ++p)
+            {
+                const auto stored = main->getStoredPatchName (b, p);
+                EXPECT_EQ (selector().getPatchName (b, p), stored) << b << " " << p;
+                EXPECT_EQ (main->categoryManager->patchNames[b][p], stored) << b << " " << p;
+                EXPECT_EQ (dialog().patchNames[b][p], stored) << b << " " << p;
+            }
+    };
+    const auto a001 = editorPatch (0, 0);
+
+    // A001 renamed and edited; the save prompt offers the new name and is cancelled.
+    renameCurrentPatch ("NewName");
+    post (MsgSetPatchParam, 4, 99, 0);
+    post (MsgOpenSavePatchDialog);
+    EXPECT_EQ (dialog().getPatchName(), "NewName");
+    click (*dialog().cancelButton);
+    EXPECT_TRUE (main->nameEditPending);
+    expectListsShowStoredNames();
+
+    // A006 chosen: the edited patch is saved into A011.
+    selector().patchCombo->setSelectedItemIndex (5, juce::sendNotificationSync);
+    drainMessages();
+    ASSERT_TRUE (dialog().isVisible());
+    EXPECT_EQ (dialog().getPatchName(), "NewName");
+    dialog().slotCombo->setSelectedId (11, juce::sendNotificationSync);
+    click (*dialog().actionButton);
+    settle();
+
+    EXPECT_FALSE (main->nameEditPending);
+    EXPECT_EQ (main->currentPatch, 5);
+    EXPECT_EQ (editorPatch (0, 0), a001);
+    EXPECT_EQ (main->getStoredPatchName (0, 10), "NewName   ");
+    EXPECT_EQ (editorPatch (0, 10)[4], 99);
+    EXPECT_EQ (instrumentPatch (0, 10), editorPatch (0, 10));
+    EXPECT_EQ (selector().nameLabel->getText(), "Sim A006  ");
+    expectListsShowStoredNames();
+
+    // A006 edited and left: its own name is offered, and saving it in place keeps it.
+    post (MsgSetPatchParam, 4, 98, 0);
+    selector().patchCombo->setSelectedItemIndex (7, juce::sendNotificationSync);
+    drainMessages();
+    ASSERT_TRUE (dialog().isVisible());
+    EXPECT_EQ (dialog().getPatchName(), "Sim A006  ");
+    click (*dialog().actionButton);
+    settle();
+
+    EXPECT_EQ (main->currentPatch, 7);
+    EXPECT_EQ (main->getStoredPatchName (0, 5), "Sim A006  ");
+    EXPECT_EQ (editorPatch (0, 5)[4], 98);
+    expectListsShowStoredNames();
+
+    // A later save to the instrument renames nothing.
+    post (MsgSetPatchParam, 4, 97, 0);
+    main->buttonClicked (main->saveToDeviceButton.get());
+    ASSERT_EQ (dialog().getMode(), TransferModeSaveDevice);
+    click (*dialog().actionButton);
+    settle();
+
+    EXPECT_EQ (editorPatch (0, 0), a001);
+    EXPECT_EQ (instrumentPatch (0, 7), editorPatch (0, 7));
+    expectListsShowStoredNames();
+}
+
+TEST_F (TransferTest, ARenameEndsWhenItsEditsAreDropped)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> drop;
+        int patch; // current afterwards, in bank A
+    };
+    const Case cases[] = {
+        { "the patch loaded again from the instrument", [this] {
+              main->buttonClicked (main->loadFromDeviceButton.get());
+              click (*dialog().actionButton);
+          }, 0 },
+        { "another patch chosen on the instrument", [this] {
+              instrument.send ({ 0xB0, 0, 0 });
+              instrument.send ({ 0xC0, 2 });
+          }, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        selector().setCurrentPatch (0, 0);
+        main->selectPatch (0, 0);
+        settle();
+
+        renameCurrentPatch ("NewName");
+        c.drop();
+        settle();
+        EXPECT_FALSE (main->nameEditPending);
+        EXPECT_EQ (main->currentPatch, c.patch);
+
+        // Edited again, the patch is offered under its own name.
+        post (MsgSetPatchParam, 4, 99, 0);
+        post (MsgOpenSavePatchDialog);
+        EXPECT_EQ (dialog().getPatchName(), main->getStoredPatchName (0, c.patch));
+        click (*dialog().cancelButton);
+        EXPECT_EQ (main->getStoredPatchName (0, 0), "Sim A001  ");
+        EXPECT_EQ (selector().getPatchName (0, 0), "Sim A001  ");
+        EXPECT_EQ (dialog().patchNames[0][0], "Sim A001  ");
     }
 }
 

@@ -411,9 +411,6 @@ TEST_F (MidiLogFile, AFileThatCannotBeWrittenIsReported)
         folder.getChildFile ("missing/log.txt").getFullPathName(),
         folder.getFullPathName(),
         "",
-       #if ! JUCE_WINDOWS
-        "/dev/full", // opens, but every write fails
-       #endif
     };
 
     for (const auto& path : paths)
