@@ -141,6 +141,9 @@ public:
     void loadMidiCcStep();
     void loadHardwareStep();
     void loadCategoriesStep();
+    /** After an acknowledgement or refusal of a category dump: once no dump runs, a
+        CATEGORY step held for it asks for the categories. */
+    void categoryDumpEnded();
     void loadAllPatches();
 
     // Incoming channel messages
@@ -297,6 +300,10 @@ public:
     int categoryDumpCount = 0;
     int categoryDumpRetries = 0;
     int categoryDumpList[32] {};
+    // A load-all that starts under the category manager first dumps the manager's
+    // edits; its CATEGORY step reads the categories only after that dump has ended.
+    bool categoryStepAwaitsDump = false;
+    bool categoryStepHeld = false;
 
     // Firmware update state
     int updateActive = 0;

@@ -63,10 +63,14 @@ void MainContentComponent::sendMacroDump()
 
 void MainContentComponent::sendCategoryDump (int n)
 {
-    if (n < 0 || n >= categoryManager->getCategoryCount())
+    if (n < 0 || n >= 32)
         return;
 
-    const auto dump = DataBlocks::makeCategoryDump (n, categoryManager->getCategoryName (n), categoryManager->getCategoryRefs (n));
+    // A place past the manager's categories (one that a delete left free) is
+    // written as the empty category: the instrument then reports no category there.
+    const bool present = n < categoryManager->getCategoryCount();
+    const auto dump = present ? DataBlocks::makeCategoryDump (n, categoryManager->getCategoryName (n), categoryManager->getCategoryRefs (n))
+                              : DataBlocks::makeCategoryDump (n, {}, nullptr);
     sendSysEx (dump.data(), (int) dump.size());
 }
 

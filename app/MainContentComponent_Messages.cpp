@@ -500,7 +500,7 @@ void MainContentComponent::handleToggleCategoryManager()
 
 void MainContentComponent::handleDumpAllCategories()
 {
-    categoryDumpCount = juce::jlimit (0, 32, categoryManager->getCategoryCount());
+    categoryDumpCount = juce::jlimit (0, 32, categoryManager->getPlacesToWrite());
     for (int i = 0; i < categoryDumpCount; ++i)
         categoryDumpList[i] = i;
     categoryDumpPosition = 0;

@@ -351,6 +351,7 @@ void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int co
                 categoryDumpCount = 0;
             }
             logStatus ("Dump CATEGORY OK.");
+            categoryDumpEnded();
             break;
 
         case SysexBlockPatch:
@@ -462,6 +463,7 @@ void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
                     sendCategoryDump (categoryDumpList[categoryDumpPosition]);
                 }
             }
+            categoryDumpEnded();
             break;
 
         case SysexBlockPatch:

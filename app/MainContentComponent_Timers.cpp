@@ -89,15 +89,19 @@ void MainContentComponent::onWatchdogTimer()
 
 void MainContentComponent::onLoadAllStartTimer()
 {
-    loadRetryCount = 0;
-    loadAllActive = 1;
-
+    // The manager is closed as "Exit" closes it, so that its edits go to the
+    // instrument before the load reads the categories back.
+    categoryStepAwaitsDump = false;
+    categoryStepHeld = false;
     if (categoryManager->isVisible())
     {
-        categoryManager->setVisible (false);
-        patchSelectorPanel->setVisible (true);
-        refreshCategoryFilter();
+        categoryManager->storeCurrentList();
+        handleToggleCategoryManager();
+        categoryStepAwaitsDump = categoryDumpActive != 0 && categoryDumpCount > 0;
     }
+
+    loadRetryCount = 0;
+    loadAllActive = 1;
 
     if (patchSelectorPanel->isFilterEnabled())
     {
@@ -166,11 +170,35 @@ void MainContentComponent::loadCategoriesStep()
 {
     startTimer (TimerCategory, 3000);
 
+    // Read now, the instrument's old categories would replace the edits still on
+    // their way to it; the step's time-out keeps running while it waits.
+    if (categoryStepAwaitsDump && categoryDumpActive != 0 && categoryDumpCount > 0)
+    {
+        categoryLoadActive = 1;
+        categoryStepHeld = true;
+        return;
+    }
+
+    categoryStepAwaitsDump = false;
+    categoryStepHeld = false;
+
     // A retry asks again for the awaited category and keeps the ones already read.
     if (categoryLoadIndex == 0)
         categoryManager->resetCategories();
 
     requestCategory (categoryLoadIndex);
+}
+
+void MainContentComponent::categoryDumpEnded()
+{
+    if (categoryDumpActive != 0 && categoryDumpCount > 0)
+        return;
+
+    const bool held = categoryStepHeld;
+    categoryStepAwaitsDump = false;
+    categoryStepHeld = false;
+    if (held && loadAllActive != 0 && categoryLoadActive != 0)
+        loadCategoriesStep();
 }
 
 void MainContentComponent::loadAllPatches()

@@ -98,7 +98,8 @@ bool isGoodTouchCurveReply (const juce::uint8* message, int count);
 /** The dump of user category n: the name's first 14 characters (each & 0x7F, 0 after
     the name), one (bank, patch) pair per reference until the first one above 1023
     or with bit 0x80 set (it becomes the end mark 7F 7F), no end mark after 64
-    pairs. A category with an empty name is the 14-byte form without entries. */
+    pairs. A category with an empty name is the 14-byte form without entries (refs64
+    is then not read). */
 Bytes makeCategoryDump (int n, const juce::String& name, const int* refs64);
 
 /** A CATEGORY reply as read. A category whose first name byte is 0 is not present

@@ -307,6 +307,9 @@ void category_manage::deleteCategory()
     if (! juce::isPositiveAndBelow (d, k))
         d = juce::jlimit (0, k - 1, currentCategory);
 
+    countBeforeDeletes = juce::jmax (countBeforeDeletes, k);
+    firstDeletedPlace = juce::jmin (firstDeletedPlace, d);
+
     categoryBox.clear (juce::dontSendNotification);
 
     for (int j = d; j <= k - 2; ++j)
@@ -431,6 +434,8 @@ void category_manage::sortCurrentList (bool byName)
 void category_manage::takeSnapshot()
 {
     std::copy (&categoryRefs[0][0], &categoryRefs[0][0] + 32 * 64, &snapshotRefs[0][0]);
+    countBeforeDeletes = 0;
+    firstDeletedPlace = 32;
 }
 
 void category_manage::collectChangedCategories()
@@ -441,6 +446,14 @@ void category_manage::collectChangedCategories()
     int found = 0;
     for (int c = 0; c < 32; ++c)
     {
+        // A delete moves every later category down one place and frees the last:
+        // all of them change on the instrument, whatever their entries.
+        if (c >= firstDeletedPlace && c < countBeforeDeletes)
+        {
+            changedCategories[found++] = c;
+            continue;
+        }
+
         for (int i = 0; i < 64; ++i)
         {
             if (categoryRefs[c][i] != snapshotRefs[c][i])

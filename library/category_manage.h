@@ -49,9 +49,15 @@ public:
     void selectCategory (int n);
 
     void takeSnapshot();
+    /** Lists the categories whose entries differ from the snapshot and, after a
+        Delete, every place from the deleted one on that held a category before it:
+        those moved down or fell free. */
     void collectChangedCategories();
     /** The changed categories in ascending order, then 32 in every other slot. */
     const int* getChangedCategories() const noexcept { return changedCategories; }
+    /** The places that writing every category must cover: the categories, and
+        after them the places that a Delete since the snapshot left free. */
+    int getPlacesToWrite() const { return juce::jmax (getCategoryCount(), countBeforeDeletes); }
 
     int getCategoryCount() const { return categoryBox.getNumItems(); }
     juce::String getCategoryName (int n) const;
@@ -89,6 +95,10 @@ public:
     int categoryRefs[32][64];
     int snapshotRefs[32][64];
     int changedCategories[32];
+    // Since the snapshot: the most categories there were when one was deleted, and
+    // the lowest place deleted (32: none).
+    int countBeforeDeletes = 0;
+    int firstDeletedPlace = 32;
     juce::String categoryNames[32];
 
     juce::TextButton addButton, exitButton, deleteButton;

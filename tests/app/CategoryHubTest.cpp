@@ -173,3 +173,58 @@ TEST_F (CategoryHubTest, AFullCategoryEditedWhereverItIsScrolledIsSavedAndLoaded
     ASSERT_NE (manager.getCategoryRefs (0), nullptr);
     EXPECT_EQ (std::vector<int> (manager.getCategoryRefs (0), manager.getCategoryRefs (0) + 64), edited);
 }
+
+// A delete reaches the instrument on either road out of the manager: the place
+// that falls free is written as the empty category, so a reload shows what the
+// user left, also when the neighbour that moves down has the same entries.
+TEST_F (CategoryHubTest, ADeletedCategoryIsGoneAfterAReload)
+{
+    struct Road
+    {
+        const char* name;
+        bool saveAndWrite;
+        bool sameEntries;
+    };
+
+    const std::vector<int> pads { 0x001, 0x302, 0x27F };
+    auto& manager = *main->categoryManager;
+
+    for (const auto& road : { Road { "Exit", false, false }, Road { "Save+Write", true, false }, Road { "Exit, same entries", false, true } })
+    {
+        SCOPED_TRACE (road.name);
+        model.memory.categories[0] = { "Bass", road.sameEntries ? pads : std::vector<int> { 0x000, 0x109 } };
+        model.memory.categories[1] = { "Pads", pads };
+        post (MsgRequestCategories);
+        settle();
+        ASSERT_EQ (manager.getCategoryCount(), 2);
+
+        post (MsgToggleCategoryManager);
+        manager.selectCategory (0);
+        manager.buttonClicked (&manager.deleteButton);
+        ASSERT_EQ (manager.getCategoryCount(), 1);
+        instrument.clearSent();
+
+        manager.buttonClicked (road.saveAndWrite ? &manager.saveWriteButton : &manager.exitButton);
+        drainMessages();
+        settle();
+
+        EXPECT_EQ (model.memory.categories[0].name, "Pads");
+        EXPECT_EQ (model.memory.categories[0].refs, pads);
+        EXPECT_TRUE (model.memory.categories[1].name.isEmpty());
+        EXPECT_EQ (categoryDumpsSent(), 2);
+        const auto sent = instrument.getSent();
+        ASSERT_FALSE (sent.empty());
+        EXPECT_EQ (sent.back(), bytes ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x00, 0x15, 0x01, 0x00, 0x00, 0x18, 0xF7 }));
+
+        post (MsgRequestCategories);
+        settle();
+        EXPECT_EQ (manager.getCategoryCount(), 1);
+        EXPECT_EQ (manager.getCategoryName (0), "Pads");
+        ASSERT_NE (manager.getCategoryRefs (0), nullptr);
+        EXPECT_EQ (std::vector<int> (manager.getCategoryRefs (0), manager.getCategoryRefs (0) + 4), (std::vector<int> { 0x001, 0x302, 0x27F, -1 }));
+
+        if (manager.isVisible())
+            post (MsgToggleCategoryManager);
+        settle();
+    }
+}

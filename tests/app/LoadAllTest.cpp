@@ -70,7 +70,13 @@ protected:
         main->fire (TimerConnect);
         EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
         main->fire (TimerLoadAllStart);
+        return runSteps (maxTimeouts);
+    }
 
+    /** Runs the load-all sequence on from where it stands, firing the time-out of
+        the step that waits each time the traffic stops. Returns how many fired. */
+    int runSteps (int maxTimeouts = 40)
+    {
         int fired = 0;
         for (; fired <= maxTimeouts; ++fired)
         {
@@ -608,4 +614,109 @@ TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)
     drainMessages();
     EXPECT_EQ (main->patchMemory[5], 1);
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 3000);
+}
+
+// A load-all that starts while the category manager is open (here the reconnect
+// after the watchdog) sends the manager's edits first, and reads the categories
+// only once that dump has ended: whether the instrument acknowledges it at once or
+// only after the load's other steps, the edit is on the instrument and in the
+// manager after the load.
+TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
+{
+    const std::vector<int> pads { 0x001, 0x302, 0x27F };
+
+    for (const bool lateAcknowledgement : { false, true })
+    {
+        SCOPED_TRACE (lateAcknowledgement ? "acknowledged late" : "acknowledged at once");
+        model.memory.categories[1] = { "Pads", pads };
+        rebuild();
+        EXPECT_EQ (runLoadAll(), 0);
+
+        auto& manager = *main->categoryManager;
+        post (MsgToggleCategoryManager);
+        ASSERT_TRUE (manager.isVisible());
+        manager.selectCategory (1);
+        // B006 dropped into the list while its first row is scrolled out of view: the
+        // list holds it, the category not yet.
+        manager.categoryData.appendItem (0x105);
+
+        instrument.clearSent();
+        model.clearRequestLog();
+        main->midiLog->clearLog();
+        if (lateAcknowledgement)
+            model.silentFor (RequestKind::CategoryDump, 1);
+
+        main->fire (TimerWatchdog);
+        main->fire (TimerConnect);
+        main->fire (TimerLoadAllStart);
+        EXPECT_FALSE (manager.isVisible());
+        runUntilQuiet();
+
+        if (lateAcknowledgement)
+        {
+            // Everything before the categories has been read; they wait for the dump.
+            EXPECT_EQ (model.requestCount (RequestKind::Hardware), 6);
+            EXPECT_EQ (model.requestCount (RequestKind::Category), 0);
+
+            Bytes dump;
+            for (const auto& m : instrument.getSent())
+                if (InstrumentModel::classify (m) == RequestKind::CategoryDump)
+                    dump = m;
+            ASSERT_FALSE (dump.empty());
+            for (const auto& reply : model.respond (dump))
+                instrument.send (reply);
+        }
+
+        EXPECT_EQ (runSteps(), 0);
+
+        int dumpsSent = 0;
+        for (const auto& m : instrument.getSent())
+            dumpsSent += InstrumentModel::classify (m) == RequestKind::CategoryDump ? 1 : 0;
+        EXPECT_EQ (dumpsSent, 1);
+
+        const std::vector<int> edited { 0x001, 0x302, 0x27F, 0x105 };
+        EXPECT_EQ (model.memory.categories[1].refs, edited);
+        expectCategoriesAsOnTheInstrument();
+
+        // Every category was asked for after the dump had been taken.
+        const auto& log = model.requestLog();
+        const auto dumped = std::find (log.begin(), log.end(), RequestKind::CategoryDump);
+        const auto firstAsked = std::find (log.begin(), log.end(), RequestKind::Category);
+        EXPECT_LT (dumped - log.begin(), firstAsked - log.begin());
+        EXPECT_EQ (model.requestCount (RequestKind::Category), 3);
+
+        const auto lines = statusLines();
+        EXPECT_TRUE (lines.contains ("Dump CATEGORY OK."));
+        EXPECT_FALSE (lines.contains ("Load CATEGORY fail!"));
+        EXPECT_FALSE (lines.contains ("Load all fail!"));
+    }
+}
+
+// An instrument that never acknowledges the manager's dump does not hold the load
+// for ever: the CATEGORY step's time-outs end it as a failed load, and the load
+// after the reconnect, with the manager closed, reads the categories.
+TEST_F (LoadAllTest, AnUnansweredCategoryDumpEndsTheLoadByTheCategoryTimeOut)
+{
+    EXPECT_EQ (runLoadAll(), 0);
+    auto& manager = *main->categoryManager;
+    post (MsgToggleCategoryManager);
+    manager.selectCategory (1);
+    manager.categoryData.appendItem (0x105);
+    post (MsgRefreshCategoryLists);
+
+    model.silentFor (RequestKind::CategoryDump);
+    model.clearRequestLog();
+    main->midiLog->clearLog();
+    main->fire (TimerWatchdog);
+
+    EXPECT_EQ (runLoadAll(), 6);
+    EXPECT_EQ (model.requestCount (RequestKind::Category), 0);
+    EXPECT_EQ (countOf (statusLines(), "Load CATEGORY fail!"), 5);
+    EXPECT_TRUE (statusLines().contains ("Load all fail!"));
+    EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
+
+    main->fire (TimerWatchdog);
+    EXPECT_EQ (runLoadAll(), 0);
+    expectCategoriesAsOnTheInstrument();
+    EXPECT_EQ (main->loadAllActive, 0);
 }

@@ -241,6 +241,36 @@ TEST_F (CategoryManagerTest, OnlyCategoriesWhoseEntriesChangedAreListed)
         EXPECT_EQ (changed[i], 32) << i;
 }
 
+// A delete changes every place from the deleted one on: the later categories move
+// down and the last place falls free, whatever the entries there hold.
+TEST_F (CategoryManagerTest, DeletesListEveryPlaceFromTheDeletedOneOn)
+{
+    auto listed = [this]
+    {
+        manager.collectChangedCategories();
+        std::vector<int> out;
+        for (int i = 0; i < 32 && manager.getChangedCategories()[i] < 32; ++i)
+            out.push_back (manager.getChangedCategories()[i]);
+        return out;
+    };
+
+    manager.takeSnapshot();
+    EXPECT_EQ (manager.getPlacesToWrite(), 16);
+
+    manager.selectCategory (12);
+    click (manager.deleteButton);
+    manager.selectCategory (13);
+    click (manager.deleteButton);
+    click (manager.addButton);
+    ASSERT_EQ (manager.getCategoryCount(), 15);
+    EXPECT_EQ (listed(), (std::vector<int> { 12, 13, 14, 15 }));
+    EXPECT_EQ (manager.getPlacesToWrite(), 16);
+
+    manager.takeSnapshot();
+    EXPECT_TRUE (listed().empty());
+    EXPECT_EQ (manager.getPlacesToWrite(), 15);
+}
+
 TEST_F (CategoryManagerTest, SetCategoryRefsKeepsSixtyFourAndTouchesTheListsOnlyForTheCurrent)
 {
     std::vector<int> seventy;
