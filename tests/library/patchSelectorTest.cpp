@@ -15,13 +15,7 @@ namespace
 class PatchSelectorTest : public ::testing::Test
 {
 protected:
-    std::vector<Posted> posted()
-    {
-        drainMessages();
-        auto out = target.received;
-        target.received.clear();
-        return out;
-    }
+    std::vector<Posted> posted() { return target.take(); }
 
     /** Edits the name as the label's editor does: shown, typed, confirmed. */
     void typeName (const juce::String& text)

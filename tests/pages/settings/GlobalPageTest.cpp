@@ -41,14 +41,7 @@ protected:
     void TearDown() override { drainMessages(); }
 
     /** Runs the action, delivers what it posted and returns it. */
-    std::vector<Posted> postedBy (const std::function<void()>& action)
-    {
-        drainMessages();
-        target.received.clear();
-        action();
-        drainMessages();
-        return target.received;
-    }
+    std::vector<Posted> postedBy (const std::function<void()>& action) { return target.postedBy (action); }
 
     void click (juce::Button& button)
     {
