@@ -1,8 +1,8 @@
 // The bank and patch selector: on its own, and as the main component answers it.
 
-#include "app/MainComponentFixture.h"
 #include "library/patchSelector.h"
 #include "resources/FactoryPatches.h"
+#include "support/ConnectedEditorFixture.h"
 #include "support/MessagePump.h"
 #include "widgets/WidgetTestSupport.h"
 
@@ -288,14 +288,12 @@ TEST_F (PatchSelectorTest, ANameOfAnotherBankIsOnlyStored)
 //==============================================================================
 namespace
 {
-class PatchSelectorHubTest : public MainComponentFixture
+class PatchSelectorHubTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        buildConnected();
         main->patchSelectorPanel->setControlsEnabled (true);
         main->selectPatch (0, 0);
         drainMessages();

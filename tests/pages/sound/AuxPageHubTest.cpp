@@ -4,7 +4,7 @@
 
 #include "pages/sound/InsertEffect.h"
 
-#include "app/MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -27,19 +27,10 @@ Bytes globalMessage (int setting, int value)
              (juce::uint8) ((value >> 7) & 0x7F), (juce::uint8) (value & 0x7F), 0x00, 0xF7 };
 }
 
-class AuxPageHubTest : public MainComponentFixture
+class AuxPageHubTest : public ConnectedEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
-        instrument.clearSent();
-    }
-
     InsertEffect& page() { return *main->auxPage; }
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
 
     /** The parameter numbers of the single-parameter messages sent since the last clear. */
     std::vector<int> sentParameters()

@@ -3,7 +3,7 @@
 
 #include "ModPageTestSupport.h"
 
-#include "app/MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
 
 #include <map>
 
@@ -17,21 +17,17 @@ Bytes paramMessage (int parameter, int stored)
              (juce::uint8) ((stored >> 7) & 0x7F), (juce::uint8) (stored & 0x7F), 0x00, 0xF7 };
 }
 
-class ModPageHubTest : public MainComponentFixture
+class ModPageHubTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        ConnectedEditorFixture::SetUp();
         enableModifiedMark();
-        instrument.clearSent();
     }
 
     ModulationRouter& page() { return *main->modPage; }
     RouterNode& route (int k) { return *page().getRoute (k); }
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
 
     /** The route parameters the instrument received, by parameter (the last value wins). */
     std::map<int, int> sentRouteValues()

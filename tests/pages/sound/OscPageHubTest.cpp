@@ -3,7 +3,7 @@
 
 #include "OscPageTestSupport.h"
 
-#include "app/MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
 #include "device/PatchParameters.h"
 #include "widgets/CSliderSpecial.h"
 #include "widgets/CustomComboBox.h"
@@ -28,22 +28,17 @@ Bytes paramMessage (int parameter, int stored)
 
 const Bytes modifiedMark = paramMessage (226, 1);
 
-class OscPageHubTest : public MainComponentFixture
+class OscPageHubTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        ConnectedEditorFixture::SetUp();
         enableModifiedMark();
-        instrument.clearSent();
     }
 
     tabArgOsc& page() { return *main->oscPage; }
     juce::Slider& knob (int parameter) { return *page().getSliderForParam (parameter); }
-
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
 };
 } // namespace
 
