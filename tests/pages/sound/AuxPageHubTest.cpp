@@ -5,6 +5,7 @@
 #include "pages/sound/InsertEffect.h"
 
 #include "support/ConnectedEditorFixture.h"
+#include "support/SysexFrame.h"
 
 #include <algorithm>
 #include <set>
@@ -14,12 +15,6 @@ using namespace nelvor::test;
 namespace
 {
 constexpr auto notify = juce::sendNotificationSync;
-
-Bytes paramMessage (int parameter, int stored)
-{
-    return { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, (juce::uint8) ((parameter >> 7) & 0x7F), (juce::uint8) (parameter & 0x7F),
-             (juce::uint8) ((stored >> 7) & 0x7F), (juce::uint8) (stored & 0x7F), 0x00, 0xF7 };
-}
 
 Bytes globalMessage (int setting, int value)
 {

@@ -4,6 +4,7 @@
 #include "ModPageTestSupport.h"
 
 #include "support/ConnectedEditorFixture.h"
+#include "support/SysexFrame.h"
 
 #include <map>
 
@@ -11,12 +12,6 @@ using namespace nelvor::test;
 
 namespace
 {
-Bytes paramMessage (int parameter, int stored)
-{
-    return { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, (juce::uint8) ((parameter >> 7) & 0x7F), (juce::uint8) (parameter & 0x7F),
-             (juce::uint8) ((stored >> 7) & 0x7F), (juce::uint8) (stored & 0x7F), 0x00, 0xF7 };
-}
-
 class ModPageHubTest : public ConnectedEditorFixture
 {
 protected:

@@ -4,6 +4,7 @@
 #include "OscPageTestSupport.h"
 
 #include "support/ConnectedEditorFixture.h"
+#include "support/SysexFrame.h"
 #include "device/PatchParameters.h"
 #include "widgets/CSliderSpecial.h"
 #include "widgets/CustomComboBox.h"
@@ -18,13 +19,6 @@ using namespace nelvor::test;
 namespace
 {
 constexpr auto notify = juce::sendNotificationSync;
-
-/** A single-parameter message as the instrument receives it. */
-Bytes paramMessage (int parameter, int stored)
-{
-    return { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, (juce::uint8) ((parameter >> 7) & 0x7F), (juce::uint8) (parameter & 0x7F),
-             (juce::uint8) ((stored >> 7) & 0x7F), (juce::uint8) (stored & 0x7F), 0x00, 0xF7 };
-}
 
 const Bytes modifiedMark = paramMessage (226, 1);
 
