@@ -5,6 +5,7 @@
 #include "resources/ControllerTables.h"
 #include "resources/TremoloPictures.h"
 #include "support/MessagePump.h"
+#include "support/Picture.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,6 @@ constexpr auto silently = juce::dontSendNotification;
 Posted global (int setting, int value) { return { MsgSetGlobalParam, setting, value, 0 }; }
 Posted param (int parameter, int value) { return { MsgSetPatchParam, parameter, value, 0 }; }
 Posted ccSlot (int slot, int controller) { return { MsgSetMidiCcSlot, slot, controller, 0 }; }
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds() || a.isNull() || b.isNull())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 
 class GlobalPageTest : public ::testing::Test
 {
