@@ -1,5 +1,6 @@
 #include "library/patchSelector.h"
 
+#include "library/PanelLook.h"
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
 #include "device/PatchName.h"
@@ -9,9 +10,7 @@
 
 namespace
 {
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF9D9D9D;
-constexpr juce::uint32 orange = 0xFFEE7A00;
+using namespace panelLook;
 
 bool isSlot (int bank, int patch)
 {
@@ -21,19 +20,6 @@ bool isSlot (int bank, int patch)
 juce::String bankItemText (int patch, const juce::String& name)
 {
     return juce::String::formatted ("%3d ", patch + 1) + name;
-}
-
-void setUpPanelBox (CustomComboBox& box)
-{
-    box.setEditableText (false);
-    box.setJustificationType (juce::Justification::centred);
-    box.setTextWhenNothingSelected ({});
-    box.setTextWhenNoChoicesAvailable (juce::translate ("(no choices)"));
-    box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-    box.setColour (juce::ComboBox::textColourId, juce::Colour (0x00000000));
-    box.setColour (juce::ComboBox::outlineColourId, juce::Colour (frameGrey));
-    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (frameGrey));
-    box.setPopupItemHeight (22);
 }
 
 void colourPanelButton (juce::TextButton& button)
@@ -89,7 +75,7 @@ patchSelector::patchSelector (juce::MessageListener* target) : messageTarget (ta
     bankLabel = label (juce::translate ("BANK A"), juce::Font (24.0f, juce::Font::bold), juce::Justification::centredLeft, orange, { 8, 72, 130, 30 });
 
     patchCombo = std::make_unique<CustomComboBox> (juce::String());
-    setUpPanelBox (*patchCombo);
+    setUpChoiceBox (*patchCombo, juce::Justification::centred);
     addAndMakeVisible (*patchCombo);
     patchCombo->addListener (this);
     patchCombo->setBounds (8, 5, 153, 30);
@@ -119,14 +105,14 @@ patchSelector::patchSelector (juce::MessageListener* target) : messageTarget (ta
     nameLabel->addListener (this);
 
     bankCombo = std::make_unique<CustomComboBox> (juce::String());
-    setUpPanelBox (*bankCombo);
+    setUpChoiceBox (*bankCombo, juce::Justification::centred);
     for (int b = 0; b < 4; ++b)
         bankCombo->addItem (juce::translate ("BANK ") + juce::String::charToString ((juce::juce_wchar) ('A' + b)), b + 1);
     addAndMakeVisible (*bankCombo);
     bankCombo->addListener (this);
     bankCombo->setBounds (8, 72, 153, 30);
 
-    setUpPanelBox (filterCombo);
+    setUpChoiceBox (filterCombo, juce::Justification::centred);
     for (int i = 1; i <= 14; ++i)
         filterCombo.addItem (juce::translate ("Category ") + juce::String (i), i);
     filterCombo.addItem (juce::translate ("User Category 1"), 15);

@@ -1,5 +1,6 @@
 #include "library/saveLoadFileDialog.h"
 
+#include "library/PanelLook.h"
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
 #include "device/Dialogs.h"
@@ -8,9 +9,7 @@
 
 namespace
 {
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF9D9D9D;
-constexpr juce::uint32 orange = 0xFFEE7A00;
+using namespace panelLook;
 
 constexpr int numModes = 5;
 
@@ -54,18 +53,6 @@ void colourWhiteButton (juce::TextButton& button)
     button.setColour (juce::ComboBox::outlineColourId, juce::Colour (frameGrey));
 }
 
-void setUpChoiceBox (CustomComboBox& box)
-{
-    box.setEditableText (false);
-    box.setJustificationType (juce::Justification::centredLeft);
-    box.setTextWhenNothingSelected ({});
-    box.setTextWhenNoChoicesAvailable (juce::translate ("(no choices)"));
-    box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-    box.setColour (juce::ComboBox::textColourId, juce::Colour (0x00000000));
-    box.setColour (juce::ComboBox::outlineColourId, juce::Colour (frameGrey));
-    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (frameGrey));
-    box.setPopupItemHeight (22);
-}
 } // namespace
 
 saveLoadFileDialog::saveLoadFileDialog (juce::MessageListener* target, Dialogs& dialogs)
@@ -134,7 +121,7 @@ saveLoadFileDialog::saveLoadFileDialog (juce::MessageListener* target, Dialogs& 
     targetLabel = label (24.0f, true, 0.035f, juce::Justification::centredRight, orange, { 157, 175, 148, 30 });
 
     bankCombo = std::make_unique<CustomComboBox> (juce::String());
-    setUpChoiceBox (*bankCombo);
+    setUpChoiceBox (*bankCombo, juce::Justification::centredLeft);
     for (int b = 0; b < 4; ++b)
         bankCombo->addItem (juce::String::charToString ((juce::juce_wchar) ('A' + b)), b + 1);
     addAndMakeVisible (*bankCombo);
@@ -142,7 +129,7 @@ saveLoadFileDialog::saveLoadFileDialog (juce::MessageListener* target, Dialogs& 
     bankCombo->setBounds (305, 175, 50, 30);
 
     slotCombo = std::make_unique<CustomComboBox> (juce::String());
-    setUpChoiceBox (*slotCombo);
+    setUpChoiceBox (*slotCombo, juce::Justification::centredLeft);
     addAndMakeVisible (*slotCombo);
     slotCombo->addListener (this);
     slotCombo->setBounds (363, 175, 197, 30);

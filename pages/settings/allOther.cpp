@@ -2,18 +2,15 @@
 
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
+#include "widgets/PageLook.h"
 #include "resources/ControllerTables.h"
 #include "resources/DisplayTables.h"
 #include "resources/TremoloPictures.h"
 
 namespace
 {
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF898989;
-constexpr juce::uint32 lightFrameGrey = 0xFF9D9D9D;
-constexpr juce::uint32 headingOrange = 0xFFEE7A00;
-constexpr juce::uint32 listOrange = 0xFFEF7A00;
-constexpr juce::uint32 darkText = 0xFF303030;
+using namespace pageLook;
+
 constexpr juce::uint32 white = 0xFFFFFFFF;
 constexpr juce::uint32 pressedWhite = 0xFFEFEFEF;
 
@@ -23,8 +20,6 @@ constexpr juce::uint32 paleOrange = 0xD0EE7A00;
 
 constexpr int masterTuneCentre = 511;
 constexpr int octaveOffset = 64;
-
-juce::Font plainFont (float height) { return juce::Font (height, juce::Font::plain).withTypefaceStyle ("Regular"); }
 
 juce::StringArray numbered (int first, int last)
 {

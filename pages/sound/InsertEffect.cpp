@@ -2,6 +2,8 @@
 
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
+#include "widgets/PageLook.h"
+#include "device/PatchParameters.h"
 #include "resources/AuxTables.h"
 #include "widgets/CSliderSpecial.h"
 #include "widgets/CustomComboBox.h"
@@ -10,14 +12,7 @@
 
 namespace
 {
-constexpr int numParameters = 188;
-
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF898989;
-constexpr juce::uint32 lightFrameGrey = 0xFF9D9D9D;
-constexpr juce::uint32 headingOrange = 0xFFEE7A00;
-constexpr juce::uint32 listOrange = 0xFFEF7A00;
-constexpr juce::uint32 darkText = 0xFF303030;
+using namespace pageLook;
 
 // Insert types, by item index of the insert list.
 enum InsertType { insertOff, insertEq, insertDistortion, insertCompressor, insertWah, insertLofi };
@@ -29,11 +24,6 @@ constexpr int arpSyncBit = 0x02;
 constexpr int routingBits[4] = { 0x01, 0x02, 0x04, 0x10 };
 
 const auto centredTop = juce::Justification::centredTop;
-
-juce::Font plainFont (float height)
-{
-    return juce::Font (height, juce::Font::plain).withTypefaceStyle ("Regular");
-}
 
 std::uint8_t asByte (double value)
 {
@@ -108,7 +98,7 @@ void InsertEffect::setupKnob (CSliderSpecial& knob, int parameter, int maximum, 
     knob.addListener (this);
     place (knob, bounds);
 
-    if (juce::isPositiveAndBelow (parameter, numParameters))
+    if (juce::isPositiveAndBelow (parameter, numPatchParameters))
         sliderForParam[(size_t) parameter] = &knob;
 }
 
@@ -129,7 +119,7 @@ void InsertEffect::setupCombo (CustomComboBox& combo, int parameter, juce::Recta
     combo.addListener (this);
     place (combo, bounds);
 
-    if (juce::isPositiveAndBelow (parameter, numParameters))
+    if (juce::isPositiveAndBelow (parameter, numPatchParameters))
         comboForParam[(size_t) parameter] = &combo;
 }
 
@@ -442,12 +432,12 @@ void InsertEffect::resized()
 //==============================================================================
 juce::Slider* InsertEffect::getSliderForParam (int parameter) const
 {
-    return juce::isPositiveAndBelow (parameter, numParameters) ? sliderForParam[(size_t) parameter] : nullptr;
+    return juce::isPositiveAndBelow (parameter, numPatchParameters) ? sliderForParam[(size_t) parameter] : nullptr;
 }
 
 juce::ComboBox* InsertEffect::getComboForParam (int parameter) const
 {
-    return juce::isPositiveAndBelow (parameter, numParameters) ? comboForParam[(size_t) parameter] : nullptr;
+    return juce::isPositiveAndBelow (parameter, numPatchParameters) ? comboForParam[(size_t) parameter] : nullptr;
 }
 
 void InsertEffect::addExtraControlsForParam (int parameter, juce::Array<juce::Button*>& list) const
@@ -524,7 +514,7 @@ void InsertEffect::sliderValueChanged (juce::Slider* slider)
     }
 
     const int parameter = [this, slider] {
-        for (int p = 0; p < numParameters; ++p)
+        for (int p = 0; p < numPatchParameters; ++p)
             if (sliderForParam[(size_t) p] == slider)
                 return p;
         return -1;
@@ -583,7 +573,7 @@ void InsertEffect::comboBoxChanged (juce::ComboBox* combo)
     }
 
     int parameter = -1;
-    for (int p = 0; p < numParameters && parameter < 0; ++p)
+    for (int p = 0; p < numPatchParameters && parameter < 0; ++p)
         if (comboForParam[(size_t) p] == combo)
             parameter = p;
 

@@ -2,6 +2,8 @@
 
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
+#include "widgets/PageLook.h"
+#include "device/PatchParameters.h"
 #include "resources/DisplayTables.h"
 #include "resources/OscPictures.h"
 #include "widgets/CSliderSpecial.h"
@@ -15,22 +17,12 @@
 
 namespace
 {
-constexpr int numParameters = 188;
-
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF898989;
-constexpr juce::uint32 lightFrameGrey = 0xFF9D9D9D;
-constexpr juce::uint32 headingOrange = 0xFFEE7A00;
+using namespace pageLook;
 
 // Bits of parameter 24 edited here; bit 1 has no control on this page.
 constexpr int syncBits[2] = { 2, 4 };
 constexpr int keyTrackBits[3] = { 8, 16, 32 };
 constexpr int glideBit = 64;
-
-juce::Font plainFont (float height)
-{
-    return juce::Font (height, juce::Font::plain).withTypefaceStyle ("Regular");
-}
 
 /** The oscillator waveforms: a heading per section, then its items (ids run on
     across sections). */
@@ -118,7 +110,7 @@ CSliderSpecial* tabArgOsc::addKnob (int parameter, int minimum, int maximum, juc
     knob->setRangeAndLimits (minimum, maximum, 1.0);
     styleKnob (*knob, bounds);
 
-    if (juce::isPositiveAndBelow (parameter, numParameters))
+    if (juce::isPositiveAndBelow (parameter, numPatchParameters))
         sliderForParam[(size_t) parameter] = knob;
 
     return knob;
@@ -533,7 +525,7 @@ void tabArgOsc::sliderValueChanged (juce::Slider* slider)
 
     // The knobs post their own value; the offset and the 14-bit split of the
     // cutoff are the receiver's business.
-    for (int parameter = 0; parameter < numParameters; ++parameter)
+    for (int parameter = 0; parameter < numPatchParameters; ++parameter)
     {
         if (sliderForParam[(size_t) parameter] == slider)
         {
@@ -621,7 +613,7 @@ int tabArgOsc::findRevertParameter (const juce::Component* component)
         return -1;
 
     // The hidden bank, patch and master-tune sliders are in no table.
-    for (int parameter = 0; parameter < numParameters; ++parameter)
+    for (int parameter = 0; parameter < numPatchParameters; ++parameter)
         if (sliderForParam[(size_t) parameter] == component)
             return parameter;
 
@@ -630,7 +622,7 @@ int tabArgOsc::findRevertParameter (const juce::Component* component)
             return rate->getParameterNumber();
 
     // A combo box hands on the double-clicks of its text label as well.
-    for (int parameter = 0; parameter < numParameters; ++parameter)
+    for (int parameter = 0; parameter < numPatchParameters; ++parameter)
         if (auto* combo = comboForParam[(size_t) parameter])
             if (component == combo || component->getParentComponent() == combo)
                 return parameter;
@@ -658,12 +650,12 @@ void tabArgOsc::mouseDoubleClick (const juce::MouseEvent& event)
 //==============================================================================
 juce::Slider* tabArgOsc::getSliderForParam (int parameter) const
 {
-    return juce::isPositiveAndBelow (parameter, numParameters) ? sliderForParam[(size_t) parameter] : nullptr;
+    return juce::isPositiveAndBelow (parameter, numPatchParameters) ? sliderForParam[(size_t) parameter] : nullptr;
 }
 
 juce::ComboBox* tabArgOsc::getComboForParam (int parameter) const
 {
-    return juce::isPositiveAndBelow (parameter, numParameters) ? comboForParam[(size_t) parameter] : nullptr;
+    return juce::isPositiveAndBelow (parameter, numPatchParameters) ? comboForParam[(size_t) parameter] : nullptr;
 }
 
 sliderComboBox* tabArgOsc::getRateControlForParam (int parameter) const

@@ -1,7 +1,7 @@
 // GLOBAL, SETUP/EXPERT and MACRO files through the dispatcher and the pages, on the
 // simulated instrument: saving, opening, what is sent afterwards, and the alerts.
 
-#include "MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
 
 #include "device/DataBlocks.h"
 #include "device/SettingsFiles.h"
@@ -16,15 +16,13 @@ using namespace nelvor::test;
 
 namespace
 {
-class SettingsFileTest : public MainComponentFixture
+class SettingsFileTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE (folder.getFile().createDirectory());
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        buildConnected();
         drainMessages();
         instrument.clearSent();
     }

@@ -1,7 +1,7 @@
 // The text patch table through the main component: the offline reset's blank path,
 // a whole table, a table that is not whole, and the dump that may follow.
 
-#include "MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
 
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
@@ -15,15 +15,13 @@ using namespace nelvor::test;
 
 namespace
 {
-class TextPatchTableImportTest : public MainComponentFixture
+class TextPatchTableImportTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE (folder.getFile().createDirectory());
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        buildConnected();
         drainMessages();
 
         main->refillFromFactory();

@@ -22,13 +22,7 @@ protected:
         posted();
     }
 
-    std::vector<Posted> posted()
-    {
-        drainMessages();
-        auto out = target.received;
-        target.received.clear();
-        return out;
-    }
+    std::vector<Posted> posted() { return target.take(); }
 
     /** Filter on with category 0 holding `refs`, as the main component leaves it. */
     void showCategory (std::vector<int> refs)

@@ -15,13 +15,7 @@ namespace
 class CategoryManagerTest : public ::testing::Test
 {
 protected:
-    std::vector<Posted> posted()
-    {
-        drainMessages();
-        auto out = target.received;
-        target.received.clear();
-        return out;
-    }
+    std::vector<Posted> posted() { return target.take(); }
 
     std::vector<juce::String> boxItems()
     {

@@ -1,9 +1,10 @@
 // The bank and patch selector: on its own, and as the main component answers it.
 
-#include "app/MainComponentFixture.h"
 #include "library/patchSelector.h"
 #include "resources/FactoryPatches.h"
+#include "support/ConnectedEditorFixture.h"
 #include "support/MessagePump.h"
+#include "support/SysexFrame.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,7 @@ namespace
 class PatchSelectorTest : public ::testing::Test
 {
 protected:
-    std::vector<Posted> posted()
-    {
-        drainMessages();
-        auto out = target.received;
-        target.received.clear();
-        return out;
-    }
+    std::vector<Posted> posted() { return target.take(); }
 
     /** Edits the name as the label's editor does: shown, typed, confirmed. */
     void typeName (const juce::String& text)
@@ -294,23 +289,16 @@ TEST_F (PatchSelectorTest, ANameOfAnotherBankIsOnlyStored)
 //==============================================================================
 namespace
 {
-class PatchSelectorHubTest : public MainComponentFixture
+class PatchSelectorHubTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        buildConnected();
         main->patchSelectorPanel->setControlsEnabled (true);
         main->selectPatch (0, 0);
         drainMessages();
         instrument.clearSent();
-    }
-
-    static Bytes parameterMessage (int parameter, int value)
-    {
-        return bytes ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, (parameter >> 7) & 0x7F, parameter & 0x7F, (value >> 7) & 0x7F, value & 0x7F, 0x00, 0xF7 });
     }
 };
 } // namespace
@@ -350,19 +338,19 @@ TEST (PatchSelectorHub, BeforeTheFirstSelectionAChangeSendsNoModifiedMark)
 TEST_F (PatchSelectorHubTest, OnlyTheFirstChangeAfterASelectionSendsTheModifiedMark)
 {
     post (MsgSetPatchParam, 4, 100, 0);
-    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { parameterMessage (4, 100), parameterMessage (226, 1) }));
+    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { paramMessage (4, 100), paramMessage (226, 1) }));
     EXPECT_EQ (main->patchSelectorPanel->nameLabel->getText().getLastCharacter(), '*');
 
     instrument.clearSent();
     post (MsgSetPatchParam, 5, 90, 0);
-    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { parameterMessage (5, 90) }));
+    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { paramMessage (5, 90) }));
 
     // A new selection clears the mark (226 = 0) and the next change sets it again.
     main->editBufferModified = false;
     main->selectPatch (1, 3);
     drainMessages();
-    EXPECT_EQ (instrument.getSent().back(), parameterMessage (226, 0));
+    EXPECT_EQ (instrument.getSent().back(), paramMessage (226, 0));
     instrument.clearSent();
     post (MsgSetPatchParam, 4, 7, 0);
-    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { parameterMessage (4, 7), parameterMessage (226, 1) }));
+    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { paramMessage (4, 7), paramMessage (226, 1) }));
 }

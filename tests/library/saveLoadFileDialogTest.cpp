@@ -17,13 +17,7 @@ namespace
 class SaveLoadFileDialogTest : public ::testing::Test
 {
 protected:
-    std::vector<Posted> posted()
-    {
-        drainMessages();
-        auto out = target.received;
-        target.received.clear();
-        return out;
-    }
+    std::vector<Posted> posted() { return target.take(); }
 
     void press (juce::Button& button) { dialog.buttonClicked (&button); }
 

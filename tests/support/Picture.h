@@ -9,4 +9,18 @@ namespace nelvor::test
     that two runs at once writing the same picture each leave a whole one, never a
     mix of both. Returns whether the picture is there. */
 bool savePicture (const juce::Image& image, const juce::File& file);
+
+/** Whether both images are there, of one size, with every pixel the same. */
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
 } // namespace nelvor::test

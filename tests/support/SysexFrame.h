@@ -17,4 +17,11 @@ inline std::vector<juce::uint8> frame (std::initializer_list<int> fromCommand)
     m.push_back (0xF7);
     return m;
 }
+
+/** A single patch parameter as the editor sends it: the parameter's number and
+    its stored value, each as a high and a low 7 bits. */
+inline std::vector<juce::uint8> paramMessage (int parameter, int stored)
+{
+    return frame ({ 0x02, 0x09, (parameter >> 7) & 0x7F, parameter & 0x7F, (stored >> 7) & 0x7F, stored & 0x7F, 0x00 });
+}
 } // namespace nelvor::test

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "support/MessagePump.h"
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
 #include "widgets/MyListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -111,6 +113,26 @@ struct RecordingTarget : juce::MessageListener
     {
         if (auto* m = dynamic_cast<const CCustomMessage*> (&message))
             received.push_back ({ m->type, m->a, m->b, m->c });
+    }
+
+    /** Delivers what was posted and hands it over, leaving the record empty. */
+    std::vector<Posted> take()
+    {
+        drainMessages();
+        auto out = received;
+        received.clear();
+        return out;
+    }
+
+    /** Runs the action and returns what it posted, once delivered; what was posted
+        before it is delivered and forgotten first. */
+    std::vector<Posted> postedBy (const std::function<void()>& action)
+    {
+        drainMessages();
+        received.clear();
+        action();
+        drainMessages();
+        return received;
     }
 
     std::vector<Posted> received;

@@ -4,39 +4,17 @@
 
 #include "pages/settings/tabGlobal.h"
 
-#include "app/MainComponentFixture.h"
-#include "support/InstrumentModel.h"
+#include "support/ConnectedEditorFixture.h"
 #include "support/SysexFrame.h"
 
 using namespace nelvor::test;
 
 namespace
 {
-class ExpertPageHubTest : public MainComponentFixture
+class ExpertPageHubTest : public ConnectedModelFixture
 {
 protected:
-    void SetUp() override
-    {
-        model.attachTo (instrument);
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
-        instrument.clearSent();
-    }
-
     tabGlobal& page() { return *main->expertPage; }
-
-    /** Clicks a button and waits until the instrument has taken what followed. */
-    void clickAndSettle (juce::Button& button, RequestKind expected, int count = 1)
-    {
-        const int before = model.requestCount (expected);
-        button.triggerClick();
-        EXPECT_TRUE (pumpUntil ([&] { return model.requestCount (expected) >= before + count; }));
-        EXPECT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
-    }
-
-    InstrumentModel model;
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 #include "pages/settings/allOther.h"
 
-#include "app/MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
 #include "resources/TremoloPictures.h"
 
 using namespace nelvor::test;
@@ -32,20 +32,16 @@ Bytes ccSlotMessage (int slot, int controller)
     return editorMessage ({ 0x02, 0x19, 0x00, slot, (controller >> 7) & 0x7F, controller & 0x7F, 0x00 });
 }
 
-class GlobalPageHubTest : public MainComponentFixture
+class GlobalPageHubTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        ConnectedEditorFixture::SetUp();
         enableModifiedMark();
-        instrument.clearSent();
     }
 
     allOther& page() { return *main->globalPage; }
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
 
     void receive (const Bytes& message)
     {

@@ -5,6 +5,7 @@
 #include "resources/ControllerTables.h"
 #include "resources/TremoloPictures.h"
 #include "support/MessagePump.h"
+#include "support/Picture.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,6 @@ Posted global (int setting, int value) { return { MsgSetGlobalParam, setting, va
 Posted param (int parameter, int value) { return { MsgSetPatchParam, parameter, value, 0 }; }
 Posted ccSlot (int slot, int controller) { return { MsgSetMidiCcSlot, slot, controller, 0 }; }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds() || a.isNull() || b.isNull())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
-
 class GlobalPageTest : public ::testing::Test
 {
 protected:
@@ -41,14 +31,7 @@ protected:
     void TearDown() override { drainMessages(); }
 
     /** Runs the action, delivers what it posted and returns it. */
-    std::vector<Posted> postedBy (const std::function<void()>& action)
-    {
-        drainMessages();
-        target.received.clear();
-        action();
-        drainMessages();
-        return target.received;
-    }
+    std::vector<Posted> postedBy (const std::function<void()>& action) { return target.postedBy (action); }
 
     void click (juce::Button& button)
     {

@@ -4,7 +4,8 @@
 
 #include "pages/sound/InsertEffect.h"
 
-#include "app/MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
+#include "support/SysexFrame.h"
 
 #include <algorithm>
 #include <set>
@@ -15,31 +16,16 @@ namespace
 {
 constexpr auto notify = juce::sendNotificationSync;
 
-Bytes paramMessage (int parameter, int stored)
-{
-    return { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, (juce::uint8) ((parameter >> 7) & 0x7F), (juce::uint8) (parameter & 0x7F),
-             (juce::uint8) ((stored >> 7) & 0x7F), (juce::uint8) (stored & 0x7F), 0x00, 0xF7 };
-}
-
 Bytes globalMessage (int setting, int value)
 {
     return { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x08, 0x00, (juce::uint8) setting,
              (juce::uint8) ((value >> 7) & 0x7F), (juce::uint8) (value & 0x7F), 0x00, 0xF7 };
 }
 
-class AuxPageHubTest : public MainComponentFixture
+class AuxPageHubTest : public ConnectedEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
-        instrument.clearSent();
-    }
-
     InsertEffect& page() { return *main->auxPage; }
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
 
     /** The parameter numbers of the single-parameter messages sent since the last clear. */
     std::vector<int> sentParameters()

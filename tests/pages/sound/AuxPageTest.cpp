@@ -27,14 +27,7 @@ protected:
     void TearDown() override { drainMessages(); }
 
     /** Runs the action, delivers what it posted and returns it. */
-    std::vector<Posted> postedBy (const std::function<void()>& action)
-    {
-        drainMessages();
-        target.received.clear();
-        action();
-        drainMessages();
-        return target.received;
-    }
+    std::vector<Posted> postedBy (const std::function<void()>& action) { return target.postedBy (action); }
 
     bool captionShows (juce::Component* control) { return page.getCaptionFor (control)->isVisible(); }
 

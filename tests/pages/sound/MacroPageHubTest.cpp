@@ -4,8 +4,7 @@
 
 #include "MacroPageTestSupport.h"
 
-#include "app/MainComponentFixture.h"
-#include "support/InstrumentModel.h"
+#include "support/ConnectedEditorFixture.h"
 #include "support/SysexFrame.h"
 
 #include <functional>
@@ -22,31 +21,10 @@ Bytes macroMessage (int setting, int value)
     return frame ({ 0x02, 0x15, (setting >> 7) & 0x7F, setting & 0x7F, (value >> 7) & 0x7F, value & 0x7F, 0x00 });
 }
 
-class MacroPageHubTest : public MainComponentFixture
+class MacroPageHubTest : public ConnectedModelFixture
 {
 protected:
-    void SetUp() override
-    {
-        model.attachTo (instrument);
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
-        instrument.clearSent();
-    }
-
     tabMacro& page() { return *main->macroPage; }
-
-    /** Clicks a button and waits until the instrument has taken what followed. */
-    void clickAndSettle (juce::Button& button, RequestKind expected)
-    {
-        const int before = model.requestCount (expected);
-        button.triggerClick();
-        EXPECT_TRUE (pumpUntil ([&] { return model.requestCount (expected) > before; }));
-        EXPECT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
-    }
-
-    InstrumentModel model;
 };
 } // namespace
 

@@ -17,13 +17,7 @@ class MacroPageTest : public ::testing::Test
 {
 protected:
     /** Delivers what was posted and hands it over, leaving the record empty. */
-    std::vector<Posted> takePosted()
-    {
-        drainMessages();
-        auto out = target.received;
-        target.received.clear();
-        return out;
-    }
+    std::vector<Posted> takePosted() { return target.take(); }
 
     MacroSetup& slot (int k) { return page.getSlot (k); }
 

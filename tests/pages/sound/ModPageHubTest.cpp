@@ -3,7 +3,8 @@
 
 #include "ModPageTestSupport.h"
 
-#include "app/MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
+#include "support/SysexFrame.h"
 
 #include <map>
 
@@ -11,27 +12,17 @@ using namespace nelvor::test;
 
 namespace
 {
-Bytes paramMessage (int parameter, int stored)
-{
-    return { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, (juce::uint8) ((parameter >> 7) & 0x7F), (juce::uint8) (parameter & 0x7F),
-             (juce::uint8) ((stored >> 7) & 0x7F), (juce::uint8) (stored & 0x7F), 0x00, 0xF7 };
-}
-
-class ModPageHubTest : public MainComponentFixture
+class ModPageHubTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        ConnectedEditorFixture::SetUp();
         enableModifiedMark();
-        instrument.clearSent();
     }
 
     ModulationRouter& page() { return *main->modPage; }
     RouterNode& route (int k) { return *page().getRoute (k); }
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
 
     /** The route parameters the instrument received, by parameter (the last value wins). */
     std::map<int, int> sentRouteValues()

@@ -3,7 +3,8 @@
 
 #include "OscPageTestSupport.h"
 
-#include "app/MainComponentFixture.h"
+#include "support/ConnectedEditorFixture.h"
+#include "support/SysexFrame.h"
 #include "device/PatchParameters.h"
 #include "widgets/CSliderSpecial.h"
 #include "widgets/CustomComboBox.h"
@@ -19,31 +20,19 @@ namespace
 {
 constexpr auto notify = juce::sendNotificationSync;
 
-/** A single-parameter message as the instrument receives it. */
-Bytes paramMessage (int parameter, int stored)
-{
-    return { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, (juce::uint8) ((parameter >> 7) & 0x7F), (juce::uint8) (parameter & 0x7F),
-             (juce::uint8) ((stored >> 7) & 0x7F), (juce::uint8) (stored & 0x7F), 0x00, 0xF7 };
-}
-
 const Bytes modifiedMark = paramMessage (226, 1);
 
-class OscPageHubTest : public MainComponentFixture
+class OscPageHubTest : public ConnectedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        build();
-        connect();
-        main->stopTimer (TimerLoadAllStart);
+        ConnectedEditorFixture::SetUp();
         enableModifiedMark();
-        instrument.clearSent();
     }
 
     tabArgOsc& page() { return *main->oscPage; }
     juce::Slider& knob (int parameter) { return *page().getSliderForParam (parameter); }
-
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
 };
 } // namespace
 

@@ -33,13 +33,7 @@ protected:
     }
 
     /** Delivers what the page posted and hands it over. */
-    std::vector<Posted> posted()
-    {
-        drainMessages();
-        auto out = target.received;
-        target.received.clear();
-        return out;
-    }
+    std::vector<Posted> posted() { return target.take(); }
 
     juce::Slider& knob (int parameter) { return *page->getSliderForParam (parameter); }
 

@@ -2,6 +2,7 @@
 
 #include "pages/sound/tabArgOsc.h"
 #include "support/MessagePump.h"
+#include "support/Picture.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +36,6 @@ inline const std::set<int>& oscRateParams()
 {
     static const std::set<int> params { 38, 43, 48 };
     return params;
-}
-
-
-inline bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
 }
 
 inline bool fullyTransparent (const juce::Image& image)
