@@ -87,7 +87,7 @@ void expectZerosAreANumber (juce::Component& page, RecordingTarget& target, size
 }
 } // namespace
 
-TEST (SettingsValueBoxes, ExpertPageKeepsItsSettingsForTextWithoutANumber)
+TEST (SettingsValueBoxes, ExpertPageTakesEveryNumberFromItsValueBoxesAndNothingElse)
 {
     RecordingTarget target;
     tabGlobal page { &target };
@@ -114,7 +114,7 @@ TEST (SettingsValueBoxes, ExpertPageKeepsItsSettingsForTextWithoutANumber)
     EXPECT_EQ (target.received, (std::vector<Posted> { { MsgSetHardwareParam, 2, 0, 0 } }));
 }
 
-TEST (SettingsValueBoxes, GlobalPageKeepsItsSettingsForTextWithoutANumber)
+TEST (SettingsValueBoxes, GlobalPageTakesEveryNumberFromItsValueBoxesAndNothingElse)
 {
     RecordingTarget target;
     allOther page { &target };
