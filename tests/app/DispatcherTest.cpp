@@ -349,15 +349,18 @@ TEST_F (DispatcherTest, IncomingSysExReachesTheReaderThroughTheInputThread)
     EXPECT_EQ (main->midiLog->getNumRows(), rows + 1);
 }
 
-// A message laid out as the editor protocol but carrying another maker's id is
-// someone else's: it is neither logged nor read, whichever id byte differs.
-TEST_F (DispatcherTest, SysExWithAnotherManufacturerIdChangesNothing)
+// A message laid out as the editor protocol but carrying another maker's id, or
+// the maker's id with a model byte that is neither the editor's nor the update's,
+// is someone else's: it is neither logged nor read, whichever byte differs.
+TEST_F (DispatcherTest, SysExOfAnotherMakerOrModelChangesNothing)
 {
     const int settingBefore = main->globalPage->getGlobalSetting (1);
     const int rows = main->midiLog->getNumRows();
     main->stopTimer (TimerWatchdog);
 
-    for (const auto& id : { Bytes { 0x01, 0x20, 0x54 }, Bytes { 0x00, 0x21, 0x54 }, Bytes { 0x00, 0x20, 0x55 }, Bytes { 0x41, 0x10, 0x42 } })
+    for (const auto& id : { Bytes { 0x01, 0x20, 0x54 }, Bytes { 0x00, 0x21, 0x54 }, Bytes { 0x00, 0x20, 0x55 }, Bytes { 0x41, 0x10, 0x42 },
+                            Bytes { 0x00, 0x20, 0x54, 0x00 }, Bytes { 0x00, 0x20, 0x54, 0x20 }, Bytes { 0x00, 0x20, 0x54, 0x22 },
+                            Bytes { 0x00, 0x20, 0x54, 0x7C }, Bytes { 0x00, 0x20, 0x54, 0x7F } })
     {
         auto m = frame ({ 0x02, 0x08, 0x00, 0x01, 0x00, settingBefore + 1, 0x00 }); // GLOBAL setting 1
         std::copy (id.begin(), id.end(), m.begin() + 1);

@@ -422,22 +422,31 @@ TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
     }
 }
 
+// The input hands a SysEx over whole or not at all: one exactly as long as the
+// receive buffer is taken, one byte longer is dropped, and nothing is written
+// past either buffer (the connection state lies right after the update's).
 TEST_F (ProtocolTest, SysExLongerThanTheHandOverIsDroppedAtTheInput)
 {
-    Bytes huge (9000, 0x11);
-    const Bytes head { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x40, 0x00 };
-    std::copy (head.begin(), head.end(), huge.begin());
-    huge.back() = 0xF7;
+    auto sysEx = [] (int model, size_t length)
+    {
+        Bytes m (length, 0x11);
+        const Bytes head { 0xF0, 0x00, 0x20, 0x54, (juce::uint8) model, 0x00, 0x40, 0x00 };
+        std::copy (head.begin(), head.end(), m.begin());
+        m.back() = 0xF7;
+        return m;
+    };
+    const auto connection = main->connectionState;
 
-    const int rows = main->midiLog->getNumRows();
-    receive (huge);
-    EXPECT_EQ (main->midiLog->getNumRows(), rows);
+    for (const auto& [length, taken] : { std::pair<size_t, bool> { 8193, false }, { 9000, false }, { 8192, true } })
+    {
+        const int rows = main->midiLog->getNumRows();
+        receive (sysEx (0x21, length));
+        EXPECT_EQ (main->midiLog->getNumRows() > rows, taken) << length;
 
-    Bytes largest (8192, 0x11);
-    std::copy (head.begin(), head.end(), largest.begin());
-    largest.back() = 0xF7;
-    receive (largest);
-    EXPECT_GT (main->midiLog->getNumRows(), rows);
+        // The update's reader logs nothing and, with no update running, reads nothing.
+        receive (sysEx (0x7D, length));
+        EXPECT_EQ ((int) main->connectionState, (int) connection) << length;
+    }
 }
 
 TEST_F (ProtocolTest, SavingTheLogToAPathThatCannotBeOpenedSaysWhere)

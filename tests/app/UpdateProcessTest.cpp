@@ -4,6 +4,7 @@
 #include "pages/settings/allOther.h"
 #include "resources/UpdateImageData.h"
 #include "support/StandInUpdateImage.h"
+#include "support/SysexFrame.h"
 #include "support/UpdateModel.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
@@ -633,6 +634,45 @@ TEST_F (UpdateProcessTest, AStrayFlashMessageKeepsTheResourceWait)
     }
     EXPECT_EQ (instrument.getSentCount(), (size_t) 0);
     EXPECT_EQ (main->updateActive, 1);
+}
+
+// The maker's SysEx of a model that is neither the editor's nor the update's is
+// no answer to firmware 2: laid out as the flash's "done" or as an editor value,
+// it reaches neither reader, and the step's wait goes on.
+TEST_F (UpdateProcessTest, AnotherModelsSysExIsNoAnswerWhileFirmware2IsFlashed)
+{
+    model.fault (Step::Erase, Fault::Silent);
+    startRoad (Road::Flash, "othermodel");
+    ASSERT_TRUE (pumpUntil ([this] { return model.faultsApplied > 0; }, 30000));
+    settle();
+    instrument.clearSent();
+    ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+    const int wait = main->getTimerInterval (TimerUpdateStep);
+    const int command = main->lastUpdateCommand;
+    const int rows = main->midiLog->getNumRows();
+    const int setting = main->globalPage->getGlobalSetting (1);
+    const Bytes flashDone { 0xF0, 0x00, 0x20, 0x54, 0x7D, 0x00, 0x00, 0xF7 };
+
+    for (const int modelByte : { 0x00, 0x20, 0x22, 0x7A, 0x7C, 0x7E, 0x7F })
+    {
+        for (auto m : { flashDone, frame ({ 0x02, 0x08, 0x00, 0x01, 0x00, setting + 1, 0x00 }) })
+        {
+            m[4] = (juce::uint8) modelByte;
+            instrument.send (m);
+            settle();
+            EXPECT_EQ (instrument.getSentCount(), (size_t) 0) << hex (m);
+            EXPECT_EQ (main->lastUpdateCommand, command) << hex (m);
+            EXPECT_TRUE (main->isTimerRunning (TimerUpdateStep)) << hex (m);
+            EXPECT_EQ (main->getTimerInterval (TimerUpdateStep), wait) << hex (m);
+            EXPECT_EQ (main->midiLog->getNumRows(), rows) << hex (m);
+        }
+    }
+    EXPECT_EQ (main->globalPage->getGlobalSetting (1), setting);
+
+    // The flash's own "done" is taken: the next address goes out.
+    instrument.send (flashDone);
+    settle();
+    EXPECT_GT (instrument.getSentCount(), (size_t) 0);
 }
 
 // The whole road: resource data and firmware 1 through the loader on the editor

@@ -51,6 +51,16 @@ struct RecordingParent : juce::Component
     juce::Component* lastDoubleClickComponent = nullptr;
 };
 
+/** The box a slider shows its value in and takes typed text from; null when it
+    has none. */
+inline juce::Label* valueBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
 /** The plain values of one posted widget message. */
 struct Posted
 {

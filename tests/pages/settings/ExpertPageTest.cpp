@@ -97,7 +97,6 @@ TEST_F (ExpertPageTest, AFreshPageShowsOnlyTheWarningAndHoldsTheDefaults)
 
     EXPECT_EQ (page.modPitchRangeMinLabel->getText() + page.modPitchRangeMaxLabel->getText(), "214");
     EXPECT_EQ (page.whiteKeyRangeMinLabel->getText() + page.whiteKeyRangeMaxLabel->getText(), "216");
-    EXPECT_EQ (page.modPitchRangeSlider->getMaximum(), 32.0);
     EXPECT_EQ (page.velocityGainSlider->getInterval(), 2.0);
     EXPECT_EQ (page.keyNameLabel->getText(), "");
     EXPECT_FALSE (page.keyCurveBox->isEnabled());
@@ -210,6 +209,58 @@ TEST_F (ExpertPageTest, UserChangesPostTheirSetting)
     EXPECT_EQ (page.whiteKeyRangeMaxLabel->getText(), "32");
     EXPECT_EQ (page.velocityRangeMinLabel->getText(), "30");
     EXPECT_EQ (page.getValidRange (2), 5);
+}
+
+// Each fader stops at the ends its setting allows: pushed past either end it
+// holds the end, reports it and sends it.
+TEST_F (ExpertPageTest, EachFaderStopsAtTheEndsItsSettingAllows)
+{
+    prepareKey (2, 4, 10, 100, 30); // a linear key: both its gain and its velocity range show
+    page.setSettingsShown (true);
+    takePosted();
+
+    struct End
+    {
+        int setting, part, value;
+        Msg sent;
+    };
+    struct Fader
+    {
+        const char* name;
+        juce::Slider& slider;
+        End low, high;
+    };
+    // In this order: the key's record goes out whole, with what the rows before set.
+    const Fader faders[] = {
+        { "noise floor", *page.noiseFloorSlider, { 2, 0, 0, hw (2, 0) }, { 2, 0, 63, hw (2, 63) } },
+        { "after-touch delay", *page.afterTouchDelaySlider, { 4, 0, 10, hw (4, 10) }, { 4, 0, 400, hw (4, 400) } },
+        { "smooth note trig", *page.smoothNoteTrigSlider, { 6, 0, 10, hw (6, 10) }, { 6, 0, 200, hw (6, 200) } },
+        { "after-touch period", *page.afterTouchPeriodSlider, { 7, 0, 10, hw (7, 10) }, { 7, 0, 200, hw (7, 200) } },
+        { "mod/pitch period", *page.modPitchPeriodSlider, { 8, 0, 10, hw (8, 10) }, { 8, 0, 200, hw (8, 200) } },
+        { "mod/pitch valid range", *page.modPitchRangeSlider, { 9, 0, 0, hw (9, 0) }, { 10, 0, 32, hw (10, 32) } },
+        { "black key valid range", *page.blackKeyRangeSlider, { 11, 0, 0, hw (11, 0) }, { 12, 0, 32, hw (12, 32) } },
+        { "white key valid range", *page.whiteKeyRangeSlider, { 13, 0, 0, hw (13, 0) }, { 14, 0, 32, hw (14, 32) } },
+        { "velocity gain", *page.velocityGainSlider, { 18, 3, 0, key (2, 4, 10, 100, 0) }, { 18, 3, 100, key (2, 4, 10, 100, 100) } },
+        { "velocity range", *page.velocityRangeSlider, { 18, 1, 1, key (2, 4, 1, 100, 100) }, { 18, 2, 127, key (2, 4, 1, 127, 100) } },
+    };
+
+    for (const auto& f : faders)
+    {
+        for (const bool top : { false, true })
+        {
+            const double beyond = top ? 10000.0 : -10000.0;
+            if (! f.slider.isTwoValue())
+                f.slider.setValue (beyond, notify);
+            else if (top)
+                f.slider.setMaxValue (beyond, notify);
+            else
+                f.slider.setMinValue (beyond, notify);
+
+            const auto& end = top ? f.high : f.low;
+            EXPECT_EQ (page.getExpertSetting (end.setting, end.part), end.value) << f.name << (top ? ", top" : ", bottom");
+            EXPECT_EQ (takePosted(), std::vector<Msg> { end.sent }) << f.name << (top ? ", top" : ", bottom");
+        }
+    }
 }
 
 TEST_F (ExpertPageTest, ReceivedValuesAreCheckedSettingBySetting)

@@ -1,6 +1,6 @@
 // Text typed into the value boxes of the GLOBAL and EXPERT MODE pages: text that
 // holds no number leaves the setting as it was and sends nothing; a number still
-// sets it.
+// sets it, also one made only of zeros.
 
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
@@ -13,14 +13,6 @@ using namespace nelvor::test;
 
 namespace
 {
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
-}
-
 /** The page's sliders whose value box the user can type into. */
 std::vector<juce::Slider*> slidersWithValueBoxes (juce::Component& page)
 {
@@ -69,9 +61,33 @@ void expectTextWithoutANumberChangesNothing (juce::Component& page, RecordingTar
 
     EXPECT_EQ (target.received, std::vector<Posted> {});
 }
+
+/** Every value box takes a number made only of zeros as it takes any number: the
+    slider goes from its maximum to the value of its range nearest to 0, and the
+    change goes out. */
+void expectZerosAreANumber (juce::Component& page, RecordingTarget& target, size_t valueBoxes)
+{
+    const auto sliders = slidersWithValueBoxes (page);
+    ASSERT_EQ (sliders.size(), valueBoxes);
+
+    for (size_t i = 0; i < sliders.size(); ++i)
+    {
+        auto& slider = *sliders[i];
+        for (const char* zeros : { "0", "00" })
+        {
+            slider.setValue (slider.getMaximum(), juce::dontSendNotification);
+            drainMessages();
+            target.received.clear();
+            type (slider, zeros);
+            EXPECT_EQ (slider.getValue(), juce::jlimit (slider.getMinimum(), slider.getMaximum(), 0.0))
+                << "value box " << i << ", \"" << zeros << '"';
+            EXPECT_FALSE (target.received.empty()) << "value box " << i << ", \"" << zeros << '"';
+        }
+    }
+}
 } // namespace
 
-TEST (SettingsValueBoxes, ExpertPageKeepsItsSettingsForTextWithoutANumber)
+TEST (SettingsValueBoxes, ExpertPageTakesEveryNumberFromItsValueBoxesAndNothingElse)
 {
     RecordingTarget target;
     tabGlobal page { &target };
@@ -89,9 +105,16 @@ TEST (SettingsValueBoxes, ExpertPageKeepsItsSettingsForTextWithoutANumber)
     type (*page.velocityGainSlider, "12abc");
     EXPECT_EQ (target.received, (std::vector<Posted> { { MsgSetHardwareParam, 4, 250, 0 },
                                                        { MsgSetHardwareParam, 16, 1 * 256 + 10, 100 * 256 + 0 } }));
+
+    // The noise floor's range holds 0: typed zeros set it to 0, and the instrument hears 0.
+    expectZerosAreANumber (page, target, 6);
+    page.noiseFloorSlider->setValue (63.0, juce::dontSendNotification);
+    target.received.clear();
+    type (*page.noiseFloorSlider, "00");
+    EXPECT_EQ (target.received, (std::vector<Posted> { { MsgSetHardwareParam, 2, 0, 0 } }));
 }
 
-TEST (SettingsValueBoxes, GlobalPageKeepsItsSettingsForTextWithoutANumber)
+TEST (SettingsValueBoxes, GlobalPageTakesEveryNumberFromItsValueBoxesAndNothingElse)
 {
     RecordingTarget target;
     allOther page { &target };
@@ -103,4 +126,6 @@ TEST (SettingsValueBoxes, GlobalPageKeepsItsSettingsForTextWithoutANumber)
     target.received.clear();
     type (*page.globalOctaveSlider, "-3");
     EXPECT_EQ (target.received, (std::vector<Posted> { { MsgSetGlobalParam, 9, 61, 0 } }));
+
+    expectZerosAreANumber (page, target, 13);
 }

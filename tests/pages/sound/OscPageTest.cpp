@@ -273,6 +273,31 @@ TEST_F (OscPageTest, LookupsMatchTheControlTablesAndEachControlPostsItsOwnParame
     EXPECT_EQ (page->getSliderForParam (188), nullptr);
 }
 
+// A number made only of zeros is a number: typed into the box of a knob whose
+// range holds 0, it sets the knob to 0 and the instrument hears 0.
+TEST_F (OscPageTest, TypedZerosSetAKnobWhoseRangeHoldsZero)
+{
+    int knobs = 0;
+    for (int i : oscSliderParams())
+    {
+        auto& slider = knob (i);
+        if (slider.getMinimum() > 0.0 || slider.getMaximum() < 0.0)
+            continue;
+        ++knobs;
+
+        auto* box = valueBoxOf (slider);
+        ASSERT_NE (box, nullptr) << i;
+        for (const char* zeros : { "0", "00" })
+        {
+            slider.setValue (slider.getMaximum(), juce::dontSendNotification);
+            box->setText (zeros, notify);
+            EXPECT_EQ (slider.getValue(), 0.0) << i << " \"" << zeros << '"';
+            EXPECT_EQ (posted(), std::vector<Posted> { patchParam (i, 0) }) << i << " \"" << zeros << '"';
+        }
+    }
+    EXPECT_EQ (knobs, 49); // all but the 2..8 knob
+}
+
 TEST_F (OscPageTest, AComboWithoutASelectedItemPostsNothing)
 {
     // Set to ids that the boxes do not hold, as a patch with such a value would.
