@@ -427,10 +427,10 @@ TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
 // past either buffer (the connection state lies right after the update's).
 TEST_F (ProtocolTest, SysExLongerThanTheHandOverIsDroppedAtTheInput)
 {
-    auto sysEx = [] (int model, size_t length)
+    auto sysEx = [] (int modelByte, size_t length)
     {
         Bytes m (length, 0x11);
-        const Bytes head { 0xF0, 0x00, 0x20, 0x54, (juce::uint8) model, 0x00, 0x40, 0x00 };
+        const Bytes head { 0xF0, 0x00, 0x20, 0x54, (juce::uint8) modelByte, 0x00, 0x40, 0x00 };
         std::copy (head.begin(), head.end(), m.begin());
         m.back() = 0xF7;
         return m;
