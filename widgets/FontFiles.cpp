@@ -5,26 +5,29 @@
  #include <fontconfig/fontconfig.h>
  #include <ft2build.h>
  #include FT_FREETYPE_H
+ #include FT_OUTLINE_H
+ #include <iterator>
  #include <tuple>
+ #include <utility>
 
 namespace FontFiles
 {
 namespace
 {
-// Within a family the framework lists the regular styles first.
+// Within a family the framework lists the regular styles first: these three names
+// in this order, then the bold styles, then the italic ones, then the rest.
 int styleRank (const juce::String& style)
 {
-    if (style == "Regular")
-        return 0;
-    if (style == "Roman")
-        return 1;
-    if (style == "Book")
-        return 2;
+    const char* const regularNames[] = { "Regular", "Roman", "Book" };
+    const int others = (int) std::size (regularNames);
+
+    for (int rank = 0; rank < others; ++rank)
+        if (style == regularNames[rank])
+            return rank;
+
     if (style.containsIgnoreCase ("Bold"))
-        return 3;
-    if (style.containsIgnoreCase ("Italic"))
-        return 4;
-    return 5;
+        return others;
+    return style.containsIgnoreCase ("Italic") ? others + 1 : others + 2;
 }
 
 juce::String stringOf (FcPattern* pattern, const char* object)
@@ -84,6 +87,137 @@ std::vector<Face> listFaces()
     return faces;
 }
 
+/** A glyph's shape in a path, from FreeType's walk over its outline
+    (FT_Outline_Decompose), in units of the typeface's height and with y downwards.
+
+    The walk hands over the points where segments end, but not whether such a point
+    is one that the glyph stores or one that the walk implies half-way between two
+    control points, nor whether a contour's last line is the one that closes it.
+    The framework's paths tell these apart (an implied point is the mean of its two
+    controls after they are scaled; a contour that begins on the curve is closed by
+    closeSubPath alone), and a glyph is drawn exactly as the framework draws it. So
+    the walk runs over a copy of the points with a mark in the two lowest bits of
+    each coordinate: a control point is 4v, a point on the curve 4v + 1, and the
+    point on the curve that a contour begins with 4v + 3. A point that the walk
+    implies is the mean of two controls, 4a and 4b, so 2 (a + b): of the points
+    where a contour begins or a segment ends, those are the only even ones. */
+class GlyphShape
+{
+public:
+    static bool build (juce::Path& shape, const FT_Outline& outline, float scale)
+    {
+        const auto pointCount = juce::jmax (0, (int) outline.n_points);
+        std::vector<FT_Vector> marked ((size_t) pointCount);
+        int contourBegin = 0;
+
+        for (int contour = 0; contour < outline.n_contours; ++contour)
+        {
+            const auto contourEnd = juce::jmin ((int) outline.contours[contour] + 1, pointCount);
+
+            for (int i = contourBegin; i < contourEnd; ++i)
+            {
+                FT_Pos mark = control;
+                if (FT_CURVE_TAG (outline.tags[i]) == FT_CURVE_TAG_ON)
+                    mark = i == contourBegin ? contourStart : onCurve;
+                marked[(size_t) i] = { outline.points[i].x * 4 + mark, outline.points[i].y * 4 + mark };
+            }
+
+            contourBegin = juce::jmax (contourBegin, contourEnd);
+        }
+
+        auto copy = outline;
+        copy.points = marked.data();
+
+        FT_Outline_Funcs walk {};
+        walk.move_to = moveTo;
+        walk.line_to = lineTo;
+        walk.conic_to = conicTo;
+        walk.cubic_to = cubicTo;
+
+        GlyphShape builder (shape, scale);
+        if (FT_Outline_Decompose (&copy, &walk, &builder) != 0 || builder.startBetweenControls)
+            return false;
+
+        shape.closeSubPath();
+        return true;
+    }
+
+private:
+    static constexpr FT_Pos control = 0, onCurve = 1, contourStart = 3;
+
+    GlyphShape (juce::Path& p, float scale) : shape (p), scaleX (scale), scaleY (-scale) {}
+
+    static FT_Pos unmarked (FT_Pos v) { return (v - (v & 3)) / 4; }
+    static bool implied (const FT_Vector& v) { return (v.x & 1) == 0; }
+
+    juce::Point<float> stored (const FT_Vector& v) const
+    {
+        return { scaleX * (float) unmarked (v.x), scaleY * (float) unmarked (v.y) };
+    }
+
+    // The point that the walk implies after a control point: half-way to the next
+    // control, which is the sum that it hands over less this control.
+    juce::Point<float> impliedAfter (const FT_Vector& first, const FT_Vector& point) const
+    {
+        const auto ax = unmarked (first.x), ay = unmarked (first.y);
+        const auto bx = point.x / 2 - ax, by = point.y / 2 - ay;
+        return { (scaleX * (float) ax + scaleX * (float) bx) * 0.5f,
+                 (scaleY * (float) ay + scaleY * (float) by) * 0.5f };
+    }
+
+    static GlyphShape& of (void* user) { return *static_cast<GlyphShape*> (user); }
+
+    static int moveTo (const FT_Vector* to, void* user)
+    {
+        auto& b = of (user);
+        b.shape.closeSubPath();
+
+        // A contour that begins between two controls (its first and last points):
+        // that point is known once the first of them arrives.
+        b.startBetweenControls = implied (*to);
+        if (b.startBetweenControls)
+            b.start = *to;
+        else
+            b.shape.startNewSubPath (b.stored (*to));
+        return 0;
+    }
+
+    static int lineTo (const FT_Vector* to, void* user)
+    {
+        // The walk's line back to the point on the curve that the contour began
+        // with is left to closeSubPath.
+        auto& b = of (user);
+        if ((to->x & 3) != contourStart)
+            b.shape.lineTo (b.stored (*to));
+        return 0;
+    }
+
+    static int conicTo (const FT_Vector* ctrl, const FT_Vector* to, void* user)
+    {
+        auto& b = of (user);
+        if (b.startBetweenControls)
+        {
+            b.shape.startNewSubPath (b.impliedAfter (*ctrl, b.start));
+            b.startBetweenControls = false;
+        }
+
+        b.shape.quadraticTo (b.stored (*ctrl), implied (*to) ? b.impliedAfter (*ctrl, *to) : b.stored (*to));
+        return 0;
+    }
+
+    static int cubicTo (const FT_Vector* ctrl1, const FT_Vector* ctrl2, const FT_Vector* to, void* user)
+    {
+        auto& b = of (user);
+        b.shape.cubicTo (b.stored (*ctrl1), b.stored (*ctrl2), b.stored (*to));
+        return 0;
+    }
+
+    juce::Path& shape;
+    const float scaleX, scaleY;
+    bool startBetweenControls = false;
+    FT_Vector start {};
+};
+
 /** A typeface loaded with FreeType from its file, its glyphs turned into paths
     exactly as the framework turns those of the typefaces it loads itself. */
 class FileTypeface final : public juce::CustomTypeface
@@ -140,7 +274,7 @@ public:
         const auto scale = 1.0f / (float) (face->ascender - face->descender);
         juce::Path shape;
 
-        if (! addOutline (shape, face->glyph->outline, scale))
+        if (! GlyphShape::build (shape, face->glyph->outline, scale))
             return false;
 
         addGlyph (character, shape, (float) face->glyph->metrics.horiAdvance * scale);
@@ -154,109 +288,35 @@ public:
 private:
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    std::vector<std::pair<FT_ULong, FT_UInt>> characters;
+    bool charactersRead = false;
 
-    // Contours of on-curve points, conic (quadratic) and cubic control points; two
-    // conic control points in a row imply an on-curve point half-way between them.
-    static bool addOutline (juce::Path& shape, const FT_Outline& outline, float scaleX)
+    // The characters that the typeface maps, with their glyphs: read once, the
+    // first time that a glyph's kerning is looked up.
+    const std::vector<std::pair<FT_ULong, FT_UInt>>& mappedCharacters()
     {
-        const auto scaleY = -scaleX;
-        const auto* contours = outline.contours;
-        const auto* tags = outline.tags;
-        const auto* points = outline.points;
-
-        for (int c = 0; c < outline.n_contours; ++c)
+        if (! charactersRead)
         {
-            const int startPoint = (c == 0) ? 0 : contours[c - 1] + 1;
-            const int endPoint = contours[c];
-
-            for (int p = startPoint; p <= endPoint; ++p)
-            {
-                auto x = scaleX * (float) points[p].x;
-                auto y = scaleY * (float) points[p].y;
-
-                if (p == startPoint)
-                {
-                    if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_CONIC)
-                    {
-                        auto x2 = scaleX * (float) points[endPoint].x;
-                        auto y2 = scaleY * (float) points[endPoint].y;
-
-                        if (FT_CURVE_TAG (tags[endPoint]) != FT_CURVE_TAG_ON)
-                        {
-                            x2 = (x + x2) * 0.5f;
-                            y2 = (y + y2) * 0.5f;
-                        }
-
-                        shape.startNewSubPath (x2, y2);
-                    }
-                    else
-                    {
-                        shape.startNewSubPath (x, y);
-                    }
-                }
-
-                if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_ON)
-                {
-                    if (p != startPoint)
-                        shape.lineTo (x, y);
-                }
-                else if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_CONIC)
-                {
-                    const int next = (p == endPoint) ? startPoint : p + 1;
-                    auto x2 = scaleX * (float) points[next].x;
-                    auto y2 = scaleY * (float) points[next].y;
-
-                    if (FT_CURVE_TAG (tags[next]) == FT_CURVE_TAG_CONIC)
-                    {
-                        x2 = (x + x2) * 0.5f;
-                        y2 = (y + y2) * 0.5f;
-                    }
-                    else
-                    {
-                        ++p;
-                    }
-
-                    shape.quadraticTo (x, y, x2, y2);
-                }
-                else if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_CUBIC)
-                {
-                    const int next1 = p + 1;
-                    const int next2 = (p == (endPoint - 1)) ? startPoint : (p + 2);
-
-                    if (p >= endPoint
-                        || FT_CURVE_TAG (tags[next1]) != FT_CURVE_TAG_CUBIC
-                        || FT_CURVE_TAG (tags[next2]) != FT_CURVE_TAG_ON)
-                        return false;
-
-                    shape.cubicTo (x, y,
-                                   scaleX * (float) points[next1].x, scaleY * (float) points[next1].y,
-                                   scaleX * (float) points[next2].x, scaleY * (float) points[next2].y);
-                    p += 2;
-                }
-            }
-
-            shape.closeSubPath();
+            charactersRead = true;
+            FT_UInt glyph = 0;
+            for (auto code = FT_Get_First_Char (face, &glyph); glyph != 0; code = FT_Get_Next_Char (face, code, &glyph))
+                characters.emplace_back (code, glyph);
         }
-
-        return true;
+        return characters;
     }
 
-    // The kerning of this character before every other character of the typeface.
+    // The kerning of this character before each character that the typeface maps,
+    // in units of the typeface's height.
     void addKerning (juce::juce_wchar character, FT_UInt glyphIndex)
     {
         const auto height = (float) (face->ascender - face->descender);
 
-        FT_UInt rightGlyphIndex = 0;
-        auto rightCharCode = FT_Get_First_Char (face, &rightGlyphIndex);
-
-        while (rightGlyphIndex != 0)
+        for (const auto& [next, nextGlyph] : mappedCharacters())
         {
             FT_Vector kerning {};
-
-            if (FT_Get_Kerning (face, glyphIndex, rightGlyphIndex, FT_KERNING_UNSCALED, &kerning) == 0 && kerning.x != 0)
-                addKerningPair (character, (juce::juce_wchar) rightCharCode, (float) kerning.x / height);
-
-            rightCharCode = FT_Get_Next_Char (face, rightCharCode, &rightGlyphIndex);
+            const auto found = FT_Get_Kerning (face, glyphIndex, nextGlyph, FT_KERNING_UNSCALED, &kerning) == 0;
+            if (found && kerning.x != 0)
+                addKerningPair (character, (juce::juce_wchar) next, (float) kerning.x / height);
         }
     }
 

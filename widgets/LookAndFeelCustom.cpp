@@ -26,48 +26,34 @@ int userLookAnddFeel_V4Custom::getDefaultScrollbarWidth()
 void userLookAnddFeel_V4Custom::drawButtonBackground (Graphics& g, Button& button, const Colour& backgroundColour,
                                                       bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const auto cornerSize = 3.0f;
-    const auto bounds = button.getLocalBounds().toFloat().reduced (0.5f, 0.5f);
+    // The framework's face and frame with smaller corners. A corner is square where
+    // the button joins a neighbour along either of the corner's two edges.
+    const auto joinedLeft = button.isConnectedOnLeft(), joinedRight = button.isConnectedOnRight();
+    const auto joinedTop = button.isConnectedOnTop(), joinedBottom = button.isConnectedOnBottom();
+    const auto area = button.getLocalBounds().toFloat().reduced (0.5f);
+    const auto corner = 3.0f;
 
-    auto baseColour = backgroundColour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
-                                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+    Path face;
+    face.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), corner, corner,
+                              ! joinedTop && ! joinedLeft, ! joinedTop && ! joinedRight,
+                              ! joinedBottom && ! joinedLeft, ! joinedBottom && ! joinedRight);
 
-    if (shouldDrawButtonAsDown || shouldDrawButtonAsHighlighted)
-        baseColour = baseColour.contrasting (shouldDrawButtonAsDown ? 0.2f : 0.05f);
+    // Focus saturates the face, a press or the mouse shifts its contrast. A disabled
+    // button fades its frame with its face, so that it does not look ready to be
+    // clicked.
+    const auto fade = button.isEnabled() ? 1.0f : 0.5f;
+    auto fill = backgroundColour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
+                                .withMultipliedAlpha (fade);
+    if (shouldDrawButtonAsDown)
+        fill = fill.contrasting (0.2f);
+    else if (shouldDrawButtonAsHighlighted)
+        fill = fill.contrasting (0.05f);
 
-    // A disabled button fades its frame with its face, so that it does not look
-    // ready to be clicked.
-    const auto outlineColour = button.findColour (ComboBox::outlineColourId)
-                                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+    g.setColour (fill);
+    g.fillPath (face);
 
-    g.setColour (baseColour);
-
-    const auto flatOnLeft   = button.isConnectedOnLeft();
-    const auto flatOnRight  = button.isConnectedOnRight();
-    const auto flatOnTop    = button.isConnectedOnTop();
-    const auto flatOnBottom = button.isConnectedOnBottom();
-
-    if (flatOnLeft || flatOnRight || flatOnTop || flatOnBottom)
-    {
-        Path path;
-        path.addRoundedRectangle (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(),
-                                  cornerSize, cornerSize,
-                                  ! (flatOnLeft  || flatOnTop),
-                                  ! (flatOnRight || flatOnTop),
-                                  ! (flatOnLeft  || flatOnBottom),
-                                  ! (flatOnRight || flatOnBottom));
-        g.fillPath (path);
-
-        g.setColour (outlineColour);
-        g.strokePath (path, PathStrokeType (1.0f));
-    }
-    else
-    {
-        g.fillRoundedRectangle (bounds, cornerSize);
-
-        g.setColour (outlineColour);
-        g.drawRoundedRectangle (bounds, cornerSize, 1.0f);
-    }
+    g.setColour (button.findColour (ComboBox::outlineColourId).withMultipliedAlpha (fade));
+    g.strokePath (face, PathStrokeType (1.0f));
 }
 
 Font userLookAnddFeel_V4Custom::getTextButtonFont (TextButton&, int buttonHeight)
@@ -77,24 +63,25 @@ Font userLookAnddFeel_V4Custom::getTextButtonFont (TextButton&, int buttonHeight
 
 void userLookAnddFeel_V4Custom::drawButtonText (Graphics& g, TextButton& button, bool, bool)
 {
-    const Font font (getTextButtonFont (button, button.getHeight()));
+    const auto font = getTextButtonFont (button, button.getHeight());
+    const auto colourId = button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId;
     g.setFont (font);
-    g.setColour (button.findColour (button.getToggleState() ? TextButton::textColourOnId
-                                                            : TextButton::textColourOffId)
-                       .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
-    // A smaller corner than the framework's leaves more room for the text.
-    const auto yIndent = jmin (4, button.proportionOfHeight (0.3f));
-    const auto cornerSize = jmin (button.getHeight(), button.getWidth()) / 4;
-    const auto fontHeight = roundToInt (font.getHeight() * 0.6f);
-    const auto leftIndent  = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
-    const auto rightIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
-    const auto textWidth = button.getWidth() - leftIndent - rightIndent;
+    // The text keeps clear of the corners: the room left at each end grows with a
+    // quarter of the button's smaller side (the framework takes half, which leaves
+    // less for the text), is smaller at an end joined to a neighbour, and is never
+    // more than six tenths of the font's height.
+    const auto corner = jmin (button.getWidth(), button.getHeight()) / 4;
+    const auto mostRoom = roundToInt (font.getHeight() * 0.6f);
+    const auto endRoom = [corner, mostRoom] (bool joined) { return jmin (mostRoom, 2 + corner / (joined ? 4 : 2)); };
+    const auto left = endRoom (button.isConnectedOnLeft());
+    const auto right = endRoom (button.isConnectedOnRight());
+    const auto inset = jmin (4, button.proportionOfHeight (0.3f));
 
-    if (textWidth > 0)
-        g.drawFittedText (button.getButtonText(),
-                          leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
-                          Justification::centred, 2);
+    const Rectangle<int> textArea (left, inset, button.getWidth() - left - right, button.getHeight() - 2 * inset);
+    if (textArea.getWidth() > 0)
+        g.drawFittedText (button.getButtonText(), textArea, Justification::centred, 2);
 }
 
 void userLookAnddFeel_V4Custom::drawComboBox (Graphics& g, int width, int height, bool,
@@ -270,80 +257,64 @@ void userLookAnddFeel_V4Custom::drawTooltip (Graphics& g, const String& text, in
 
 void userLookAnddFeel_V4Custom::drawTabButton (TabBarButton& button, Graphics& g, bool isMouseOver, bool isMouseDown)
 {
-    const auto activeArea = button.getActiveArea();
+    // The tabs behind the front one are the framework's.
+    if (! button.isFrontTab())
+    {
+        LookAndFeel_V4::drawTabButton (button, g, isMouseOver, isMouseDown);
+        return;
+    }
+
     const auto o = button.getTabbedButtonBar().getOrientation();
-    const auto bkg = button.getTabBackgroundColour();
-    const auto front = button.getToggleState();
+    const auto tab = button.getActiveArea();
 
-    if (front)
+    // The front tab takes the combo-box background, which the application makes
+    // clear, so that the page shows through it.
+    g.setColour (button.findColour (ComboBox::backgroundColourId));
+    g.fillRect (tab);
+
+    // A one-pixel frame, open on the side where the tab meets its page (a bar at
+    // the top opens downwards, and so on). Each line is cut from what is left of
+    // the tab, so that no pixel is drawn twice.
+    g.setColour (button.findColour (TabbedButtonBar::frontOutlineColourId));
+    auto rest = tab;
+    const auto frameLine = [&g, &rest, o] (TabbedButtonBar::Orientation openWhen,
+                                           Rectangle<int> (Rectangle<int>::*cut) (int))
     {
-        // The application makes this transparent, so the front tab is not filled.
-        g.setColour (button.findColour (ComboBox::backgroundColourId));
-    }
-    else
-    {
-        Point<int> p1, p2;
+        if (o != openWhen)
+            g.fillRect ((rest.*cut) (1));
+    };
+    frameLine (TabbedButtonBar::TabsAtBottom, &Rectangle<int>::removeFromTop);
+    frameLine (TabbedButtonBar::TabsAtTop, &Rectangle<int>::removeFromBottom);
+    frameLine (TabbedButtonBar::TabsAtRight, &Rectangle<int>::removeFromLeft);
+    frameLine (TabbedButtonBar::TabsAtLeft, &Rectangle<int>::removeFromRight);
 
-        switch (o)
-        {
-            case TabbedButtonBar::TabsAtBottom: p1 = activeArea.getBottomLeft(); p2 = activeArea.getTopLeft();    break;
-            case TabbedButtonBar::TabsAtTop:    p1 = activeArea.getTopLeft();    p2 = activeArea.getBottomLeft(); break;
-            case TabbedButtonBar::TabsAtRight:  p1 = activeArea.getTopRight();   p2 = activeArea.getTopLeft();    break;
-            case TabbedButtonBar::TabsAtLeft:   p1 = activeArea.getTopLeft();    p2 = activeArea.getTopRight();   break;
-        }
+    // The text in the front-text colour that the bar, else this look, sets; else in
+    // one that reads on the tab's colour, fainter unless the mouse is on it.
+    const auto alpha = ! button.isEnabled() ? 0.3f : (isMouseOver || isMouseDown ? 1.0f : 0.8f);
+    const auto* bar = button.findParentComponentOfClass<TabbedButtonBar>();
+    const auto id = TabbedButtonBar::frontTextColourId;
+    const auto textColour = bar != nullptr && bar->isColourSpecified (id) ? bar->findColour (id)
+                          : bar != nullptr && isColourSpecified (id)      ? findColour (id)
+                          : button.getTabBackgroundColour().contrasting().withMultipliedAlpha (alpha);
 
-        g.setGradientFill (ColourGradient (bkg.brighter (0.2f), p1.toFloat(), bkg.darker (0.1f), p2.toFloat(), false));
-    }
-
-    g.fillRect (activeArea);
-
-    g.setColour (button.findColour (front ? TabbedButtonBar::frontOutlineColourId
-                                          : TabbedButtonBar::tabOutlineColourId));
-
-    auto r = activeArea;
-
-    if (o != TabbedButtonBar::TabsAtBottom) g.fillRect (r.removeFromTop (1));
-    if (o != TabbedButtonBar::TabsAtTop)    g.fillRect (r.removeFromBottom (1));
-    if (o != TabbedButtonBar::TabsAtRight)  g.fillRect (r.removeFromLeft (1));
-    if (o != TabbedButtonBar::TabsAtLeft)   g.fillRect (r.removeFromRight (1));
-
-    const auto alpha = button.isEnabled() ? ((isMouseOver || isMouseDown) ? 1.0f : 0.8f) : 0.3f;
-    auto col = bkg.contrasting().withMultipliedAlpha (alpha);
-
-    if (auto* bar = button.findParentComponentOfClass<TabbedButtonBar>())
-    {
-        const auto colId = button.isFrontTab() ? TabbedButtonBar::frontTextColourId
-                                               : TabbedButtonBar::tabTextColourId;
-
-        if (bar->isColourSpecified (colId))
-            col = bar->findColour (colId);
-        else if (isColourSpecified (colId))
-            col = findColour (colId);
-    }
-
+    // Laid out along the bar, 10 % larger than on the other tabs but in the same
+    // area; a vertical bar's text reads upwards on the left and downwards on the right.
     const auto area = button.getTextArea().toFloat();
-    auto length = area.getWidth();
-    auto depth = area.getHeight();
+    const auto vertical = button.getTabbedButtonBar().isVertical();
+    const auto length = vertical ? area.getHeight() : area.getWidth();
+    const auto depth = vertical ? area.getWidth() : area.getHeight();
 
-    if (button.getTabbedButtonBar().isVertical())
-        std::swap (length, depth);
+    TextLayout text;
+    createTabTextLayout (button, length, depth * 11.0f / 10.0f, textColour, text);
 
-    // The front tab's text is 10 % larger; it is still drawn into the tab's own area.
-    TextLayout textLayout;
-    createTabTextLayout (button, length, front ? depth * 11.0f / 10.0f : depth, col, textLayout);
+    auto placement = AffineTransform::translation (area.getX(), area.getY());
+    if (o == TabbedButtonBar::TabsAtLeft)
+        placement = AffineTransform::rotation (-MathConstants<float>::halfPi).translated (area.getX(), area.getBottom());
+    else if (o == TabbedButtonBar::TabsAtRight)
+        placement = AffineTransform::rotation (MathConstants<float>::halfPi).translated (area.getRight(), area.getY());
 
-    AffineTransform t;
-
-    switch (o)
-    {
-        case TabbedButtonBar::TabsAtLeft:   t = t.rotated (MathConstants<float>::pi * -0.5f).translated (area.getX(), area.getBottom()); break;
-        case TabbedButtonBar::TabsAtRight:  t = t.rotated (MathConstants<float>::pi *  0.5f).translated (area.getRight(), area.getY()); break;
-        case TabbedButtonBar::TabsAtTop:
-        case TabbedButtonBar::TabsAtBottom: t = t.translated (area.getX(), area.getY()); break;
-    }
-
-    g.addTransform (t);
-    textLayout.draw (g, Rectangle<float> (length, depth));
+    g.addTransform (placement);
+    text.draw (g, { length, depth });
 }
 
 void userLookAnddFeel_V4Custom::drawAlertBox (Graphics& g, AlertWindow& alert, const Rectangle<int>&, TextLayout& textLayout)
@@ -408,32 +379,19 @@ void userLookAnddFeel_V4Custom::drawAlertBox (Graphics& g, AlertWindow& alert, c
 }
 
 void userLookAnddFeel_V4Custom::drawTableHeaderColumn (Graphics& g, TableHeaderComponent& header,
-                                                       const String& columnName, int, int width, int height,
+                                                       const String& columnName, int columnId, int width, int height,
                                                        bool isMouseOver, bool isMouseDown, int columnFlags)
 {
-    const auto highlightColour = header.findColour (TableHeaderComponent::highlightColourId);
+    // The framework draws the highlight and the sort arrow, given no name to write;
+    // the name is written here, plain and larger, in the room that it leaves: 4
+    // pixels in from each end and clear of the arrow.
+    LookAndFeel_V4::drawTableHeaderColumn (g, header, {}, columnId, width, height, isMouseOver, isMouseDown, columnFlags);
 
-    if (isMouseDown)
-        g.fillAll (highlightColour);
-    else if (isMouseOver)
-        g.fillAll (highlightColour.withMultipliedAlpha (0.625f));
-
-    Rectangle<int> area (width, height);
-    area.reduce (4, 0);
-
-    if ((columnFlags & (TableHeaderComponent::sortedForwards | TableHeaderComponent::sortedBackwards)) != 0)
-    {
-        Path sortArrow;
-        sortArrow.addTriangle (0.0f, 0.0f,
-                               0.5f, (columnFlags & TableHeaderComponent::sortedForwards) != 0 ? -0.8f : 0.8f,
-                               1.0f, 0.0f);
-
-        g.setColour (Colour (0x99000000));
-        g.fillPath (sortArrow, sortArrow.getTransformToScaleToFit (area.removeFromRight (height / 2).reduced (2).toFloat(), true));
-    }
+    const auto sorted = (columnFlags & (TableHeaderComponent::sortedForwards | TableHeaderComponent::sortedBackwards)) != 0;
+    const auto textArea = Rectangle<int> (width, height).reduced (4, 0).withTrimmedRight (sorted ? height / 2 : 0);
 
     g.setColour (header.findColour (TableHeaderComponent::textColourId));
     g.setFont (Font ((float) height * 0.8f, Font::plain));
-    g.drawFittedText (columnName, area, Justification::centredLeft, 1);
+    g.drawFittedText (columnName, textArea, Justification::centredLeft, 1);
 }
 } // namespace juce
