@@ -31,66 +31,27 @@ protected:
         build();
     }
 
-    /** Runs the message loop until the traffic with the instrument has stopped:
-        nothing was sent for a while and every reply has been handed over. */
-    void runUntilQuiet (int timeoutMs = 20000)
-    {
-        auto* mm = juce::MessageManager::getInstance();
-        const auto start = juce::Time::getMillisecondCounter();
-        auto lastChange = start;
-        size_t lastCount = instrument.getSentCount();
-
-        while (juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs)
-        {
-            mm->runDispatchLoopUntil (2);
-            const auto count = instrument.getSentCount();
-            const auto now = juce::Time::getMillisecondCounter();
-            if (count != lastCount)
-            {
-                lastCount = count;
-                lastChange = now;
-            }
-            else if (now - lastChange > 40 && instrument.waitUntilDelivered (0))
-            {
-                // Every reply has been posted: let the queue deliver all of it,
-                // however slowly a busy machine runs, before calling it quiet.
-                drainMessages();
-                if (instrument.getSentCount() == lastCount)
-                    return;
-            }
-        }
-        FAIL() << "the traffic never settled";
-    }
-
     /** Connects and runs the whole load-all sequence. Each time the traffic stops
         while a step still waits, that step's time-out fires, as its timer would.
         Returns how many time-outs fired. */
     int runLoadAll (int maxTimeouts = 40)
     {
+        startLoadAll();
+        return finishLoadAll (maxTimeouts);
+    }
+
+    void startLoadAll()
+    {
         main->fire (TimerConnect);
         EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
         main->fire (TimerLoadAllStart);
-
-        int fired = 0;
-        for (; fired <= maxTimeouts; ++fired)
-        {
-            runUntilQuiet();
-            const int waiting = runningStepTimer();
-            if (waiting == 0)
-                break;
-            main->fire (waiting);
-        }
-        return fired;
     }
 
-    int runningStepTimer() const
+    /** Runs a started load-all to its end, firing the step time-outs it waits for. */
+    int finishLoadAll (int maxTimeouts = 40)
     {
-        for (int id : { TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches })
-            if (main->isTimerRunning (id))
-                return id;
-        return 0;
+        return runFiring ({ TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches }, maxTimeouts);
     }
-
 
     /** A new editor on the same instrument, its faults and request log cleared. */
     void rebuild()

@@ -121,6 +121,10 @@ public:
     /** The (skip + 1)-th request of that kind from now on gets no reply at all;
         the requests before and after it are answered. Each call drops one more. */
     void dropOn (RequestKind, int skip = 0);
+    /** The (skip + 1)-th request of that kind from now on is refused as refuseNext
+        refuses; the requests before and after it are answered. Each call refuses
+        one more. */
+    void refuseOn (RequestKind, int skip = 0);
     /** The replies to the (skip + 1)-th request of that kind from now on are held
         back and sent with the next request of that kind, ahead of its own replies:
         a reply that comes so late that its step has timed out and asked again, so
@@ -154,6 +158,7 @@ private:
         int vanishIn = -1;
         int requests = 0; // of this kind so far
         std::vector<int> dropAt;  // request numbers that get no reply
+        std::vector<int> refuseAt; // request numbers that are refused
         std::vector<int> delayAt; // request numbers whose replies are held back
         std::vector<Bytes> held;
         int programChangeIn = -1;
