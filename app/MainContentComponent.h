@@ -4,6 +4,7 @@
 #include "widgets/MessageTypes.h"
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
+#include "device/DumpAnswers.h"
 #include "device/LatePatchCopies.h"
 #include "device/MidiDevices.h"
 #include "resources/UpdateImageData.h"
@@ -177,6 +178,23 @@ public:
     void storePatchRecord (const juce::uint8* record, int bank, int patch);
     void startPatchDump (int mode, int bank, int patch);
 
+    // One transfer with the instrument at a time
+    /** Whether a load from the instrument or a dump to it runs: the load-all or
+        one of its steps, a page's load, a patch load, a patch, category or settings
+        dump. Settings dumps are answered by their own block's acknowledgement, so
+        another settings dump may run beside them (besideSettingsDumps). */
+    bool transferRunning (bool besideSettingsDumps = false) const;
+    /** Logs the refusal and returns true when a transfer runs. */
+    bool refuseWhileTransferRunning (bool besideSettingsDumps = false);
+    /** Logs "Nelvor is not connected!" and returns true without both editor ports. */
+    bool refuseWithoutInstrument();
+    /** A connection ends every load and dump that was running. */
+    void endAllTransfers();
+    /** Checks a GLOBAL, MIDI CC, MACRO, touch-curve or HARDWARE dump before it is
+        sent, and when it may go, waits for its answer. */
+    bool startSettingsDump (int block);
+    void startCategoryDump (const int* categories, int count);
+
     // Firmware update
     void updateFromFile();
     void updateFromBuiltInImage();
@@ -275,6 +293,7 @@ public:
     int dumpRetryCount = 0;
     juce::uint8 dumpBank = 0;
     juce::uint8 dumpPatch = 0;
+    DumpAnswers patchDumpAnswers { dumpRetryCount };
 
     juce::uint8 sysexReceiveBuffer[CCustomMessage::dataSize] {};
     juce::uint8 updateReceiveBuffer[CCustomMessage::dataSize] {};
@@ -296,6 +315,10 @@ public:
     int categoryDumpCount = 0;
     int categoryDumpRetries = 0;
     int categoryDumpList[32] {};
+    DumpAnswers categoryDumpAnswers { categoryDumpRetries };
+
+    /** Settings dumps sent and not answered yet, by settingsDumpBlocks index. */
+    std::array<int, 5> settingsDumpsAwaited {};
 
     // Firmware update state
     int updateActive = 0;
@@ -427,6 +450,15 @@ private:
     void readAcknowledgement (const juce::uint8* bytes, int count);
     void readRefusal (const juce::uint8* bytes, int count);
     void advancePatchDump();
+    void sendPatchDumpItem();
+    void continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem);
+    void endPatchDump();
+    void sendCategoryDumpItem();
+    void continueCategoryDump (DumpAnswers::Next next);
+    void settingsDumpAnswered (int block);
+    void onPatchDumpTimer();
+    void onCategoryDumpTimer();
+    void onSettingsDumpTimer();
     void applyGlobalEcho (int setting, int value, const juce::uint8* bytes);
     void applyPatchParamEcho (int param, int value);
 

@@ -28,6 +28,9 @@ void MainContentComponent::timerCallback (int timerID)
         case TimerUpdatePorts: scanUpdatePorts(); break;
         case TimerUpdateProgress: animateUpdateProgress(); break;
         case TimerWatchdog: onWatchdogTimer(); break;
+        case TimerPatchDump: onPatchDumpTimer(); break;
+        case TimerCategoryDump: onCategoryDumpTimer(); break;
+        case TimerSettingsDump: onSettingsDumpTimer(); break;
         default: break;
     }
 }
@@ -43,9 +46,7 @@ void MainContentComponent::onConnectTimer()
 {
     openMidiOutput();
     openMidiInput();
-    patchDumpActive = 0;
-    loadAllActive = 0;
-    patchLoadActive = 0;
+    endAllTransfers();
 
     if (connectionState != ConnectionConnected)
     {
@@ -88,6 +89,13 @@ void MainContentComponent::onWatchdogTimer()
 
 void MainContentComponent::onLoadAllStartTimer()
 {
+    // What the user started since the connection ends first; the load reads it back.
+    if (transferRunning())
+    {
+        startTimer (TimerLoadAllStart, 200);
+        return;
+    }
+
     loadRetryCount = 0;
     loadAllActive = 1;
 

@@ -1,6 +1,7 @@
 #include "MainComponentFixture.h"
 
 #include "device/MidiEventLog.h"
+#include "library/PatchFileTestSupport.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -11,6 +12,8 @@
 #include "resources/FactoryPatches.h"
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
+
+#include <functional>
 
 using namespace nelvor::test;
 
@@ -496,4 +499,91 @@ TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)
     drainMessages();
     EXPECT_EQ (main->patchMemory[5], 1);
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 3000);
+}
+
+// Whatever would start beside a load-all, while it reads the patches, is refused
+// with one status line: the load goes on in its own stride, the editor ends with
+// the instrument's memory, the instrument keeps it, and nothing says "OK" for a
+// transfer that did not run.
+TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
+{
+    patchfiles::ScratchDirectory scratch;
+    const auto allFile = scratch.write (patchfiles::records (512, 0, 30), "all.syx");
+    const auto exportFile = scratch.dir.getChildFile ("export.syx");
+
+    const auto loadFile = [&] (int scope) {
+        main->transferDialog->setMode (TransferModeLoadFile);
+        dialogs.filesToOpen.push_back (allFile);
+        post (MsgOpenPatchFile);
+        ASSERT_EQ (main->transferDialog->getFileContents(), PatchFileAll);
+        post (MsgTransferExecute, TransferModeLoadFile, scope, 0);
+    };
+
+    struct Road
+    {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Road roads[] = {
+        { "a patch file to Nelvor and the editor", [&] { loadFile (1); } },
+        { "a patch file to the editor only", [&] { loadFile (2); } },
+        { "the GLOBAL page's load", [&] { post (MsgRequestGlobal); } },
+        { "the MACRO page's load", [&] { post (MsgRequestMacro); } },
+        { "the EXPERT MODE page's load", [&] { post (MsgRequestHardware); } },
+        { "the category manager's load", [&] { post (MsgRequestCategories); } },
+        { "an export of all patches", [&] {
+              dialogs.filesToSave.push_back (exportFile);
+              post (MsgTransferExecute, TransferModeExport, 0, 0);
+              dialogs.filesToSave.clear();
+          } },
+        { "all patches saved to Nelvor", [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0); } },
+        { "the loaded patch loaded from Nelvor", [&] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0); } },
+        { "a patch saved to Nelvor and the editor", [&] { post (MsgTransferExecute, TransferModeSavePatch, 1, 0x105); } },
+        { "the init patch saved", [&] { post (MsgSaveInitPatch); } },
+        { "the categories saved", [&] { post (MsgDumpAllCategories); } },
+        { "the GLOBAL page saved", [&] {
+              post (MsgDumpMidiCc);
+              post (MsgDumpGlobal);
+          } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        rebuild();
+        exportFile.deleteFile();
+        const auto before = model.memory;
+        model.dropOn (RequestKind::Patch, 145); // the load waits for its 146th patch
+
+        startLoadAll();
+        runUntilQuiet();
+        ASSERT_NE (main->patchLoadActive, 0);
+        ASSERT_EQ (model.requestCount (RequestKind::Patch), 146);
+        road.start();
+        finishLoadAll();
+
+        const auto lines = statusLines();
+        EXPECT_TRUE (lines.contains ("Nelvor is busy! Try again later."));
+        for (const char* once : { "Load MACRO OK.", "Load Global data OK.", "Load MIDI CC OK.", "Load HARDWARE OK.",
+                                  "Load CATEGORY OK!", "Load all patches OK.", "Load init patch OK.", "Change patch OK." })
+            EXPECT_EQ (countOf (lines, once), 1) << once;
+        for (const auto& line : lines)
+            EXPECT_FALSE (line.startsWith ("Dump ") || line.startsWith ("Save init patch") || line.startsWith ("Export ")
+                          || line.startsWith ("Load patch") || line.startsWith ("Load " + allFile.getFullPathName()))
+                << line;
+        EXPECT_FALSE (exportFile.exists());
+
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), 512 + 1);
+        expectMemoryAsOnTheInstrument();
+        expectCategoriesAsOnTheInstrument();
+        EXPECT_EQ (model.memory.patches, before.patches);
+        EXPECT_EQ (model.memory.initPatch, before.initPatch);
+        EXPECT_EQ (model.memory.global, before.global);
+        EXPECT_EQ (model.memory.midiCc, before.midiCc);
+        for (size_t n = 0; n < 32; ++n)
+        {
+            EXPECT_EQ (model.memory.categories[n].name, before.categories[n].name) << n;
+            EXPECT_EQ (model.memory.categories[n].refs, before.categories[n].refs) << n;
+        }
+    }
 }
