@@ -474,16 +474,21 @@ void MainContentComponent::handleToggleCategoryManager()
 {
     if (categoryManager->isVisible())
     {
-        categoryManager->setVisible (false);
-        patchSelectorPanel->setVisible (true);
-        refreshCategoryFilter();
-        patchSelectorPanel->refreshPatchLabels();
         categoryManager->collectChangedCategories();
-
         const int* changed = categoryManager->getChangedCategories();
         int count = 0;
         while (count < 32 && changed[count] >= 0 && changed[count] < 32)
             ++count;
+
+        // Closed now, its changes would never be sent: the next opening compares
+        // with a new snapshot. It stays open for "Exit" once the transfer has ended.
+        if (count > 0 && connectionState == ConnectionConnected && refuseWhileTransferRunning())
+            return;
+
+        categoryManager->setVisible (false);
+        patchSelectorPanel->setVisible (true);
+        refreshCategoryFilter();
+        patchSelectorPanel->refreshPatchLabels();
         startCategoryDump (changed, count);
     }
     else

@@ -168,6 +168,35 @@ TEST_F (DumpTest, TheCategoryLoadRightAfterSaveAndWriteIsRefusedAndTheEditsReach
     expectCategoriesAsInTheManager();
 }
 
+// Leaving the category manager while another transfer runs would close it with
+// changes that are never sent: it stays open, and leaving it afterwards sends them.
+TEST_F (DumpTest, TheCategoryManagerLeftBesideATransferStaysOpenUntilItsChangesCanGo)
+{
+    loadCategories();
+    post (MsgToggleCategoryManager);
+    appendToCategory (1, 0x305);
+    auto& manager = *main->categoryManager;
+
+    model.dropOn (RequestKind::PatchDump, 0);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    manager.exitButton.triggerClick();
+    drainMessages();
+
+    EXPECT_TRUE (manager.isVisible());
+    EXPECT_TRUE (statusLines().contains (busyText));
+    EXPECT_EQ (sentOf (RequestKind::CategoryDump), 0);
+
+    runFiring ({ TimerPatchDump });
+    ASSERT_EQ (main->patchDumpActive, 0);
+    manager.exitButton.triggerClick();
+    drainMessages();
+    runUntilQuiet();
+
+    EXPECT_FALSE (manager.isVisible());
+    EXPECT_EQ (sentOf (RequestKind::CategoryDump), 1);
+    EXPECT_EQ (model.memory.categories[1].refs, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 }));
+}
+
 // A patch dump whose answer is lost or late sends the patch again, as a refused
 // one, and goes on from the patch after it: the instrument ends with every patch,
 // and a later save to the instrument works.

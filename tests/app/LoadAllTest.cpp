@@ -146,6 +146,7 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
                                   "Load all patches OK.", "LOAD current patch.", "Load init patch OK.", "Change patch OK." })
         EXPECT_TRUE (lines.contains (expected)) << expected;
     EXPECT_FALSE (lines.contains ("Load all fail!"));
+    EXPECT_FALSE (lines.contains ("Nelvor is busy! Try again later.")) << "nothing the load shows is sent back";
     EXPECT_TRUE (memoryIsSevenBit());
 }
 
