@@ -429,8 +429,9 @@ TEST_F (DumpTest, AConnectionClearsEveryDumpsState)
     }
 }
 
-// Without the instrument a settings or category dump says so, sends nothing, and
-// the editor keeps the user's values; the same after opening a settings file.
+// Without the instrument a settings, init-patch or category dump says so, sends
+// nothing, and the editor keeps the user's values; the same after opening a
+// settings file.
 TEST_F (DumpTest, WithoutTheInstrumentSettingsAndCategoryDumpsSaySoAndKeepTheEditorsCopy)
 {
     loadCategories();
@@ -467,6 +468,8 @@ TEST_F (DumpTest, WithoutTheInstrumentSettingsAndCategoryDumpsSaySoAndKeepTheEdi
           [this] { return main->expertPage->touchCurves[1][10] == 44; }, 1 },
         { "EXPERT MODE page saved", [this] { main->expertPage->sendAllExpertSettings(); drainMessages(); },
           [this] { return main->expertPage->touchCurves[1][10] == 44; }, 6 },
+        { "init patch saved", [this] { main->editBuffer[30] = 33; post (MsgSaveInitPatch); },
+          [this] { return main->initPatch[30] == 33 && main->patchDumpActive == 0; }, 1 },
         { "categories saved", [this] { appendToCategory (0, 0x123); post (MsgDumpAllCategories); },
           [&manager] { return manager.getCategoryRefs (0)[2] == 0x123; }, 1 },
         { "category manager left with a change", [&, this] {
@@ -498,7 +501,7 @@ TEST_F (DumpTest, WithoutTheInstrumentSettingsAndCategoryDumpsSaySoAndKeepTheEdi
         EXPECT_TRUE (c.kept());
         EXPECT_EQ (countOf (statusLines(), offlineText), c.lines);
         for (auto kind : { RequestKind::GlobalDump, RequestKind::MidiCcDump, RequestKind::MacroDump, RequestKind::TouchCurveDump,
-                           RequestKind::HardwareStore, RequestKind::CategoryDump })
+                           RequestKind::HardwareStore, RequestKind::CategoryDump, RequestKind::PatchDump })
             EXPECT_EQ (sentOf (kind), 0) << (int) kind;
         EXPECT_FALSE (main->isTimerRunning (TimerSettingsDump));
         EXPECT_EQ (main->categoryDumpActive, 0);
@@ -507,6 +510,7 @@ TEST_F (DumpTest, WithoutTheInstrumentSettingsAndCategoryDumpsSaySoAndKeepTheEdi
     EXPECT_EQ (model.memory.global, instrumentBefore.global);
     EXPECT_EQ (model.memory.macro, instrumentBefore.macro);
     EXPECT_EQ (model.memory.touchCurves, instrumentBefore.touchCurves);
+    EXPECT_EQ (model.memory.initPatch, instrumentBefore.initPatch);
     EXPECT_EQ (model.memory.categories[0].refs, instrumentBefore.categories[0].refs);
     EXPECT_EQ (model.memory.categories[1].refs, instrumentBefore.categories[1].refs);
     folder.deleteRecursively();
