@@ -4,6 +4,7 @@
 #include "widgets/MessageTypes.h"
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
+#include "device/DumpAnswers.h"
 #include "device/LatePatchCopies.h"
 #include "device/MidiDevices.h"
 #include "resources/UpdateImageData.h"
@@ -141,9 +142,6 @@ public:
     void loadMidiCcStep();
     void loadHardwareStep();
     void loadCategoriesStep();
-    /** After an acknowledgement or refusal of a category dump: once no dump runs, a
-        CATEGORY step held for it asks for the categories. */
-    void categoryDumpEnded();
     void loadAllPatches();
 
     // Incoming channel messages
@@ -179,6 +177,23 @@ public:
     bool readPatchFileRecords (const juce::String& path, int count, std::vector<juce::uint8>& records);
     void storePatchRecord (const juce::uint8* record, int bank, int patch);
     void startPatchDump (int mode, int bank, int patch);
+
+    // One transfer with the instrument at a time
+    /** Whether a load from the instrument or a dump to it runs: the load-all or
+        one of its steps, a page's load, a patch load, a patch, category or settings
+        dump. Settings dumps are answered by their own block's acknowledgement, so
+        another settings dump may run beside them (besideSettingsDumps). */
+    bool transferRunning (bool besideSettingsDumps = false) const;
+    /** Logs the refusal and returns true when a transfer runs. */
+    bool refuseWhileTransferRunning (bool besideSettingsDumps = false);
+    /** Logs "Nelvor is not connected!" and returns true without both editor ports. */
+    bool refuseWithoutInstrument();
+    /** A connection ends every load and dump that was running. */
+    void endAllTransfers();
+    /** Checks a GLOBAL, MIDI CC, MACRO, touch-curve or HARDWARE dump before it is
+        sent, and when it may go, waits for its answer. */
+    bool startSettingsDump (int block);
+    void startCategoryDump (const int* categories, int count);
 
     // Firmware update
     void updateFromFile();
@@ -279,6 +294,7 @@ public:
     int dumpRetryCount = 0;
     juce::uint8 dumpBank = 0;
     juce::uint8 dumpPatch = 0;
+    DumpAnswers patchDumpAnswers { dumpRetryCount };
 
     juce::uint8 sysexReceiveBuffer[CCustomMessage::dataSize] {};
     juce::uint8 updateReceiveBuffer[CCustomMessage::dataSize] {};
@@ -300,10 +316,10 @@ public:
     int categoryDumpCount = 0;
     int categoryDumpRetries = 0;
     int categoryDumpList[32] {};
-    // A load-all that starts under the category manager first dumps the manager's
-    // edits; its CATEGORY step reads the categories only after that dump has ended.
-    bool categoryStepAwaitsDump = false;
-    bool categoryStepHeld = false;
+    DumpAnswers categoryDumpAnswers { categoryDumpRetries };
+
+    /** Settings dumps sent and not answered yet, by settingsDumpBlocks index. */
+    std::array<int, 5> settingsDumpsAwaited {};
 
     // Firmware update state
     int updateActive = 0;
@@ -435,6 +451,15 @@ private:
     void readAcknowledgement (const juce::uint8* bytes, int count);
     void readRefusal (const juce::uint8* bytes, int count);
     void advancePatchDump();
+    void sendPatchDumpItem();
+    void continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem);
+    void endPatchDump();
+    void sendCategoryDumpItem();
+    void continueCategoryDump (DumpAnswers::Next next);
+    void settingsDumpAnswered (int block);
+    void onPatchDumpTimer();
+    void onCategoryDumpTimer();
+    void onSettingsDumpTimer();
     void applyGlobalEcho (int setting, int value, const juce::uint8* bytes);
     void applyPatchParamEcho (int param, int value);
 

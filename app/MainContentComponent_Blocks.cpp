@@ -29,6 +29,9 @@ void MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
 
 void MainContentComponent::sendGlobalDump()
 {
+    if (! startSettingsDump (SysexBlockGlobal))
+        return;
+
     int settings[25];
     for (int n = 0; n < 25; ++n)
         settings[n] = globalPage->getGlobalSetting (n);
@@ -43,6 +46,9 @@ void MainContentComponent::sendGlobalDump()
 
 void MainContentComponent::sendMidiCcDump()
 {
+    if (! startSettingsDump (SysexBlockMidiCc))
+        return;
+
     int numbers[16];
     for (int s = 0; s < 16; ++s)
         numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
@@ -53,6 +59,9 @@ void MainContentComponent::sendMidiCcDump()
 
 void MainContentComponent::sendMacroDump()
 {
+    if (! startSettingsDump (SysexBlockMacro))
+        return;
+
     int settings[64];
     for (int n = 0; n < 64; ++n)
         settings[n] = macroPage->getMacroSetting (n);
@@ -97,6 +106,9 @@ void MainContentComponent::parseDataBlock (const juce::uint8* bytes, int count)
 
 void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
 {
+    // Any reply is shown; only an awaited one moves the load-all on, so that a
+    // late copy does not start a second chain of requests.
+    const bool awaited = globalLoadActive != 0;
     globalLoadActive = 0;
 
     const auto reply = DataBlocks::readGlobalReply (bytes, count);
@@ -135,7 +147,7 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
         logStatus ("Global data error.");
     }
 
-    if (loadAllActive == 0)
+    if (loadAllActive == 0 || ! awaited)
         return;
 
     if (! good)
@@ -153,6 +165,7 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
 
 void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
 {
+    const bool awaited = midiCcLoadActive != 0;
     midiCcLoadActive = 0;
     const bool good = DataBlocks::isGoodMidiCcReply (bytes, count);
 
@@ -167,7 +180,7 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
         logStatus ("MIDI CC data error.");
     }
 
-    if (loadAllActive == 0)
+    if (loadAllActive == 0 || ! awaited)
         return;
 
     if (! good)
@@ -187,6 +200,7 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
 void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, int startValue)
 {
     const bool isMacro = startValue == 0x14;
+    const bool awaited = macroLoadActive != 0;
     if (isMacro)
         macroLoadActive = 0;
 
@@ -203,7 +217,7 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
 
     logStatus (good ? "Load MACRO OK." : "MACRO data error.");
 
-    if (loadAllActive == 0)
+    if (loadAllActive == 0 || ! awaited)
         return;
 
     if (! good)

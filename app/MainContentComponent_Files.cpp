@@ -97,6 +97,10 @@ void MainContentComponent::openGlobalFile()
         return;
     }
 
+    // A load running now would put the instrument's values over the file's.
+    if (refuseWhileTransferRunning (true))
+        return;
+
     for (int n = 0; n < file->pairCount; ++n)
     {
         const int v = file->values[(size_t) n];
@@ -167,6 +171,9 @@ void MainContentComponent::openExpertFile()
         return;
     }
 
+    if (refuseWhileTransferRunning (true))
+        return;
+
     for (int n = 0; n < (int) file->settings.size(); ++n)
         if (const auto& setting = file->settings[(size_t) n]; setting.present)
             expertPage->setExpertSetting (n, setting.b, setting.c);
@@ -212,6 +219,9 @@ void MainContentComponent::openMacroFile()
         dialogs.showAlert (juce::MessageBoxIconType::WarningIcon, "Error", openErrorText + path, "OK");
         return;
     }
+
+    if (refuseWhileTransferRunning (true))
+        return;
 
     // Settings 4..15 are not used by the page and are not applied.
     for (int n = 0; n < 64; ++n)

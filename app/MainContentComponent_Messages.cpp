@@ -7,6 +7,7 @@
 #include "device/MidiEventLog.h"
 #include "device/PatchName.h"
 #include "device/PatchParameters.h"
+#include "device/SysexCodes.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -131,12 +132,16 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgStoreHardware:
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00, 0xF7 });
+            if (startSettingsDump (SysexBlockHardware))
+                sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00, 0xF7 });
             break;
 
         case MsgRequestHardware:
+            if (refuseWhileTransferRunning())
+                break;
             touchCurveLoadIndex = 0;
-            requestHardwareBlock();
+            loadRetryCount = 0;
+            loadHardwareStep();
             break;
 
         case MsgSendTouchCurve:
@@ -144,8 +149,11 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgRequestGlobal:
-            requestMidiCc();
-            requestGlobal();
+            if (refuseWhileTransferRunning())
+                break;
+            loadRetryCount = 0;
+            loadMidiCcStep();
+            loadGlobalStep();
             break;
 
         case MsgDumpGlobal:
@@ -208,7 +216,10 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgRequestMacro:
-            requestMacro();
+            if (refuseWhileTransferRunning())
+                break;
+            loadRetryCount = 0;
+            loadMacroStep();
             break;
 
         case MsgDumpMacro:
@@ -386,10 +397,7 @@ void MainContentComponent::handleRateSyncFlags (int flagsChanged)
 void MainContentComponent::handleConnected()
 {
     openMidiInput();
-    patchDumpActive = 0;
-    loadAllActive = 0;
-    patchLoadActive = 0;
-    latePatchCopies = {};
+    endAllTransfers();
 
     if (connectionState == ConnectionConnected)
     {
@@ -421,7 +429,7 @@ void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)
 
 void MainContentComponent::handleSendTouchCurve (int curve)
 {
-    if (! juce::isPositiveAndBelow (curve, 5))
+    if (! juce::isPositiveAndBelow (curve, 5) || ! startSettingsDump (SysexBlockTouchCurve))
         return;
 
     std::vector<juce::uint8> dump { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x00, 0x14, 0x00, (juce::uint8) curve, 0x00 };
@@ -466,27 +474,22 @@ void MainContentComponent::handleToggleCategoryManager()
 {
     if (categoryManager->isVisible())
     {
+        categoryManager->collectChangedCategories();
+        const int* changed = categoryManager->getChangedCategories();
+        int count = 0;
+        while (count < 32 && changed[count] >= 0 && changed[count] < 32)
+            ++count;
+
+        // Closed now, its changes would never be sent: the next opening compares
+        // with a new snapshot. It stays open for "Exit" once the transfer has ended.
+        if (count > 0 && connectionState == ConnectionConnected && refuseWhileTransferRunning())
+            return;
+
         categoryManager->setVisible (false);
         patchSelectorPanel->setVisible (true);
         refreshCategoryFilter();
         patchSelectorPanel->refreshPatchLabels();
-        categoryManager->collectChangedCategories();
-
-        const int* changed = categoryManager->getChangedCategories();
-        categoryDumpCount = 0;
-        while (categoryDumpCount < 32 && changed[categoryDumpCount] >= 0 && changed[categoryDumpCount] < 32)
-        {
-            categoryDumpList[categoryDumpCount] = changed[categoryDumpCount];
-            ++categoryDumpCount;
-        }
-
-        if (categoryDumpCount > 0)
-        {
-            categoryDumpActive = 1;
-            categoryDumpPosition = 0;
-            categoryDumpRetries = 0;
-            sendCategoryDump (categoryDumpList[0]);
-        }
+        startCategoryDump (changed, count);
     }
     else
     {
@@ -500,24 +503,23 @@ void MainContentComponent::handleToggleCategoryManager()
 
 void MainContentComponent::handleDumpAllCategories()
 {
-    categoryDumpCount = juce::jlimit (0, 32, categoryManager->getPlacesToWrite());
-    for (int i = 0; i < categoryDumpCount; ++i)
-        categoryDumpList[i] = i;
-    categoryDumpPosition = 0;
-    categoryDumpRetries = 0;
-
-    if (categoryDumpCount == 0)
-        return;
-
-    categoryDumpActive = 1;
-    sendCategoryDump (0);
+    int all[32];
+    const int count = juce::jlimit (0, 32, categoryManager->getPlacesToWrite());
+    for (int i = 0; i < count; ++i)
+        all[i] = i;
+    startCategoryDump (all, count);
 }
 
 void MainContentComponent::handleRequestCategories()
 {
+    if (refuseWhileTransferRunning())
+        return;
+
     savedCategoryIndex = categoryManager->getCurrentCategory();
     categoryLoadIndex = 0;
+    loadRetryCount = 0;
     categoryManager->resetCategories();
+    startTimer (TimerCategory, 3000);
     requestCategory (0);
 }
 
@@ -559,6 +561,11 @@ void MainContentComponent::handleTransferExecute (int mode, int choice, int bank
             const int slotByte = bankAndSlot & 0xFF;
             if ((kind == PatchFileSingle && (bankByte > 3 || slotByte > 127)) || (kind == PatchFileBank && bankByte > 3))
                 return;
+
+            // Beside a transfer the file's patches would be mixed with the ones
+            // being loaded or sent, in the editor and on the instrument.
+            if (refuseWhileTransferRunning())
+                break;
 
             transferScope = choice;
             const auto path = transferDialog->getFilePath();

@@ -94,20 +94,15 @@ void MainContentComponent::storePatchRecord (const juce::uint8* record, int bank
 
 void MainContentComponent::startPatchDump (int mode, int bank, int patch)
 {
-    // The editor has its copy already; without the instrument the user must learn
-    // that it did not get one (and no other device gets the dump instead).
-    if (connectionState != ConnectionConnected)
-    {
-        logStatus ("Nelvor is not connected!");
+    if (refuseWithoutInstrument() || refuseWhileTransferRunning())
         return;
-    }
 
     patchDumpActive = 1;
     patchDumpMode = mode;
-    dumpRetryCount = 0;
     dumpBank = (juce::uint8) bank;
     dumpPatch = (juce::uint8) patch;
-    sendPatchDump (dumpBank, dumpPatch);
+    patchDumpAnswers.begin();
+    sendPatchDumpItem();
 }
 
 void MainContentComponent::importAllPatches (const juce::String& path)

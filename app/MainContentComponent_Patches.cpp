@@ -264,17 +264,16 @@ void MainContentComponent::refreshPatchNames()
 
 void MainContentComponent::saveInitPatch()
 {
+    // Beside another transfer the editor's initial patch stays as the instrument's.
+    if (refuseWhileTransferRunning())
+        return;
+
     for (int i = 0; i < numPatchParams; ++i)
         initPatch[i] = (juce::uint8) (editBuffer[i] & 0xFF);
     initPatch[2] = 4;
     initPatch[3] = 0;
 
-    patchDumpActive = 1;
-    patchDumpMode = 0;
-    dumpRetryCount = 0;
-    dumpBank = 4;
-    dumpPatch = 0;
-    sendInitPatchDump();
+    startPatchDump (0, 4, 0);
 }
 
 void MainContentComponent::sendInitPatchDump()

@@ -13,6 +13,9 @@
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 int value14 (const juce::uint8* bytes, int index) { return bytes[index] * 128 + bytes[index + 1]; }
@@ -22,6 +25,38 @@ int value14 (const juce::uint8* bytes, int index) { return bytes[index] * 128 + 
 constexpr int singleValueLength = 14;
 constexpr int perKeyValueLength = 16;
 constexpr int patchSavedLength = 200;
+
+/** How long the instrument may take to store a dump and answer it. It writes its
+    flash a page or a block at a time and answers each such step within 2,000 ms;
+    a patch or a category is less than a page, and is asked for with the same
+    2,000 ms. The settings blocks get the 3,000 ms of their load steps: storing the
+    HARDWARE settings writes them with all five touch curves. */
+constexpr int patchDumpTimeoutMs = 2000;
+constexpr int categoryDumpTimeoutMs = 2000;
+constexpr int settingsDumpTimeoutMs = 3000;
+
+struct SettingsDumpBlock
+{
+    int block;
+    const char* okText;
+    const char* failText;
+};
+
+constexpr SettingsDumpBlock settingsDumpBlocks[] = {
+    { SysexBlockGlobal, "Dump Global OK.", "Dump Global fail." },
+    { SysexBlockHardware, "Dump Hardware OK.", "Dump Hardware fail." },
+    { SysexBlockTouchCurve, "Dump Touch curve OK.", "Dump Touch curve fail." },
+    { SysexBlockMacro, "Dump MACRO OK.", "Dump MACRO fail." },
+    { SysexBlockMidiCc, "Dump MIDI CC OK.", "Dump MIDI CC fail." },
+};
+
+int settingsDumpIndex (int block)
+{
+    for (int i = 0; i < (int) std::size (settingsDumpBlocks); ++i)
+        if (settingsDumpBlocks[i].block == block)
+            return i;
+    return -1;
+}
 } // namespace
 
 void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* bytes)
@@ -311,52 +346,34 @@ void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int co
 
     if (sub == SysexSubPatch)
     {
-        if (patchDumpActive == 0)
-            return;
-        if (patchDumpMode == 2)
-        {
-            advancePatchDump();
-        }
-        else
-        {
-            patchDumpActive = 0;
-            logStatus ("Dump patch OK.");
-        }
+        // 7E 01 walks only an all-patches dump; any other it ends.
+        if (patchDumpActive != 0)
+            continuePatchDump (patchDumpAnswers.answered (true), patchDumpMode != 2);
         return;
     }
 
     if (sub != SysexSubBlock || count < 10)
         return;
 
+    if (const int settings = settingsDumpIndex (bytes[8]); settings >= 0)
+    {
+        settingsDumpAnswered (bytes[8]);
+        logStatus (settingsDumpBlocks[settings].okText);
+        return;
+    }
+
     switch (bytes[8])
     {
-        case SysexBlockGlobal: logStatus ("Dump Global OK."); break;
-        case SysexBlockHardware: logStatus ("Dump Hardware OK."); break;
-        case SysexBlockTouchCurve: logStatus ("Dump Touch curve OK."); break;
-        case SysexBlockMacro: logStatus ("Dump MACRO OK."); break;
-        case SysexBlockMidiCc: logStatus ("Dump MIDI CC OK."); break;
-
         case SysexBlockCategory:
             if (categoryDumpActive != 0 && categoryDumpCount > 0)
-            {
-                ++categoryDumpPosition;
-                if (categoryDumpPosition < categoryDumpCount && categoryDumpPosition < 32
-                    && categoryDumpList[categoryDumpPosition] < 32)
-                {
-                    categoryDumpRetries = 0;
-                    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
-                    break;
-                }
-                categoryDumpActive = 0;
-                categoryDumpCount = 0;
-            }
-            logStatus ("Dump CATEGORY OK.");
-            categoryDumpEnded();
+                continueCategoryDump (categoryDumpAnswers.answered (true));
+            else
+                logStatus ("Dump CATEGORY OK.");
             break;
 
         case SysexBlockPatch:
             if (patchDumpActive != 0)
-                advancePatchDump();
+                continuePatchDump (patchDumpAnswers.answered (true), false);
             break;
 
         default:
@@ -364,11 +381,66 @@ void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int co
     }
 }
 
+void MainContentComponent::sendPatchDumpItem()
+{
+    if (dumpBank == 4)
+        sendInitPatchDump();
+    else
+        sendPatchDump (dumpBank, dumpPatch);
+
+    patchDumpAnswers.sent();
+    startTimer (TimerPatchDump, patchDumpTimeoutMs);
+}
+
+void MainContentComponent::endPatchDump()
+{
+    patchDumpActive = 0;
+    patchDumpAnswers.begin();
+    stopTimer (TimerPatchDump);
+}
+
+void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem)
+{
+    switch (next)
+    {
+        case DumpAnswers::Next::wait:
+            startTimer (TimerPatchDump, patchDumpTimeoutMs);
+            return;
+
+        case DumpAnswers::Next::nextItem:
+            if (endsOnNextItem)
+            {
+                endPatchDump();
+                logStatus ("Dump patch OK.");
+                return;
+            }
+            advancePatchDump();
+            return;
+
+        case DumpAnswers::Next::resend:
+            logStatus ("Dump patch fail.Retry...");
+            sendPatchDumpItem();
+            return;
+
+        case DumpAnswers::Next::giveUp:
+            endPatchDump();
+            logStatus ("Dump patch fail.Exit dump");
+            return;
+    }
+}
+
+void MainContentComponent::onPatchDumpTimer()
+{
+    // Unanswered, the patch is sent again as a refused one is.
+    if (patchDumpActive != 0)
+        continuePatchDump (patchDumpAnswers.timedOut(), false);
+}
+
 void MainContentComponent::advancePatchDump()
 {
     auto send = [this] {
-        sendPatchDump (dumpBank, dumpPatch);
-        dumpRetryCount = 0;
+        patchDumpAnswers.begin();
+        sendPatchDumpItem();
     };
 
     switch (patchDumpMode)
@@ -386,7 +458,7 @@ void MainContentComponent::advancePatchDump()
                 return;
             }
             dumpBank = 0;
-            patchDumpActive = 0;
+            endPatchDump();
             logStatus ("Dump all patches OK.");
             return;
 
@@ -397,17 +469,17 @@ void MainContentComponent::advancePatchDump()
                 return;
             }
             dumpPatch = 0;
-            patchDumpActive = 0;
+            endPatchDump();
             logStatus ("Dump bank patches OK.");
             return;
 
         case 0:
-            patchDumpActive = 0;
+            endPatchDump();
             logStatus (dumpBank == 4 ? "Save init patch OK." : "Dump patch OK.");
             return;
 
         default:
-            patchDumpActive = 0;
+            endPatchDump();
             return;
     }
 }
@@ -418,52 +490,27 @@ void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
 
     if (sub == SysexSubPatch)
     {
-        if (patchDumpActive == 0)
-            return;
-
-        if (++dumpRetryCount < 4)
-        {
-            logStatus ("Dump patch fail.Retry...");
-            if (dumpBank == 4)
-                sendInitPatchDump();
-            else
-                sendPatchDump (dumpBank, dumpPatch);
-            return;
-        }
-
-        dumpRetryCount = 0;
-        patchDumpActive = 0;
-        logStatus ("Dump patch fail.Exit dump");
+        if (patchDumpActive != 0)
+            continuePatchDump (patchDumpAnswers.answered (false), false);
         return;
     }
 
     if (sub != SysexSubBlock || count < 10)
         return;
 
+    if (const int settings = settingsDumpIndex (bytes[8]); settings >= 0)
+    {
+        settingsDumpAnswered (bytes[8]);
+        logStatus (settingsDumpBlocks[settings].failText);
+        return;
+    }
+
     switch (bytes[8])
     {
-        case SysexBlockGlobal: logStatus ("Dump Global fail."); break;
-        case SysexBlockHardware: logStatus ("Dump Hardware fail."); break;
-        case SysexBlockTouchCurve: logStatus ("Dump Touch curve fail."); break;
-        case SysexBlockMacro: logStatus ("Dump MACRO fail."); break;
-        case SysexBlockMidiCc: logStatus ("Dump MIDI CC fail."); break;
-
         case SysexBlockCategory:
             logStatus ("Dump CATEGORY fail.");
             if (categoryDumpActive != 0 && categoryDumpCount > 0)
-            {
-                if (++categoryDumpRetries >= 4)
-                {
-                    categoryDumpActive = 0;
-                    categoryDumpCount = 0;
-                }
-                else if (categoryDumpPosition < 32 && categoryDumpList[categoryDumpPosition] < 32)
-                {
-                    logStatus ("Dump CATEGORY retry.");
-                    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
-                }
-            }
-            categoryDumpEnded();
+                continueCategoryDump (categoryDumpAnswers.answered (false));
             break;
 
         case SysexBlockPatch:
@@ -473,16 +520,131 @@ void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
             {
                 // A refused patch of an all-patches dump ends the dump: left active
                 // it would swallow every later save to the instrument.
-                patchDumpActive = 0;
+                endPatchDump();
                 logStatus ("Dump patch fail!");
                 break;
             }
-            patchDumpActive = 0;
+            endPatchDump();
             logStatus (dumpBank == 4 ? "Save init patch fail." : "Dump patch fail!");
             break;
 
         default:
             break;
+    }
+}
+
+//==============================================================================
+// Category dumps: one category after the other, each on the answer to the one before.
+
+void MainContentComponent::startCategoryDump (const int* categories, int count)
+{
+    if (count <= 0 || refuseWithoutInstrument() || refuseWhileTransferRunning())
+        return;
+
+    categoryDumpCount = juce::jmin (count, 32);
+    std::copy (categories, categories + categoryDumpCount, categoryDumpList);
+    categoryDumpPosition = 0;
+    categoryDumpAnswers.begin();
+    categoryDumpActive = 1;
+    sendCategoryDumpItem();
+}
+
+void MainContentComponent::sendCategoryDumpItem()
+{
+    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
+    categoryDumpAnswers.sent();
+    startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
+}
+
+void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
+{
+    const auto end = [this] {
+        categoryDumpActive = 0;
+        categoryDumpCount = 0;
+        categoryDumpAnswers.begin();
+        stopTimer (TimerCategoryDump);
+    };
+
+    switch (next)
+    {
+        case DumpAnswers::Next::wait:
+            startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
+            return;
+
+        case DumpAnswers::Next::nextItem:
+            ++categoryDumpPosition;
+            if (categoryDumpPosition < categoryDumpCount && categoryDumpPosition < 32
+                && categoryDumpList[categoryDumpPosition] < 32)
+            {
+                categoryDumpAnswers.begin();
+                sendCategoryDumpItem();
+                return;
+            }
+            end();
+            logStatus ("Dump CATEGORY OK.");
+            return;
+
+        case DumpAnswers::Next::resend:
+            if (categoryDumpPosition < 32 && categoryDumpList[categoryDumpPosition] < 32)
+            {
+                logStatus ("Dump CATEGORY retry.");
+                sendCategoryDumpItem();
+                return;
+            }
+            end();
+            return;
+
+        case DumpAnswers::Next::giveUp:
+            end();
+            return;
+    }
+}
+
+void MainContentComponent::onCategoryDumpTimer()
+{
+    if (categoryDumpActive == 0 || categoryDumpCount <= 0)
+        return;
+
+    // Unanswered, the category counts as refused.
+    const auto next = categoryDumpAnswers.timedOut();
+    if (next != DumpAnswers::Next::nextItem)
+        logStatus ("Dump CATEGORY fail.");
+    continueCategoryDump (next);
+}
+
+//==============================================================================
+// Settings dumps: each block's acknowledgement answers the oldest dump of that block.
+
+bool MainContentComponent::startSettingsDump (int block)
+{
+    const int index = settingsDumpIndex (block);
+    if (index < 0 || refuseWithoutInstrument() || refuseWhileTransferRunning (true))
+        return false;
+
+    ++settingsDumpsAwaited[(size_t) index];
+    startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
+    return true;
+}
+
+void MainContentComponent::settingsDumpAnswered (int block)
+{
+    auto& awaited = settingsDumpsAwaited[(size_t) settingsDumpIndex (block)];
+    if (awaited > 0)
+        --awaited;
+
+    if (std::all_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n == 0; }))
+        stopTimer (TimerSettingsDump);
+    else
+        startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
+}
+
+void MainContentComponent::onSettingsDumpTimer()
+{
+    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
+    {
+        if (settingsDumpsAwaited[i] > 0)
+            logStatus (settingsDumpBlocks[i].failText);
+        settingsDumpsAwaited[i] = 0;
     }
 }
 

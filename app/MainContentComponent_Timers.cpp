@@ -28,6 +28,9 @@ void MainContentComponent::timerCallback (int timerID)
         case TimerUpdatePorts: scanUpdatePorts(); break;
         case TimerUpdateProgress: animateUpdateProgress(); break;
         case TimerWatchdog: onWatchdogTimer(); break;
+        case TimerPatchDump: onPatchDumpTimer(); break;
+        case TimerCategoryDump: onCategoryDumpTimer(); break;
+        case TimerSettingsDump: onSettingsDumpTimer(); break;
         default: break;
     }
 }
@@ -43,10 +46,7 @@ void MainContentComponent::onConnectTimer()
 {
     openMidiOutput();
     openMidiInput();
-    patchDumpActive = 0;
-    loadAllActive = 0;
-    patchLoadActive = 0;
-    latePatchCopies = {}; // copies due on the ports closed before never come
+    endAllTransfers();
 
     if (connectionState != ConnectionConnected)
     {
@@ -91,13 +91,18 @@ void MainContentComponent::onLoadAllStartTimer()
 {
     // The manager is closed as "Exit" closes it, so that its edits go to the
     // instrument before the load reads the categories back.
-    categoryStepAwaitsDump = false;
-    categoryStepHeld = false;
-    if (categoryManager->isVisible())
+    if (categoryManager->isVisible() && ! transferRunning())
     {
         categoryManager->storeCurrentList();
         handleToggleCategoryManager();
-        categoryStepAwaitsDump = categoryDumpActive != 0 && categoryDumpCount > 0;
+    }
+
+    // What the user started since the connection, the manager's edits among it,
+    // ends first; the load then reads it back.
+    if (transferRunning())
+    {
+        startTimer (TimerLoadAllStart, 200);
+        return;
     }
 
     loadRetryCount = 0;
@@ -170,35 +175,11 @@ void MainContentComponent::loadCategoriesStep()
 {
     startTimer (TimerCategory, 3000);
 
-    // Read now, the instrument's old categories would replace the edits still on
-    // their way to it; the step's time-out keeps running while it waits.
-    if (categoryStepAwaitsDump && categoryDumpActive != 0 && categoryDumpCount > 0)
-    {
-        categoryLoadActive = 1;
-        categoryStepHeld = true;
-        return;
-    }
-
-    categoryStepAwaitsDump = false;
-    categoryStepHeld = false;
-
     // A retry asks again for the awaited category and keeps the ones already read.
     if (categoryLoadIndex == 0)
         categoryManager->resetCategories();
 
     requestCategory (categoryLoadIndex);
-}
-
-void MainContentComponent::categoryDumpEnded()
-{
-    if (categoryDumpActive != 0 && categoryDumpCount > 0)
-        return;
-
-    const bool held = categoryStepHeld;
-    categoryStepAwaitsDump = false;
-    categoryStepHeld = false;
-    if (held && loadAllActive != 0 && categoryLoadActive != 0)
-        loadCategoriesStep();
 }
 
 void MainContentComponent::loadAllPatches()

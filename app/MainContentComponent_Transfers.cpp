@@ -21,11 +21,66 @@ juce::String storedNameOf (const juce::String& name)
         stored += juce::String::charToString ((juce::juce_wchar) byte);
     return stored;
 }
+
+/** The one line for whatever would start beside a running transfer. */
+const char* const transferRunningText = "Nelvor is busy! Try again later.";
 } // namespace
+
+bool MainContentComponent::transferRunning (bool besideSettingsDumps) const
+{
+    const bool loadOrDump = loadAllActive != 0 || patchLoadActive != 0 || patchDumpActive != 0 || categoryDumpActive != 0
+                            || versionsRequested != 0 || macroLoadActive != 0 || globalLoadActive != 0
+                            || midiCcLoadActive != 0 || hardwareLoadActive != 0 || categoryLoadActive != 0;
+    if (loadOrDump || besideSettingsDumps)
+        return loadOrDump;
+
+    return std::any_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n > 0; });
+}
+
+bool MainContentComponent::refuseWhileTransferRunning (bool besideSettingsDumps)
+{
+    if (! transferRunning (besideSettingsDumps))
+        return false;
+
+    logStatus (transferRunningText);
+    return true;
+}
+
+bool MainContentComponent::refuseWithoutInstrument()
+{
+    // The editor keeps its copy; without the instrument the user must learn that
+    // it did not get one (and no other device gets the dump instead).
+    if (connectionState == ConnectionConnected)
+        return false;
+
+    logStatus ("Nelvor is not connected!");
+    return true;
+}
+
+void MainContentComponent::endAllTransfers()
+{
+    loadAllActive = 0;
+    patchLoadActive = 0;
+    versionsRequested = 0;
+    macroLoadActive = 0;
+    globalLoadActive = 0;
+    midiCcLoadActive = 0;
+    hardwareLoadActive = 0;
+    categoryLoadActive = 0;
+    latePatchCopies = {}; // copies due on the ports closed before never come
+
+    patchDumpActive = 0;
+    patchDumpAnswers.begin();
+    categoryDumpActive = 0;
+    categoryDumpCount = 0;
+    categoryDumpAnswers.begin();
+    settingsDumpsAwaited.fill (0);
+}
 
 void MainContentComponent::exportPatchesToFile (int choice)
 {
-    if (! juce::isPositiveAndBelow (choice, 3) || ! hasCompletePatchMemory())
+    // A load running beside the export would leave half of its memory in the file.
+    if (! juce::isPositiveAndBelow (choice, 3) || ! hasCompletePatchMemory() || refuseWhileTransferRunning())
         return;
 
     const auto file = dialogs.chooseFileToSave (juce::translate ("export patch to file"), "*.syx");
@@ -52,7 +107,7 @@ void MainContentComponent::exportPatchesToFile (int choice)
 
 void MainContentComponent::loadPatchesFromDevice()
 {
-    if (connectionState != ConnectionConnected || patchLoadActive != 0)
+    if (connectionState != ConnectionConnected || refuseWhileTransferRunning())
         return;
 
     switch (transferScope)
@@ -86,7 +141,7 @@ void MainContentComponent::loadPatchesFromDevice()
 
 void MainContentComponent::savePatchesToDevice()
 {
-    if (connectionState != ConnectionConnected || patchDumpActive != 0 || ! hasCompletePatchMemory())
+    if (refuseWithoutInstrument() || refuseWhileTransferRunning() || ! hasCompletePatchMemory())
         return;
 
     if (nameEditPending)
@@ -103,33 +158,36 @@ void MainContentComponent::savePatchesToDevice()
     switch (transferScope)
     {
         case TransferScopePatch:
-            patchDumpMode = 0;
-            dumpBank = (juce::uint8) patchSelectorPanel->getSelectedBank();
-            dumpPatch = (juce::uint8) patchSelectorPanel->getSelectedPatch();
+            startPatchDump (0, patchSelectorPanel->getSelectedBank(), patchSelectorPanel->getSelectedPatch());
             break;
         case TransferScopeBank:
-            patchDumpMode = 1;
-            dumpBank = (juce::uint8) patchSelectorPanel->getSelectedBank();
-            dumpPatch = 0;
+            startPatchDump (1, patchSelectorPanel->getSelectedBank(), 0);
             break;
         case TransferScopeAll:
-            patchDumpMode = 2;
-            dumpBank = 0;
-            dumpPatch = 0;
+            startPatchDump (2, 0, 0);
             break;
         default:
-            return;
+            break;
     }
-
-    patchDumpActive = 1;
-    dumpRetryCount = 0;
-    sendPatchDump (dumpBank, dumpPatch);
 }
 
 void MainContentComponent::savePatchToSlot (int bank, int slot)
 {
     if (! juce::isPositiveAndBelow (bank, numBanks) || ! juce::isPositiveAndBelow (slot, patchesPerBank) || ! hasCompletePatchMemory())
         return;
+
+    // Beside a load the slot would be overwritten, beside a dump the instrument
+    // would get one or the other: the edits stay in the edit buffer, and a patch
+    // chosen meanwhile is not selected, which would drop them.
+    if (refuseWhileTransferRunning())
+    {
+        if (selectPending)
+        {
+            selectPending = false;
+            patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+        }
+        return;
+    }
 
     const auto start = (size_t) patchStart (bank, slot);
 

@@ -18,5 +18,8 @@ enum TimerId : int
     TimerUpdateStep = 13,
     TimerUpdatePorts = 14,
     TimerUpdateProgress = 15,
-    TimerWatchdog = 16
+    TimerWatchdog = 16,
+    TimerPatchDump = 17,    // the answer to the patch a dump sent last
+    TimerCategoryDump = 18, // the answer to the category a dump sent last
+    TimerSettingsDump = 19  // the answers to GLOBAL, MIDI CC, MACRO, touch-curve and HARDWARE dumps
 };

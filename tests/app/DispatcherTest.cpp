@@ -58,6 +58,8 @@ TEST_F (DispatcherTest, SingleValueMessagesGoOutByteExact)
 
     for (const auto& tc : cases)
     {
+        // Nothing answers here: each case starts with no dump or load waiting.
+        main->endAllTransfers();
         instrument.clearSent();
         post (tc.type, tc.a, tc.b, tc.c);
         EXPECT_EQ (instrument.getSent(), tc.expected) << tc.name;
@@ -428,6 +430,7 @@ TEST_F (DispatcherTest, DumpRequestsSendWholeSevenBitBlocks)
     main->editBuffer[50] = 0x1FF; // a stored value too wide for 7 bits
     for (const auto& c : cases)
     {
+        main->endAllTransfers(); // nothing answers the dump before
         instrument.clearSent();
         post (c.type);
         const auto sent = instrument.getSent();

@@ -1,6 +1,7 @@
 #include "MainComponentFixture.h"
 
 #include "device/MidiEventLog.h"
+#include "library/PatchFileTestSupport.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -11,6 +12,8 @@
 #include "resources/FactoryPatches.h"
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
+
+#include <functional>
 
 using namespace nelvor::test;
 
@@ -31,72 +34,28 @@ protected:
         build();
     }
 
-    /** Runs the message loop until the traffic with the instrument has stopped:
-        nothing was sent for a while and every reply has been handed over. */
-    void runUntilQuiet (int timeoutMs = 20000)
-    {
-        auto* mm = juce::MessageManager::getInstance();
-        const auto start = juce::Time::getMillisecondCounter();
-        auto lastChange = start;
-        size_t lastCount = instrument.getSentCount();
-
-        while (juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs)
-        {
-            mm->runDispatchLoopUntil (2);
-            const auto count = instrument.getSentCount();
-            const auto now = juce::Time::getMillisecondCounter();
-            if (count != lastCount)
-            {
-                lastCount = count;
-                lastChange = now;
-            }
-            else if (now - lastChange > 40 && instrument.waitUntilDelivered (0))
-            {
-                // Every reply has been posted: let the queue deliver all of it,
-                // however slowly a busy machine runs, before calling it quiet.
-                drainMessages();
-                if (instrument.getSentCount() == lastCount)
-                    return;
-            }
-        }
-        FAIL() << "the traffic never settled";
-    }
-
     /** Connects and runs the whole load-all sequence. Each time the traffic stops
         while a step still waits, that step's time-out fires, as its timer would.
         Returns how many time-outs fired. */
     int runLoadAll (int maxTimeouts = 40)
     {
+        startLoadAll();
+        return finishLoadAll (maxTimeouts);
+    }
+
+    void startLoadAll()
+    {
         main->fire (TimerConnect);
         EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
         main->fire (TimerLoadAllStart);
-        return runSteps (maxTimeouts);
     }
 
-    /** Runs the load-all sequence on from where it stands, firing the time-out of
-        the step that waits each time the traffic stops. Returns how many fired. */
-    int runSteps (int maxTimeouts = 40)
+    /** Runs a started load-all to its end, firing the step time-outs it waits for
+        (and its start, where that waits for a transfer to end). */
+    int finishLoadAll (int maxTimeouts = 40)
     {
-        int fired = 0;
-        for (; fired <= maxTimeouts; ++fired)
-        {
-            runUntilQuiet();
-            const int waiting = runningStepTimer();
-            if (waiting == 0)
-                break;
-            main->fire (waiting);
-        }
-        return fired;
+        return runFiring ({ TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches }, maxTimeouts);
     }
-
-    int runningStepTimer() const
-    {
-        for (int id : { TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches })
-            if (main->isTimerRunning (id))
-                return id;
-        return 0;
-    }
-
 
     /** A new editor on the same instrument, its faults and request log cleared. */
     void rebuild()
@@ -188,6 +147,7 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
                                   "Load all patches OK.", "LOAD current patch.", "Load init patch OK.", "Change patch OK." })
         EXPECT_TRUE (lines.contains (expected)) << expected;
     EXPECT_FALSE (lines.contains ("Load all fail!"));
+    EXPECT_FALSE (lines.contains ("Nelvor is busy! Try again later.")) << "nothing the load shows is sent back";
     EXPECT_TRUE (memoryIsSevenBit());
 }
 
@@ -617,10 +577,9 @@ TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)
 }
 
 // A load-all that starts while the category manager is open (here the reconnect
-// after the watchdog) sends the manager's edits first, and reads the categories
-// only once that dump has ended: whether the instrument acknowledges it at once or
-// only after the load's other steps, the edit is on the instrument and in the
-// manager after the load.
+// after the watchdog) sends the manager's edits first, and starts reading only once
+// that dump has ended: whether the instrument acknowledges it at once or late, the
+// edit is on the instrument and in the manager after the load.
 TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
 {
     const std::vector<int> pads { 0x001, 0x302, 0x27F };
@@ -654,9 +613,12 @@ TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
 
         if (lateAcknowledgement)
         {
-            // Everything before the categories has been read; they wait for the dump.
-            EXPECT_EQ (model.requestCount (RequestKind::Hardware), 6);
-            EXPECT_EQ (model.requestCount (RequestKind::Category), 0);
+            // Nothing is read while the edits are on their way; the load waits.
+            EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+            main->fire (TimerLoadAllStart);
+            runUntilQuiet();
+            EXPECT_EQ (main->loadAllActive, 0);
+            EXPECT_EQ (model.requestCount (RequestKind::Versions), 0);
 
             Bytes dump;
             for (const auto& m : instrument.getSent())
@@ -667,7 +629,7 @@ TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
                 instrument.send (reply);
         }
 
-        EXPECT_EQ (runSteps(), 0);
+        EXPECT_EQ (finishLoadAll(), 1); // the start, held for the dump
 
         int dumpsSent = 0;
         for (const auto& m : instrument.getSent())
@@ -686,16 +648,17 @@ TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
         EXPECT_EQ (model.requestCount (RequestKind::Category), 3);
 
         const auto lines = statusLines();
-        EXPECT_TRUE (lines.contains ("Dump CATEGORY OK."));
+        EXPECT_EQ (countOf (lines, "Dump CATEGORY OK."), 1);
         EXPECT_FALSE (lines.contains ("Load CATEGORY fail!"));
+        EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
         EXPECT_FALSE (lines.contains ("Load all fail!"));
     }
 }
 
-// An instrument that never acknowledges the manager's dump does not hold the load
-// for ever: the CATEGORY step's time-outs end it as a failed load, and the load
-// after the reconnect, with the manager closed, reads the categories.
-TEST_F (LoadAllTest, AnUnansweredCategoryDumpEndsTheLoadByTheCategoryTimeOut)
+// An instrument that never acknowledges the manager's dump holds the load only
+// until the dump has given up, which it says; the load then reads the categories
+// the instrument holds.
+TEST_F (LoadAllTest, AnUnansweredCategoryDumpHoldsTheLoadOnlyUntilItGivesUp)
 {
     EXPECT_EQ (runLoadAll(), 0);
     auto& manager = *main->categoryManager;
@@ -709,14 +672,104 @@ TEST_F (LoadAllTest, AnUnansweredCategoryDumpEndsTheLoadByTheCategoryTimeOut)
     main->midiLog->clearLog();
     main->fire (TimerWatchdog);
 
-    EXPECT_EQ (runLoadAll(), 6);
-    EXPECT_EQ (model.requestCount (RequestKind::Category), 0);
-    EXPECT_EQ (countOf (statusLines(), "Load CATEGORY fail!"), 5);
-    EXPECT_TRUE (statusLines().contains ("Load all fail!"));
-    EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
+    startLoadAll();
+    runFiring ({ TimerCategoryDump, TimerLoadAllStart });
+    EXPECT_EQ (model.requestCount (RequestKind::CategoryDump), 4);
+    EXPECT_EQ (countOf (statusLines(), "Dump CATEGORY retry."), 3);
+    EXPECT_EQ (countOf (statusLines(), "Dump CATEGORY fail."), 4);
+    EXPECT_FALSE (statusLines().contains ("Dump CATEGORY OK."));
 
-    main->fire (TimerWatchdog);
-    EXPECT_EQ (runLoadAll(), 0);
+    EXPECT_EQ (finishLoadAll(), 0);
+    EXPECT_EQ (model.requestCount (RequestKind::Category), 3);
+    EXPECT_EQ (countOf (statusLines(), "Load all patches OK."), 1);
+    EXPECT_FALSE (statusLines().contains ("Load all fail!"));
     expectCategoriesAsOnTheInstrument();
     EXPECT_EQ (main->loadAllActive, 0);
+}
+
+// Whatever would start beside a load-all, while it reads the patches, is refused
+// with one status line: the load goes on in its own stride, the editor ends with
+// the instrument's memory, the instrument keeps it, and nothing says "OK" for a
+// transfer that did not run.
+TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
+{
+    patchfiles::ScratchDirectory scratch;
+    const auto allFile = scratch.write (patchfiles::records (512, 0, 30), "all.syx");
+    const auto exportFile = scratch.dir.getChildFile ("export.syx");
+
+    const auto loadFile = [&] (int scope) {
+        main->transferDialog->setMode (TransferModeLoadFile);
+        dialogs.filesToOpen.push_back (allFile);
+        post (MsgOpenPatchFile);
+        ASSERT_EQ (main->transferDialog->getFileContents(), PatchFileAll);
+        post (MsgTransferExecute, TransferModeLoadFile, scope, 0);
+    };
+
+    struct Road
+    {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Road roads[] = {
+        { "a patch file to Nelvor and the editor", [&] { loadFile (1); } },
+        { "a patch file to the editor only", [&] { loadFile (2); } },
+        { "the GLOBAL page's load", [&] { post (MsgRequestGlobal); } },
+        { "the MACRO page's load", [&] { post (MsgRequestMacro); } },
+        { "the EXPERT MODE page's load", [&] { post (MsgRequestHardware); } },
+        { "the category manager's load", [&] { post (MsgRequestCategories); } },
+        { "an export of all patches", [&] {
+              dialogs.filesToSave.push_back (exportFile);
+              post (MsgTransferExecute, TransferModeExport, 0, 0);
+              dialogs.filesToSave.clear();
+          } },
+        { "all patches saved to Nelvor", [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0); } },
+        { "the loaded patch loaded from Nelvor", [&] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0); } },
+        { "a patch saved to Nelvor and the editor", [&] { post (MsgTransferExecute, TransferModeSavePatch, 1, 0x105); } },
+        { "the init patch saved", [&] { post (MsgSaveInitPatch); } },
+        { "the categories saved", [&] { post (MsgDumpAllCategories); } },
+        { "the GLOBAL page saved", [&] {
+              post (MsgDumpMidiCc);
+              post (MsgDumpGlobal);
+          } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        rebuild();
+        exportFile.deleteFile();
+        const auto before = model.memory;
+        model.dropOn (RequestKind::Patch, 145); // the load waits for its 146th patch
+
+        startLoadAll();
+        runUntilQuiet();
+        ASSERT_NE (main->patchLoadActive, 0);
+        ASSERT_EQ (model.requestCount (RequestKind::Patch), 146);
+        road.start();
+        finishLoadAll();
+
+        const auto lines = statusLines();
+        EXPECT_TRUE (lines.contains ("Nelvor is busy! Try again later."));
+        for (const char* once : { "Load MACRO OK.", "Load Global data OK.", "Load MIDI CC OK.", "Load HARDWARE OK.",
+                                  "Load CATEGORY OK!", "Load all patches OK.", "Load init patch OK.", "Change patch OK." })
+            EXPECT_EQ (countOf (lines, once), 1) << once;
+        for (const auto& line : lines)
+            EXPECT_FALSE (line.startsWith ("Dump ") || line.startsWith ("Save init patch") || line.startsWith ("Export ")
+                          || line.startsWith ("Load patch") || line.startsWith ("Load " + allFile.getFullPathName()))
+                << line;
+        EXPECT_FALSE (exportFile.exists());
+
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), 512 + 1);
+        expectMemoryAsOnTheInstrument();
+        expectCategoriesAsOnTheInstrument();
+        EXPECT_EQ (model.memory.patches, before.patches);
+        EXPECT_EQ (model.memory.initPatch, before.initPatch);
+        EXPECT_EQ (model.memory.global, before.global);
+        EXPECT_EQ (model.memory.midiCc, before.midiCc);
+        for (size_t n = 0; n < 32; ++n)
+        {
+            EXPECT_EQ (model.memory.categories[n].name, before.categories[n].name) << n;
+            EXPECT_EQ (model.memory.categories[n].refs, before.categories[n].refs) << n;
+        }
+    }
 }

@@ -45,6 +45,54 @@ protected:
         instrument.clearSent();
     }
 
+    /** Runs the message loop until the traffic with the instrument has stopped:
+        nothing was sent for a while and every reply has been handed over. */
+    void runUntilQuiet (int timeoutMs = 20000)
+    {
+        auto* mm = juce::MessageManager::getInstance();
+        const auto start = juce::Time::getMillisecondCounter();
+        auto lastChange = start;
+        size_t lastCount = instrument.getSentCount();
+
+        while (juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs)
+        {
+            mm->runDispatchLoopUntil (2);
+            const auto count = instrument.getSentCount();
+            const auto now = juce::Time::getMillisecondCounter();
+            if (count != lastCount)
+            {
+                lastCount = count;
+                lastChange = now;
+            }
+            else if (now - lastChange > 40 && instrument.waitUntilDelivered (0))
+            {
+                // Every reply has been posted: let the queue deliver all of it,
+                // however slowly a busy machine runs, before calling it quiet.
+                drainMessages();
+                if (instrument.getSentCount() == lastCount)
+                    return;
+            }
+        }
+        FAIL() << "the traffic never settled";
+    }
+
+    /** Runs the traffic to its end. Each time it stops while one of these timers
+        still runs, that timer fires, as it would after its time. Returns how many
+        fired. */
+    int runFiring (std::initializer_list<int> timers, int maxFires = 40)
+    {
+        int fired = 0;
+        for (; fired <= maxFires; ++fired)
+        {
+            runUntilQuiet();
+            const auto waiting = std::find_if (timers.begin(), timers.end(), [this] (int id) { return main->isTimerRunning (id); });
+            if (waiting == timers.end())
+                break;
+            main->fire (*waiting);
+        }
+        return fired;
+    }
+
     /** Enables the modified mark as the first selection of a patch leaves it, so
         that the first change then sends parameter 226. */
     void enableModifiedMark() { main->patchSelectorPanel->setModifiedMarkEnabled (true, false); }

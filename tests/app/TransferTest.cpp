@@ -5,6 +5,7 @@
 
 #include "device/MidiEventLog.h"
 #include "library/category_manage.h"
+#include "library/PatchFileTestSupport.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/InstrumentModel.h"
@@ -388,4 +389,117 @@ TEST_F (TransferTest, SavingToTheInstrumentWithoutItSavesTheEditorCopyAndSaysSo)
 
     EXPECT_EQ (model.memory.patches, instrumentBefore);
     EXPECT_TRUE (dialogs.shown.empty()) << "no alert";
+}
+
+// A patch transfer with the instrument runs alone: a second one started beside it
+// is refused with one status line, and the first ends as if alone: the instrument
+// and the editor each whole, and no "OK" for the refused one.
+TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole)
+{
+    patchfiles::ScratchDirectory scratch;
+    const auto bankFile = scratch.write (patchfiles::records (128, 0, 40), "bank.syx");
+
+    struct Road
+    {
+        const char* name;
+        bool besideADump; // else beside a load of all patches
+        int transfer;     // the transfer dialog's mode, or a message type
+        int choice, c;
+    };
+    const Road roads[] = {
+        { "a patch saved to Nelvor and the editor", true, TransferModeSavePatch, 1, 0x309 },
+        { "the init patch saved", true, MsgSaveInitPatch, 0, 0 },
+        { "a bank loaded from Nelvor", true, TransferModeLoadDevice, TransferScopeBank, 0 },
+        { "a bank file loaded into the editor only", true, TransferModeLoadFile, 2, 0x200 },
+        { "a bank file loaded to Nelvor and the editor", false, TransferModeLoadFile, 1, 0x200 },
+        { "all patches saved to Nelvor", false, TransferModeSaveDevice, TransferScopeAll, 0 },
+        { "a patch saved to the editor only", false, TransferModeSavePatch, 2, 0x309 },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        settle();
+        main->midiLog->clearLog();
+
+        // The editor's memory differs from the instrument's in every slot.
+        for (int k = 0; k < 512; ++k)
+            main->patchMemory[(size_t) (k * 188 + 20)] = (k * 13 + (road.besideADump ? 1 : 2)) % 127;
+        main->selectPatch (0, 0);
+        settle();
+        const auto editorBefore = main->patchMemory;
+        const auto instrumentBefore = model.memory;
+        const auto initBefore = std::vector<juce::uint8> (std::begin (main->initPatch), std::end (main->initPatch));
+        model.clearRequestLog();
+
+        const auto first = road.besideADump ? RequestKind::PatchDump : RequestKind::Patch;
+        model.dropOn (first, 99); // the first transfer waits for the answer to its 100th patch
+        post (MsgTransferExecute, road.besideADump ? TransferModeSaveDevice : TransferModeLoadDevice, TransferScopeAll, 0);
+        runUntilQuiet();
+        ASSERT_EQ (model.requestCount (first), 100);
+
+        if (road.transfer == TransferModeLoadFile)
+        {
+            dialog().setMode (TransferModeLoadFile);
+            dialogs.filesToOpen.push_back (bankFile);
+            post (MsgOpenPatchFile);
+        }
+        if (road.transfer == MsgSaveInitPatch)
+            post (MsgSaveInitPatch);
+        else
+            post (MsgTransferExecute, road.transfer, road.choice, road.c);
+        runFiring ({ TimerPatchDump, TimerPatches });
+
+        const auto lines = statusLines();
+        EXPECT_TRUE (lines.contains ("Nelvor is busy! Try again later."));
+        EXPECT_EQ (lines.contains ("Dump all patches OK."), road.besideADump);
+        EXPECT_EQ (lines.contains ("Load all patches OK."), ! road.besideADump);
+        for (const char* never : { "Dump patch OK.", "Save init patch OK.", "Load bank patches OK.", "Dump bank patches OK." })
+            EXPECT_FALSE (lines.contains (never)) << never;
+        EXPECT_EQ (model.requestCount (RequestKind::PatchDump), road.besideADump ? 512 + 1 : 0);
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), road.besideADump ? 0 : 512 + 1);
+
+        // Saved: both hold the editor's memory; loaded: both the instrument's.
+        EXPECT_EQ (main->patchMemory, road.besideADump ? editorBefore : instrumentBefore.patches);
+        EXPECT_EQ (model.memory.patches, main->patchMemory);
+        EXPECT_EQ (model.memory.initPatch, instrumentBefore.initPatch);
+        EXPECT_TRUE (std::equal (initBefore.begin(), initBefore.end(), std::begin (main->initPatch)));
+    }
+}
+
+// Choosing another patch while the edited one is modified asks to save it; beside a
+// running dump that save is refused, and the patch chosen meanwhile is not selected
+// either, which would drop the edits: they stay in the edit buffer for a later save.
+TEST_F (TransferTest, ARefusedSaveBeforeAnotherPatchKeepsTheEditsAndThePatch)
+{
+    model.dropOn (RequestKind::PatchDump, 0); // the dump of bank A waits for its first answer
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+    runUntilQuiet();
+    const auto stored = editorPatch (0, 0);
+
+    post (MsgSetPatchParam, 4, 99, 0);
+    selector().patchCombo->setSelectedItemIndex (5, juce::sendNotificationSync);
+    drainMessages();
+    ASSERT_TRUE (main->selectPending);
+    dialog().scopeToggle3->setToggleState (true, juce::sendNotificationSync); // editor only
+    click (*dialog().actionButton);
+
+    EXPECT_TRUE (statusLines().contains ("Nelvor is busy! Try again later."));
+    EXPECT_FALSE (dialog().isVisible());
+    EXPECT_TRUE (main->tabs->isEnabled());
+    EXPECT_FALSE (main->selectPending);
+    EXPECT_EQ (main->currentPatch, 0);
+    EXPECT_EQ (selector().getSelectedPatch(), 0);
+    EXPECT_EQ (main->editBuffer[4], 99);
+    EXPECT_TRUE (main->editBufferModified);
+    EXPECT_EQ (editorPatch (0, 0), stored);
+
+    // After the dump the same save goes through.
+    runFiring ({ TimerPatchDump });
+    ASSERT_EQ (main->patchDumpActive, 0);
+    post (MsgOpenSavePatchDialog);
+    dialog().scopeToggle3->setToggleState (true, juce::sendNotificationSync);
+    click (*dialog().actionButton);
+    EXPECT_EQ (editorPatch (0, 0)[4], 99);
+    EXPECT_FALSE (main->editBufferModified);
 }

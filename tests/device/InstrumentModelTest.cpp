@@ -243,8 +243,16 @@ TEST (InstrumentModel, FaultsApplyToTheirRequestKindOnly)
     EXPECT_EQ (only (model.respond (DataBlocks::makePatchDump (1, 1, zeros.data()))), frame ({ 0x7E, 0x01, 0x00 }));
     EXPECT_EQ (model.memory.patch (1, 1)[2], 0);
 
+    // One chosen dump is refused, the ones around it are taken.
+    model.setPatchAnswers (false, true);
+    model.refuseOn (RequestKind::PatchDump, 1);
+    EXPECT_EQ (only (model.respond (DataBlocks::makePatchDump (1, 2, zeros.data()))), frame ({ 0x7E, 0x00, 0x01 }));
+    EXPECT_EQ (only (model.respond (DataBlocks::makePatchDump (1, 3, zeros.data()))), frame ({ 0x7F, 0x01, 0x00 }));
+    EXPECT_EQ (only (model.respond (DataBlocks::makePatchDump (1, 3, zeros.data()))), frame ({ 0x7E, 0x00, 0x01 }));
+    EXPECT_EQ (model.memory.patch (1, 3)[2], 0);
+
     EXPECT_EQ (model.requestCount (RequestKind::Macro), 3);
-    EXPECT_EQ (model.requestCount (RequestKind::PatchDump), 3);
+    EXPECT_EQ (model.requestCount (RequestKind::PatchDump), 6);
 
     model.silentFor (RequestKind::Global);
     model.clearFaults();

@@ -481,7 +481,8 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
         return out;
     }
 
-    auto replies = answer (kind, sent, use (fault.refuse));
+    const bool refused = listed (fault.refuseAt, number);
+    auto replies = answer (kind, sent, use (fault.refuse) || refused);
 
     if (! replies.empty())
     {
@@ -616,6 +617,11 @@ void InstrumentModel::corruptOn (RequestKind kind, int skip)
 {
     auto& fault = faults[kind];
     fault.corruptAt.push_back (fault.requests + juce::jmax (0, skip));
+}
+void InstrumentModel::refuseOn (RequestKind kind, int skip)
+{
+    auto& fault = faults[kind];
+    fault.refuseAt.push_back (fault.requests + juce::jmax (0, skip));
 }
 void InstrumentModel::delayOn (RequestKind kind, int skip)
 {

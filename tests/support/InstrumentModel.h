@@ -125,6 +125,10 @@ public:
         has its checksum off by one, as corruptNext; the requests before and after
         it are answered whole. Each call corrupts one more. */
     void corruptOn (RequestKind, int skip = 0);
+    /** The (skip + 1)-th request of that kind from now on is refused as refuseNext
+        refuses; the requests before and after it are answered. Each call refuses
+        one more. */
+    void refuseOn (RequestKind, int skip = 0);
     /** The replies to the (skip + 1)-th request of that kind from now on are held
         back and sent with the next request of that kind, ahead of its own replies:
         a reply that comes so late that its step has timed out and asked again, so
@@ -159,6 +163,7 @@ private:
         int requests = 0; // of this kind so far
         std::vector<int> dropAt;  // request numbers that get no reply
         std::vector<int> corruptAt; // request numbers whose reply has a bad checksum
+        std::vector<int> refuseAt; // request numbers that are refused
         std::vector<int> delayAt; // request numbers whose replies are held back
         std::vector<Bytes> held;
         int programChangeIn = -1;

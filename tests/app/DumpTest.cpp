@@ -1,0 +1,517 @@
+// Dumps to the instrument on the simulated instrument: one transfer at a time,
+// every dump ending with a line even when an answer is lost, and none without the
+// instrument.
+
+#include "LoadedEditorFixture.h"
+
+#include "device/MidiEventLog.h"
+#include "library/category_manage.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/tabMacro.h"
+#include "resources/ControllerTables.h"
+#include "support/InstrumentModel.h"
+
+#include <functional>
+
+using namespace nelvor::test;
+
+namespace
+{
+const juce::String busyText ("Nelvor is busy! Try again later.");
+const juce::String offlineText ("Nelvor is not connected!");
+
+int countOf (const juce::StringArray& lines, const juce::String& text)
+{
+    return (int) std::count (lines.begin(), lines.end(), text);
+}
+
+class DumpTest : public LoadedEditorFixture
+{
+protected:
+    /** Posts a message without delivering it: what the user does next is queued
+        behind it, as two quick clicks are. */
+    void queue (int type, int a = 0)
+    {
+        main->postMessage (new CCustomMessage (type, a, 0, 0));
+    }
+
+    int sentOf (RequestKind kind) const
+    {
+        int n = 0;
+        for (const auto& m : instrument.getSent())
+            n += InstrumentModel::classify (m) == kind ? 1 : 0;
+        return n;
+    }
+
+    /** The categories as the instrument holds them, loaded into the manager. */
+    void loadCategories()
+    {
+        post (MsgRequestCategories);
+        runUntilQuiet();
+        ASSERT_EQ (main->categoryManager->getCategoryCount(), 2);
+        main->midiLog->clearLog();
+        instrument.clearSent();
+        model.clearRequestLog();
+    }
+
+    /** Category c of the manager gets patch ref appended, as a drop does. */
+    void appendToCategory (int c, int ref)
+    {
+        auto& manager = *main->categoryManager;
+        manager.selectCategory (c);
+        manager.categoryData.appendItem (ref);
+        post (MsgRefreshCategoryLists);
+    }
+
+    void expectCategoriesAsInTheManager()
+    {
+        auto& manager = *main->categoryManager;
+        for (int n = 0; n < manager.getCategoryCount(); ++n)
+        {
+            const auto& held = model.memory.categories[(size_t) n];
+            EXPECT_EQ (held.name, manager.getCategoryName (n)) << n;
+            const int* refs = manager.getCategoryRefs (n);
+            std::vector<int> shown;
+            for (int k = 0; k < 64 && refs[k] >= 0; ++k)
+                shown.push_back (refs[k]);
+            EXPECT_EQ (held.refs, shown) << n;
+        }
+    }
+
+    std::vector<int> editorPatches() const { return main->patchMemory; }
+};
+
+struct PageRoad
+{
+    const char* name;
+    std::function<void()> edit, load, save;
+    std::function<std::pair<int, int>()> shownAndHeld; // the edited value on the page and on the instrument
+};
+} // namespace
+
+// "Save to Nelvor" right after "Load from Nelvor" on a page: the save is refused
+// while the load runs, so the page ends showing what the instrument holds instead
+// of the instrument's old values over the ones it took.
+TEST_F (DumpTest, ASaveBesideAPagesLoadIsRefusedAndThePageShowsWhatTheInstrumentHolds)
+{
+    const PageRoad roads[] = {
+        { "GLOBAL",
+          [this] { main->globalPage->setGlobalSetting (2, 5, false); },
+          [this] { queue (MsgRequestGlobal); },
+          [this] {
+              queue (MsgDumpMidiCc);
+              queue (MsgDumpGlobal);
+          },
+          [this] { return std::make_pair (main->globalPage->getGlobalSetting (2), model.memory.global[2]); } },
+        { "GLOBAL controllers",
+          [this] { main->globalPage->setCcSlotFromNumber (0, 7); },
+          [this] { queue (MsgRequestGlobal); },
+          [this] {
+              queue (MsgDumpMidiCc);
+              queue (MsgDumpGlobal);
+          },
+          [this] { return std::make_pair (ccNumberByIndex (main->globalPage->getCcSlotId (0)), model.memory.midiCc[0]); } },
+        { "MACRO",
+          [this] { main->macroPage->setMacroSetting (21, 77); },
+          [this] { queue (MsgRequestMacro); },
+          [this] { queue (MsgDumpMacro); },
+          [this] { return std::make_pair (main->macroPage->getMacroSetting (21), model.memory.macro[21]); } },
+        { "EXPERT MODE",
+          [this] { main->expertPage->touchCurves[0][10] = 99; },
+          [this] { queue (MsgRequestHardware); },
+          [this] { main->expertPage->sendAllExpertSettings(); },
+          [this] { return std::make_pair ((int) main->expertPage->touchCurves[0][10], model.memory.touchCurves[0][10]); } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        main->midiLog->clearLog();
+        road.edit();
+        ASSERT_NE (road.shownAndHeld().first, road.shownAndHeld().second);
+
+        road.load();
+        road.save();
+        runUntilQuiet();
+
+        const auto [shown, held] = road.shownAndHeld();
+        EXPECT_EQ (shown, held);
+        const auto lines = statusLines();
+        EXPECT_TRUE (lines.contains (busyText));
+        for (const auto& line : lines)
+            EXPECT_FALSE (line.startsWith ("Dump ")) << line;
+    }
+}
+
+// "Load" right after "Save+Write" in the category manager: the load is refused, so
+// the list being sent stays whole and every category reaches the instrument.
+TEST_F (DumpTest, TheCategoryLoadRightAfterSaveAndWriteIsRefusedAndTheEditsReachTheInstrument)
+{
+    loadCategories();
+    post (MsgToggleCategoryManager);
+    appendToCategory (1, 0x305);
+    appendToCategory (0, 0x010);
+
+    auto& manager = *main->categoryManager;
+    manager.saveWriteButton.triggerClick();
+    manager.loadButton.triggerClick();
+    runUntilQuiet();
+
+    const auto lines = statusLines();
+    EXPECT_TRUE (lines.contains (busyText));
+    EXPECT_EQ (countOf (lines, "Dump CATEGORY OK."), 1);
+    EXPECT_FALSE (lines.contains ("Load CATEGORY OK!"));
+    EXPECT_EQ (model.requestCount (RequestKind::Category), 0);
+    EXPECT_EQ (model.memory.categories[1].refs, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 }));
+    EXPECT_EQ (model.memory.categories[0].refs, (std::vector<int> { 0x000, 0x109, 0x010 }));
+    expectCategoriesAsInTheManager();
+}
+
+// Leaving the category manager while another transfer runs would close it with
+// changes that are never sent: it stays open, and leaving it afterwards sends them.
+TEST_F (DumpTest, TheCategoryManagerLeftBesideATransferStaysOpenUntilItsChangesCanGo)
+{
+    loadCategories();
+    post (MsgToggleCategoryManager);
+    appendToCategory (1, 0x305);
+    auto& manager = *main->categoryManager;
+
+    model.dropOn (RequestKind::PatchDump, 0);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    manager.exitButton.triggerClick();
+    drainMessages();
+
+    EXPECT_TRUE (manager.isVisible());
+    EXPECT_TRUE (statusLines().contains (busyText));
+    EXPECT_EQ (sentOf (RequestKind::CategoryDump), 0);
+
+    runFiring ({ TimerPatchDump });
+    ASSERT_EQ (main->patchDumpActive, 0);
+    manager.exitButton.triggerClick();
+    drainMessages();
+    runUntilQuiet();
+
+    EXPECT_FALSE (manager.isVisible());
+    EXPECT_EQ (sentOf (RequestKind::CategoryDump), 1);
+    EXPECT_EQ (model.memory.categories[1].refs, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 }));
+}
+
+// A patch dump whose answer is lost or late sends the patch again, as a refused
+// one, and goes on from the patch after it: the instrument ends with every patch,
+// and a later save to the instrument works.
+TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fault;
+        std::function<void()> start;
+        int retries;
+        const char* endText;
+    };
+
+    const auto saveToNelvor = [this] (int scope) { return [this, scope] { post (MsgTransferExecute, TransferModeSaveDevice, scope, 0); }; };
+    const Case cases[] = {
+        { "all patches, the 100th acknowledgement lost", [this] { model.dropOn (RequestKind::PatchDump, 99); }, saveToNelvor (TransferScopeAll), 1, "Dump all patches OK." },
+        // The 100th is answered twice, late and again; the 101st, refused, must
+        // still be the one sent again.
+        { "all patches, the 100th acknowledgement late",
+          [this] {
+              model.delayOn (RequestKind::PatchDump, 99);
+              model.refuseOn (RequestKind::PatchDump, 101);
+          },
+          saveToNelvor (TransferScopeAll), 2, "Dump all patches OK." },
+        { "a bank, the first acknowledgement lost", [this] { model.dropOn (RequestKind::PatchDump, 0); }, saveToNelvor (TransferScopeBank), 1, "Dump bank patches OK." },
+        { "one patch, its acknowledgement lost", [this] { model.dropOn (RequestKind::PatchDump, 0); }, saveToNelvor (TransferScopePatch), 1, "Dump patch OK." },
+        { "the init patch, its acknowledgement lost", [this] { model.dropOn (RequestKind::PatchDump, 0); }, [this] { post (MsgSaveInitPatch); }, 1, "Save init patch OK." },
+        { "a bank never answered", [this] { model.silentFor (RequestKind::PatchDump); }, saveToNelvor (TransferScopeBank), 3, "Dump patch fail.Exit dump" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        main->midiLog->clearLog();
+        model.clearFaults();
+        for (int k = 0; k < 512; ++k)
+            main->patchMemory[(size_t) (k * 188 + 20)] = (k * 7 + c.retries) % 127;
+        main->selectPatch (0, 0);
+        settle();
+        main->editBuffer[30] = 55; // what the init patch takes
+        const auto instrumentBefore = model.memory.patches;
+
+        c.fault();
+        c.start();
+        runFiring ({ TimerPatchDump });
+
+        const auto lines = statusLines();
+        EXPECT_EQ (main->patchDumpActive, 0);
+        EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), c.retries);
+        EXPECT_EQ (countOf (lines, c.endText), 1);
+        EXPECT_EQ (lines[lines.size() - 1], c.endText);
+
+        if (juce::String (c.endText) == "Dump all patches OK.")
+            EXPECT_EQ (model.memory.patches, main->patchMemory);
+        else if (juce::String (c.endText) == "Dump bank patches OK.")
+            EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
+        else if (juce::String (c.endText) == "Save init patch OK.")
+            EXPECT_EQ (model.memory.initPatch[30], 55);
+        else if (juce::String (c.endText) == "Dump patch OK.")
+            EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 188, main->patchMemory.begin()));
+        else
+            EXPECT_EQ (model.memory.patches, instrumentBefore);
+
+        // The next save goes out and is taken.
+        model.clearFaults();
+        main->midiLog->clearLog();
+        main->patchMemory[20] = 99;
+        main->selectPatch (0, 0);
+        settle();
+        post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+        settle();
+        EXPECT_EQ (statusLines(), juce::StringArray ("Dump patch OK."));
+        EXPECT_EQ (model.memory.patch (0, 0)[20], 99);
+    }
+}
+
+// The same for a category dump: an unanswered category is sent again after
+// "Dump CATEGORY fail." and "Dump CATEGORY retry.", at most three times.
+TEST_F (DumpTest, ACategoryDumpWithALostOrLateAnswerResendsAndGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fault;
+        int retries;
+        bool done;
+    };
+    const Case cases[] = {
+        { "the first acknowledgement lost", [this] { model.dropOn (RequestKind::CategoryDump, 0); }, 1, true },
+        { "the first acknowledgement late, the second category refused",
+          [this] {
+              model.delayOn (RequestKind::CategoryDump, 0);
+              model.refuseOn (RequestKind::CategoryDump, 2);
+          },
+          2, true },
+        { "never answered", [this] { model.silentFor (RequestKind::CategoryDump); }, 3, false },
+    };
+
+    loadCategories();
+    int ref = 0x100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        model.clearFaults();
+        main->midiLog->clearLog();
+        appendToCategory (0, ++ref);
+        appendToCategory (1, ++ref);
+        const auto instrumentBefore = model.memory.categories;
+
+        c.fault();
+        post (MsgDumpAllCategories);
+        runFiring ({ TimerCategoryDump });
+
+        const auto lines = statusLines();
+        EXPECT_EQ (main->categoryDumpActive, 0);
+        EXPECT_EQ (countOf (lines, "Dump CATEGORY retry."), c.retries);
+        EXPECT_EQ (countOf (lines, "Dump CATEGORY fail."), c.done ? c.retries : c.retries + 1);
+        EXPECT_EQ (countOf (lines, "Dump CATEGORY OK."), c.done ? 1 : 0);
+        if (c.done)
+        {
+            expectCategoriesAsInTheManager();
+        }
+        else
+        {
+            EXPECT_EQ (model.memory.categories[0].refs, instrumentBefore[0].refs);
+            EXPECT_EQ (model.memory.categories[1].refs, instrumentBefore[1].refs);
+        }
+    }
+
+    // A later "Save+Write" goes out and is taken.
+    model.clearFaults();
+    main->midiLog->clearLog();
+    post (MsgDumpAllCategories);
+    runUntilQuiet();
+    EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
+    expectCategoriesAsInTheManager();
+}
+
+// A settings dump that is not answered ends with its own fail line; one that is
+// answered leaves its time-out nothing to say.
+TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
+{
+    struct Case
+    {
+        const char* name;
+        RequestKind kind;
+        int type, a;
+        const char* failText;
+        const char* okText;
+    };
+    const Case cases[] = {
+        { "GLOBAL", RequestKind::GlobalDump, MsgDumpGlobal, 0, "Dump Global fail.", "Dump Global OK." },
+        { "MIDI CC", RequestKind::MidiCcDump, MsgDumpMidiCc, 0, "Dump MIDI CC fail.", "Dump MIDI CC OK." },
+        { "MACRO", RequestKind::MacroDump, MsgDumpMacro, 0, "Dump MACRO fail.", "Dump MACRO OK." },
+        { "touch curve", RequestKind::TouchCurveDump, MsgSendTouchCurve, 2, "Dump Touch curve fail.", "Dump Touch curve OK." },
+        { "HARDWARE", RequestKind::HardwareStore, MsgStoreHardware, 0, "Dump Hardware fail.", "Dump Hardware OK." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const bool answered : { false, true })
+        {
+            model.clearFaults();
+            main->midiLog->clearLog();
+            if (! answered)
+                model.dropOn (c.kind);
+
+            post (c.type, c.a);
+            runUntilQuiet();
+            if (answered)
+            {
+                EXPECT_FALSE (main->isTimerRunning (TimerSettingsDump));
+            }
+            else
+            {
+                ASSERT_TRUE (main->isTimerRunning (TimerSettingsDump));
+                main->fire (TimerSettingsDump);
+            }
+
+            EXPECT_EQ (statusLines(), juce::StringArray (answered ? c.okText : c.failText));
+        }
+    }
+}
+
+// A connection ends whatever dump was waiting: its state is cleared, its time-out
+// has nothing more to say, and the next dump of its kind starts.
+TEST_F (DumpTest, AConnectionClearsEveryDumpsState)
+{
+    loadCategories();
+    appendToCategory (0, 0x111);
+
+    struct Case
+    {
+        const char* name;
+        RequestKind kind;
+        std::function<void()> start;
+        int timer;
+        int sends; // of the whole dump started again
+    };
+    const Case cases[] = {
+        { "patch dump", RequestKind::PatchDump, [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); }, TimerPatchDump, 128 },
+        { "category dump", RequestKind::CategoryDump, [this] { post (MsgDumpAllCategories); }, TimerCategoryDump, 2 },
+        { "settings dump", RequestKind::MacroDump, [this] { post (MsgDumpMacro); }, TimerSettingsDump, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        model.clearFaults();
+        model.silentFor (c.kind);
+        c.start();
+        runUntilQuiet();
+
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+        main->midiLog->clearLog();
+        EXPECT_EQ (main->patchDumpActive, 0);
+        EXPECT_EQ (main->categoryDumpActive, 0);
+        main->fire (c.timer);
+        EXPECT_TRUE (statusLines().isEmpty());
+
+        model.clearFaults();
+        instrument.clearSent();
+        c.start();
+        runUntilQuiet();
+        EXPECT_EQ (sentOf (c.kind), c.sends);
+        EXPECT_FALSE (statusLines().contains (busyText));
+    }
+}
+
+// Without the instrument a settings, init-patch or category dump says so, sends
+// nothing, and the editor keeps the user's values; the same after opening a
+// settings file.
+TEST_F (DumpTest, WithoutTheInstrumentSettingsAndCategoryDumpsSaySoAndKeepTheEditorsCopy)
+{
+    loadCategories();
+    const juce::File folder (scratchFolder().getChildFile ("offline-dumps"));
+    ASSERT_TRUE (folder.createDirectory());
+    const auto globalFile = folder.getChildFile ("global.syx");
+    const auto setupFile = folder.getChildFile ("setup.syx");
+    const auto macroFile = folder.getChildFile ("macro.syx");
+
+    // Files that hold the values the rows below look for.
+    main->globalPage->setGlobalSetting (2, 6, false);
+    main->macroPage->setMacroSetting (21, 66);
+    main->expertPage->touchCurves[1][10] = 88;
+    dialogs.filesToSave = { globalFile, setupFile };
+    post (MsgSaveGlobalFile);
+    post (MsgSaveExpertFile);
+    dialogs.filesToSave = { macroFile };
+    post (MsgSaveMacroFile);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> kept;
+        int lines;
+    };
+    auto& manager = *main->categoryManager;
+    const Case cases[] = {
+        { "GLOBAL page saved", [this] { main->globalPage->setGlobalSetting (2, 7, false); post (MsgDumpMidiCc); post (MsgDumpGlobal); },
+          [this] { return main->globalPage->getGlobalSetting (2) == 7; }, 2 },
+        { "MACRO page saved", [this] { main->macroPage->setMacroSetting (21, 55); post (MsgDumpMacro); },
+          [this] { return main->macroPage->getMacroSetting (21) == 55; }, 1 },
+        { "a touch curve saved", [this] { main->expertPage->touchCurves[1][10] = 44; post (MsgSendTouchCurve, 1); },
+          [this] { return main->expertPage->touchCurves[1][10] == 44; }, 1 },
+        { "EXPERT MODE page saved", [this] { main->expertPage->sendAllExpertSettings(); drainMessages(); },
+          [this] { return main->expertPage->touchCurves[1][10] == 44; }, 6 },
+        { "init patch saved", [this] { main->editBuffer[30] = 33; post (MsgSaveInitPatch); },
+          [this] { return main->initPatch[30] == 33 && main->patchDumpActive == 0; }, 1 },
+        { "categories saved", [this] { appendToCategory (0, 0x123); post (MsgDumpAllCategories); },
+          [&manager] { return manager.getCategoryRefs (0)[2] == 0x123; }, 1 },
+        { "category manager left with a change", [&, this] {
+              post (MsgToggleCategoryManager);
+              appendToCategory (1, 0x124);
+              manager.exitButton.triggerClick();
+              drainMessages();
+          },
+          [&manager] { return manager.getCategoryRefs (1)[3] == 0x124; }, 1 },
+        { "GLOBAL file opened", [&, this] { dialogs.filesToOpen = { globalFile }; post (MsgOpenGlobalFile); },
+          [this] { return main->globalPage->getGlobalSetting (2) == 6; }, 2 },
+        { "MACRO file opened", [&, this] { dialogs.filesToOpen = { macroFile }; post (MsgOpenMacroFile); },
+          [this] { return main->macroPage->getMacroSetting (21) == 66; }, 1 },
+        { "SETUP file opened", [&, this] { dialogs.filesToOpen = { setupFile }; post (MsgOpenExpertFile); drainMessages(); },
+          [this] { return main->expertPage->touchCurves[1][10] == 88; }, 6 },
+    };
+
+    main->connectionState = ConnectionOutputOpen; // no instrument: the first output of the system is open
+    const auto instrumentBefore = model.memory;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        main->midiLog->clearLog();
+        instrument.clearSent();
+        c.act();
+        runUntilQuiet();
+
+        EXPECT_TRUE (c.kept());
+        EXPECT_EQ (countOf (statusLines(), offlineText), c.lines);
+        for (auto kind : { RequestKind::GlobalDump, RequestKind::MidiCcDump, RequestKind::MacroDump, RequestKind::TouchCurveDump,
+                           RequestKind::HardwareStore, RequestKind::CategoryDump, RequestKind::PatchDump })
+            EXPECT_EQ (sentOf (kind), 0) << (int) kind;
+        EXPECT_FALSE (main->isTimerRunning (TimerSettingsDump));
+        EXPECT_EQ (main->categoryDumpActive, 0);
+    }
+
+    EXPECT_EQ (model.memory.global, instrumentBefore.global);
+    EXPECT_EQ (model.memory.macro, instrumentBefore.macro);
+    EXPECT_EQ (model.memory.touchCurves, instrumentBefore.touchCurves);
+    EXPECT_EQ (model.memory.initPatch, instrumentBefore.initPatch);
+    EXPECT_EQ (model.memory.categories[0].refs, instrumentBefore.categories[0].refs);
+    EXPECT_EQ (model.memory.categories[1].refs, instrumentBefore.categories[1].refs);
+    folder.deleteRecursively();
+}

@@ -1,0 +1,83 @@
+#include "device/DumpAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Next = DumpAnswers::Next;
+
+/** Plays one item's events: 's' a copy sent, 'a' an acknowledgement, 'r' a
+    refusal, 't' a time-out. Each answer and time-out gives one Next; after a
+    resend the test's script sends the copy itself. */
+std::vector<Next> play (DumpAnswers& answers, const std::string& events)
+{
+    std::vector<Next> results;
+    for (char e : events)
+    {
+        switch (e)
+        {
+            case 's': answers.sent(); break;
+            case 'a': results.push_back (answers.answered (true)); break;
+            case 'r': results.push_back (answers.answered (false)); break;
+            case 't': results.push_back (answers.timedOut()); break;
+            default: break;
+        }
+    }
+    return results;
+}
+} // namespace
+
+TEST (DumpAnswers, AnItemMovesOnOnlyWhenNoAnswerIsOwedAnyMore)
+{
+    struct Case
+    {
+        const char* name;
+        std::string events;
+        std::vector<Next> expected;
+    };
+
+    const Case cases[] = {
+        { "acknowledged", "sa", { Next::nextItem } },
+        { "refused, then acknowledged", "srsa", { Next::resend, Next::nextItem } },
+        { "answered although nothing was counted", "a", { Next::nextItem } },
+        // The first answer comes after the time-out, right before the resend's:
+        // both belong to this item, and only then does the next one go out.
+        { "late acknowledgement", "stsaa", { Next::resend, Next::wait, Next::nextItem } },
+        { "late refusal, resend acknowledged", "stsra", { Next::resend, Next::wait, Next::nextItem } },
+        { "late acknowledgement, resend refused", "stsar", { Next::resend, Next::wait, Next::nextItem } },
+        // The first answer was lost: the resend's acknowledgement stores the item,
+        // and the next time-out ends the wait for the lost one.
+        { "lost acknowledgement", "stsat", { Next::resend, Next::wait, Next::nextItem } },
+        // A refusal while the lost first answer is still owed waits; the time-out
+        // then counts the item refused.
+        { "refused while a lost answer is owed", "stsrtsat", { Next::resend, Next::wait, Next::resend, Next::wait, Next::nextItem } },
+        { "never answered", "stststst", { Next::resend, Next::resend, Next::resend, Next::giveUp } },
+        { "refused four times", "srsrsrsr", { Next::resend, Next::resend, Next::resend, Next::giveUp } },
+    };
+
+    for (const auto& c : cases)
+    {
+        int resends = 0;
+        DumpAnswers answers (resends);
+        answers.begin();
+        EXPECT_EQ (play (answers, c.events), c.expected) << c.name;
+    }
+}
+
+TEST (DumpAnswers, ANewItemOwesNothingAndHasItsOwnResends)
+{
+    int resends = 0;
+    DumpAnswers answers (resends);
+    answers.begin();
+    play (answers, "srsrsr");
+    EXPECT_EQ (resends, 3);
+
+    answers.begin();
+    EXPECT_EQ (resends, 0);
+    EXPECT_EQ (answers.getOwed(), 0);
+    EXPECT_EQ (play (answers, "srsrsrsr"), (std::vector<Next> { Next::resend, Next::resend, Next::resend, Next::giveUp }));
+    EXPECT_EQ (resends, 0) << "giving up starts the count again";
+}
