@@ -177,6 +177,11 @@ public:
     bool readPatchFileRecords (const juce::String& path, int count, std::vector<juce::uint8>& records);
     void storePatchRecord (const juce::uint8* record, int bank, int patch);
     void startPatchDump (int mode, int bank, int patch);
+    /** After a whole memory was read from a file: shows it, and with the scope "to
+        Nelvor and Editor" sends it all to the instrument. */
+    void showLoadedMemory();
+    /** The 25 GLOBAL settings as the GLOBAL dump and the GLOBAL file carry them. */
+    void getGlobalSettings (int (&settings)[25]) const;
 
     // One transfer with the instrument at a time
     /** Whether a load from the instrument or a dump to it runs: the load-all or

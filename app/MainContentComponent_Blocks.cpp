@@ -27,19 +27,24 @@ void MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
     sendSysEx (dump.data(), (int) dump.size());
 }
 
+void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
+{
+    for (int n = 0; n < 25; ++n)
+        settings[n] = globalPage->getGlobalSetting (n);
+
+    // The tempo, the clock switch and the audio routing live on the AUX page.
+    settings[11] = auxPage->getTempo();
+    settings[20] = (auxPage->getClockStartStop() ? 2 : 0) * 128 + (globalPage->getGlobalSetting (20) & 0x7F);
+    settings[24] = auxPage->getAudioRouting();
+}
+
 void MainContentComponent::sendGlobalDump()
 {
     if (! startSettingsDump (SysexBlockGlobal))
         return;
 
     int settings[25];
-    for (int n = 0; n < 25; ++n)
-        settings[n] = globalPage->getGlobalSetting (n);
-
-    settings[11] = auxPage->getTempo();
-    settings[20] = (auxPage->getClockStartStop() ? 2 : 0) * 128 + (globalPage->getGlobalSetting (20) & 0x7F);
-    settings[24] = auxPage->getAudioRouting();
-
+    getGlobalSettings (settings);
     const auto dump = DataBlocks::makeGlobalDump (settings);
     sendSysEx (dump.data(), (int) dump.size());
 }

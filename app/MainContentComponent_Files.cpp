@@ -43,14 +43,7 @@ void MainContentComponent::importTextPatchFile (const juce::String& path)
         refillFromFactory();
     }
 
-    patchSelectorPanel->setControlsEnabled (true);
-    selectPatch (currentBank, currentPatch);
-    refreshPatchNames();
-    patchSelectorPanel->fillBankList (currentBank);
-    patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
-
-    if (transferScope == 1)
-        startPatchDump (2, 0, 0);
+    showLoadedMemory();
 }
 
 //==============================================================================
@@ -60,15 +53,9 @@ void MainContentComponent::importTextPatchFile (const juce::String& path)
 
 void MainContentComponent::saveGlobalFile (const juce::String& path)
 {
+    // The settings as the GLOBAL dump carries them.
     int settings[25];
-    for (int n = 0; n < 25; ++n)
-        settings[n] = globalPage->getGlobalSetting (n);
-
-    // As the GLOBAL dump: the tempo, the clock switch and the audio routing live on
-    // the AUX page.
-    settings[11] = auxPage->getTempo();
-    settings[20] = (auxPage->getClockStartStop() ? 2 : 0) * 128 + (globalPage->getGlobalSetting (20) & 0x7F);
-    settings[24] = auxPage->getAudioRouting();
+    getGlobalSettings (settings);
 
     int ccNumbers[16];
     for (int s = 0; s < 16; ++s)

@@ -105,6 +105,18 @@ void MainContentComponent::startPatchDump (int mode, int bank, int patch)
     sendPatchDumpItem();
 }
 
+void MainContentComponent::showLoadedMemory()
+{
+    patchSelectorPanel->setControlsEnabled (true);
+    selectPatch (currentBank, currentPatch);
+    refreshPatchNames();
+    patchSelectorPanel->fillBankList (currentBank);
+    patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+
+    if (transferScope == 1)
+        startPatchDump (2, 0, 0);
+}
+
 void MainContentComponent::importAllPatches (const juce::String& path)
 {
     std::vector<juce::uint8> records;
@@ -118,14 +130,7 @@ void MainContentComponent::importAllPatches (const juce::String& path)
     patchFileLabel->setText (path, juce::dontSendNotification);
     logStatus ("Load " + path);
 
-    patchSelectorPanel->setControlsEnabled (true);
-    selectPatch (currentBank, currentPatch);
-    refreshPatchNames();
-    patchSelectorPanel->fillBankList (currentBank);
-    patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
-
-    if (transferScope == 1)
-        startPatchDump (2, 0, 0);
+    showLoadedMemory();
 }
 
 void MainContentComponent::importBankPatches (const juce::String& path, int bank)
