@@ -154,69 +154,78 @@ TEST_F (LoadAllTest, ReadsTheWholeInstrument)
 struct StepFault
 {
     RequestKind kind;
-    int timer;
+    const char* name;
     const char* timeoutText;
+};
+
+const StepFault loadSteps[] = {
+    { RequestKind::Macro, "Macro", "Load MACRO fail!" },
+    { RequestKind::Global, "Global", "Load GLOBAL fail!" },
+    { RequestKind::MidiCc, "MidiCc", "Load MIDI CC fail!" },
+    { RequestKind::Hardware, "Hardware", "Load HARDWARE fail!" },
+    { RequestKind::Category, "Category", "Load CATEGORY fail!" },
+    { RequestKind::Patch, "Patch", "Load fail! retry..." },
+};
+
+enum class LoadFault { Silent, BadChecksum, Refused };
+
+// Each row is a load of its own: a case of its own, so that the rows run in parallel.
+class LoadFaultMatrix : public LoadAllTest,
+                        public testing::WithParamInterface<std::tuple<StepFault, LoadFault>>
+{
 };
 
 // Every step under every fault: the retries, the time-outs and the status lines,
 // and no value >= 0x80 left in the patch memory.
-TEST_F (LoadAllTest, FaultMatrix)
+TEST_P (LoadFaultMatrix, EveryStepUnderEveryFault)
 {
-    const StepFault steps[] = {
-        { RequestKind::Macro, TimerMacro, "Load MACRO fail!" },
-        { RequestKind::Global, TimerGlobal, "Load GLOBAL fail!" },
-        { RequestKind::MidiCc, TimerMidiCc, "Load MIDI CC fail!" },
-        { RequestKind::Hardware, TimerHardware, "Load HARDWARE fail!" },
-        { RequestKind::Category, TimerCategory, "Load CATEGORY fail!" },
-        { RequestKind::Patch, TimerPatches, "Load fail! retry..." },
-    };
+    const auto& [step, fault] = GetParam();
+    main->patchSelectorPanel->setControlsEnabled (true);
 
-    enum class Fault { Silent, BadChecksum, Refused };
+    if (fault == LoadFault::Silent)
+        model.silentFor (step.kind);
+    else if (fault == LoadFault::BadChecksum)
+        model.corruptNext (step.kind, InstrumentModel::always);
+    else
+        model.refuseNext (step.kind, InstrumentModel::always);
 
-    for (const auto& step : steps)
+    runLoadAll();
+    const auto lines = statusLines();
+
+    // Category replies carry no checksum the editor tests: a wrong one passes.
+    if (step.kind == RequestKind::Category && fault == LoadFault::BadChecksum)
     {
-        for (auto fault : { Fault::Silent, Fault::BadChecksum, Fault::Refused })
-        {
-            SCOPED_TRACE (juce::String (step.timeoutText) + " / fault " + juce::String ((int) fault));
-
-            rebuild();
-            main->patchSelectorPanel->setControlsEnabled (true);
-
-            if (fault == Fault::Silent)
-                model.silentFor (step.kind);
-            else if (fault == Fault::BadChecksum)
-                model.corruptNext (step.kind, InstrumentModel::always);
-            else
-                model.refuseNext (step.kind, InstrumentModel::always);
-
-            runLoadAll();
-            const auto lines = statusLines();
-
-            // Category replies carry no checksum the editor tests: a wrong one passes.
-            if (step.kind == RequestKind::Category && fault == Fault::BadChecksum)
-            {
-                EXPECT_TRUE (lines.contains ("Load all patches OK."));
-                EXPECT_FALSE (lines.contains ("Load all fail!"));
-                continue;
-            }
-
-            EXPECT_TRUE (lines.contains ("Load all fail!"));
-            EXPECT_EQ (countOf (lines, step.timeoutText), 5);
-            EXPECT_EQ (main->loadAllActive, 0);
-            EXPECT_TRUE (main->isTimerRunning (TimerWatchdog));
-            EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
-            EXPECT_TRUE (memoryIsSevenBit());
-
-            // Only patches that never came leave the patch selector without a memory to show.
-            EXPECT_EQ (main->patchSelectorPanel->bankCombo->isEnabled(), step.kind != RequestKind::Patch);
-
-            // The watchdog then closes the ports and connects again from the start.
-            main->fire (TimerWatchdog);
-            EXPECT_EQ (main->connectionState, 0);
-            EXPECT_TRUE (main->isTimerRunning (TimerConnect));
-        }
+        EXPECT_TRUE (lines.contains ("Load all patches OK."));
+        EXPECT_FALSE (lines.contains ("Load all fail!"));
+        return;
     }
+
+    EXPECT_TRUE (lines.contains ("Load all fail!"));
+    EXPECT_EQ (countOf (lines, step.timeoutText), 5);
+    EXPECT_EQ (main->loadAllActive, 0);
+    EXPECT_TRUE (main->isTimerRunning (TimerWatchdog));
+    EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
+    EXPECT_TRUE (memoryIsSevenBit());
+
+    // Only patches that never came leave the patch selector without a memory to show.
+    EXPECT_EQ (main->patchSelectorPanel->bankCombo->isEnabled(), step.kind != RequestKind::Patch);
+
+    // The watchdog then closes the ports and connects again from the start.
+    main->fire (TimerWatchdog);
+    EXPECT_EQ (main->connectionState, 0);
+    EXPECT_TRUE (main->isTimerRunning (TimerConnect));
 }
+
+std::string nameOfLoadFault (const testing::TestParamInfo<LoadFaultMatrix::ParamType>& param)
+{
+    const char* const faults[] = { "Silent", "BadChecksum", "Refused" };
+    return std::string (std::get<0> (param.param).name) + faults[(int) std::get<1> (param.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P (LoadAll, LoadFaultMatrix,
+                          testing::Combine (testing::ValuesIn (loadSteps),
+                                            testing::Values (LoadFault::Silent, LoadFault::BadChecksum, LoadFault::Refused)),
+                          nameOfLoadFault);
 
 // A reply that comes after its step timed out arrives beside the answer to the
 // retry; a lost one is answered by the retry alone. Either way every patch and
