@@ -103,6 +103,7 @@ void FuzzEditor::reset()
     m.macroLoadActive = m.versionsRequested = m.categoryLoadActive = m.categoryLoadIndex = 0;
     m.savedCategoryIndex = 0;
     m.categoryDumpActive = m.categoryDumpPosition = m.categoryDumpCount = m.categoryDumpRetries = 0;
+    m.endAllTransfers(); // the answers owed to dumps, too
     m.scanStreamOn = false;
     m.transferScope = 0;
 
