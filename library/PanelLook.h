@@ -1,16 +1,17 @@
 #pragma once
 
 #include "widgets/CustomComboBox.h"
+#include "widgets/PageLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The colours of the library's panels (the patch selector and the transfer
-    dialog) and the choice box they show alike. */
+    dialog), taken from the pages' palette, and the choice box they show alike. */
 namespace panelLook
 {
-inline constexpr juce::uint32 textGrey = 0xFF585858;
-inline constexpr juce::uint32 frameGrey = 0xFF9D9D9D;
-inline constexpr juce::uint32 orange = 0xFFEE7A00;
+inline constexpr juce::uint32 textGrey = pageLook::textGrey;
+inline constexpr juce::uint32 frameGrey = pageLook::lightFrameGrey;
+inline constexpr juce::uint32 orange = pageLook::headingOrange;
 
 /** A panel's choice box: not editable, see-through text and background inside a
     grey frame and arrow, "(no choices)" while it is empty, 22-pixel list items,
