@@ -143,6 +143,7 @@ public:
     void loadHardwareStep();
     void loadCategoriesStep();
     void loadAllPatches();
+    void requestInitAndCurrentPatch();
 
     // Incoming channel messages
     void handleChannelMessage (const CCustomMessage& message);
@@ -185,9 +186,10 @@ public:
 
     // One transfer with the instrument at a time
     /** Whether a load from the instrument or a dump to it runs: the load-all or
-        one of its steps, a page's load, a patch load, a patch, category or settings
-        dump. Settings dumps are answered by their own block's acknowledgement, so
-        another settings dump may run beside them (besideSettingsDumps). */
+        one of its steps (the two patch requests that end it among them), a page's
+        load, a patch load, a patch, category or settings dump. Settings dumps are
+        answered by their own block's acknowledgement, so another settings dump may
+        run beside them (besideSettingsDumps). */
     bool transferRunning (bool besideSettingsDumps = false) const;
     /** Logs the refusal and returns true when a transfer runs. */
     bool refuseWhileTransferRunning (bool besideSettingsDumps = false);
@@ -293,6 +295,8 @@ public:
     juce::uint8 loadBank = 0;
     juce::uint8 loadPatch = 0;
     LatePatchCopies latePatchCopies; // answers to patch requests that were repeated
+    bool initPatchAwaited = false;    // the two requests that end a load-all
+    bool currentPatchAwaited = false;
 
     int patchDumpActive = 0;
     int patchDumpMode = 0;
@@ -440,6 +444,7 @@ private:
     void onVersionsTimer();
     void onStepTimer (int timerID);
     void onPatchesTimer();
+    void loadEndReplyStored (bool& awaited);
     void readPatchSaved (const juce::uint8* bytes);
     void showEditBufferOnControls();
     void readGlobalBlock (const juce::uint8* bytes, int count);

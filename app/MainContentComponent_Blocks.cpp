@@ -396,9 +396,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
 
             if (loadAllActive != 0)
             {
-                sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, 0x04, 0x00, 0xF7 });
-                sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x01, 0x00, 0xF7 });
-                logStatus ("LOAD current patch.");
+                requestInitAndCurrentPatch();
                 refreshPatchNames();
                 patchSelectorPanel->setControlsEnabled (true);
                 patchSelectorPanel->fillBankList (0);
@@ -425,14 +423,18 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         return;
     }
 
-    // Unasked: the initial patch, or the patch now chosen on the instrument.
+    // Unasked, or asked for at the end of a load-all: the initial patch, or the
+    // patch now chosen on the instrument.
     if (bytes[12] == 4)
     {
         for (int i = 0; i < numPatchParams; ++i)
             initPatch[i] = bytes[10 + i] & 0x7F;
         logStatus ("Load init patch OK.");
+        loadEndReplyStored (initPatchAwaited);
         return;
     }
+
+    loadEndReplyStored (currentPatchAwaited);
 
     if (! hasCompletePatchMemory())
         refillFromFactory();

@@ -175,7 +175,13 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgFactoryReset:
-            if (dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Factory reset", "Do you really want to factory reset?", "Yes", "No"))
+            // Beside a load the editor would read a mix of old and factory patches,
+            // beside a dump the rest of it would overwrite the fresh memory. Asked
+            // again after the answer: a transfer may have started meanwhile.
+            if (refuseWhileTransferRunning())
+                break;
+            if (dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Factory reset", "Do you really want to factory reset?", "Yes", "No")
+                && ! refuseWhileTransferRunning())
                 sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
             break;
 
@@ -337,6 +343,14 @@ void MainContentComponent::handleSetPatchParam (int param, int value, int bit)
 
 void MainContentComponent::handleSelectPatch (int bank, int patch)
 {
+    // Beside a transfer the chosen patch would reach the instrument in the middle
+    // of it; the selector goes back to the patch being edited, which stays.
+    if (refuseWhileTransferRunning())
+    {
+        patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+        return;
+    }
+
     if ((int) patchMemory.size() != patchMemorySize)
     {
         editBufferModified = false;
@@ -525,6 +539,15 @@ void MainContentComponent::handleRequestCategories()
 
 void MainContentComponent::handleRenamePatch()
 {
+    // Beside a transfer the name would reach the instrument in the middle of it:
+    // the name label shows again what it showed before the edit.
+    if (refuseWhileTransferRunning())
+    {
+        const auto shown = nameEditPending ? editedName : patchSelectorPanel->getPatchName (currentBank, currentPatch);
+        patchSelectorPanel->takeBackNameEdit (shown, nameEditPending, editBufferModified);
+        return;
+    }
+
     nameEditPending = true;
     editedNameBank = currentBank;
     editedNamePatch = currentPatch;
@@ -615,6 +638,14 @@ void MainContentComponent::handleTransferCancel()
         return;
 
     selectPending = false;
+
+    // Dropping the edits selects the chosen patch, which beside a transfer would
+    // reach the instrument in the middle of it: the edits stay instead.
+    if (refuseWhileTransferRunning())
+    {
+        patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+        return;
+    }
 
     if (nameEditPending)
     {

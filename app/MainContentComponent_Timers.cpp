@@ -89,8 +89,9 @@ void MainContentComponent::onWatchdogTimer()
 
 void MainContentComponent::onLoadAllStartTimer()
 {
-    // The manager is closed as "Exit" closes it, so that its edits go to the
-    // instrument before the load reads the categories back.
+    // The manager is closed as "Exit" closes it, so that its edits (or those an
+    // update left unsent) go to the instrument before the load reads the
+    // categories back.
     if (categoryManager->isVisible() && ! transferRunning())
     {
         categoryManager->storeCurrentList();
@@ -192,6 +193,26 @@ void MainContentComponent::loadAllPatches()
     requestPendingPatch();
 }
 
+void MainContentComponent::requestInitAndCurrentPatch()
+{
+    // The load ends with these two replies: until they are stored, or their
+    // time-out gives up on them, nothing else may start beside them, or it would
+    // take them for its own.
+    initPatchAwaited = true;
+    currentPatchAwaited = true;
+    startTimer (TimerPatches, 2000);
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, 0x04, 0x00, 0xF7 });
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x01, 0x00, 0xF7 });
+    logStatus ("LOAD current patch.");
+}
+
+void MainContentComponent::loadEndReplyStored (bool& awaited)
+{
+    awaited = false;
+    if (! initPatchAwaited && ! currentPatchAwaited)
+        stopTimer (TimerPatches);
+}
+
 void MainContentComponent::onStepTimer (int timerID)
 {
     int* flag = nullptr;
@@ -244,7 +265,16 @@ void MainContentComponent::onStepTimer (int timerID)
 void MainContentComponent::onPatchesTimer()
 {
     if (patchLoadActive == 0)
+    {
+        // The end of a load-all: what did not come is not waited for any longer.
+        if (initPatchAwaited)
+            logStatus ("Load init patch fail!");
+        if (currentPatchAwaited)
+            logStatus ("Load current patch fail!");
+        initPatchAwaited = false;
+        currentPatchAwaited = false;
         return;
+    }
 
     // One patch, a bank or all 512: five time-outs in total, not five per patch.
     // A reply dropped as a late copy since the request went out may have been its

@@ -30,7 +30,8 @@ bool MainContentComponent::transferRunning (bool besideSettingsDumps) const
 {
     const bool loadOrDump = loadAllActive != 0 || patchLoadActive != 0 || patchDumpActive != 0 || categoryDumpActive != 0
                             || versionsRequested != 0 || macroLoadActive != 0 || globalLoadActive != 0
-                            || midiCcLoadActive != 0 || hardwareLoadActive != 0 || categoryLoadActive != 0;
+                            || midiCcLoadActive != 0 || hardwareLoadActive != 0 || categoryLoadActive != 0
+                            || initPatchAwaited || currentPatchAwaited;
     if (loadOrDump || besideSettingsDumps)
         return loadOrDump;
 
@@ -67,6 +68,8 @@ void MainContentComponent::endAllTransfers()
     midiCcLoadActive = 0;
     hardwareLoadActive = 0;
     categoryLoadActive = 0;
+    initPatchAwaited = false;
+    currentPatchAwaited = false;
     latePatchCopies = {}; // copies due on the ports closed before never come
 
     patchDumpActive = 0;

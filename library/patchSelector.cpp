@@ -282,6 +282,16 @@ void patchSelector::setModifiedMarkEnabled (bool enabled, bool post)
         postCustomMessage (messageTarget, MsgSendModifiedMark, 226, star ? 1 : 0);
 }
 
+void patchSelector::takeBackNameEdit (const juce::String& name, bool renamePending, bool modified)
+{
+    currentName = name;
+    nameEdited = renamePending;
+    patchModified = modified;
+    modifiedBank = (juce::uint8) selectedBank;
+    modifiedPatch = (juce::uint8) selectedPatch;
+    refreshPatchLabels();
+}
+
 void patchSelector::resetModifiedState()
 {
     patchModified = false;

@@ -48,6 +48,11 @@ public:
         posts nothing. */
     void resetModifiedState();
 
+    /** Takes back a typed name that the editor did not send: the name label shows
+        `name` again (a rename still pending, or the slot's stored name) with the
+        "*" as `modified` says. Posts nothing. */
+    void takeBackNameEdit (const juce::String& name, bool renamePending, bool modified);
+
     void refreshPatchLabels();
     void updatePrevNextButtons();
 

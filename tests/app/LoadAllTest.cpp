@@ -396,10 +396,10 @@ TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNot
     }
 }
 
-// The user goes on working while a bank loads; the answer to the repeated request
-// for the bank's last patch comes after the load has ended. It is a copy of what
-// was just stored, not a patch chosen on the instrument: the user's patch and
-// edits stay.
+// The first answer for a bank's last patch comes late: after its request was
+// repeated and answered, the load has ended and the user has gone on with another
+// patch. It is a copy of what was just stored, not a patch chosen on the
+// instrument: the user's patch and edits stay.
 TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
 {
     EXPECT_EQ (runLoadAll(), 0);
@@ -407,13 +407,9 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
     const auto bankC = main->patchMemory.begin() + MainContentComponent::patchStart (2, 0);
     std::fill (bankC, bankC + 128 * 188, 0);
 
-    model.delayOn (RequestKind::Patch, 127); // C128
+    model.dropOn (RequestKind::Patch, 127); // C128's first answer: it comes later, below
     main->transferScope = TransferScopeBank;
     main->loadPatchesFromDevice();
-
-    main->patchSelectorPanel->setCurrentPatch (0, 4);
-    post (MsgSelectPatch, 0, 4);
-    post (MsgSetPatchParam, 4, 77, 0);
     runUntilQuiet();
 
     ASSERT_TRUE (main->isTimerRunning (TimerPatches));
@@ -423,8 +419,16 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
     EXPECT_EQ (main->patchLoadActive, 0);
     EXPECT_EQ (model.requestCount (RequestKind::Patch), 512 + 129);
     EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
-    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1); // the load-all's own
     expectMemoryAsOnTheInstrument();
+
+    // The user goes on with another patch; then the answer to C128's first request
+    // arrives.
+    main->patchSelectorPanel->setCurrentPatch (0, 4);
+    post (MsgSelectPatch, 0, 4);
+    post (MsgSetPatchParam, 4, 77, 0);
+    instrument.send (model.respond (frame ({ 0x01, 0x01, 0x02, 0x7F })).front());
+    runUntilQuiet();
+    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1); // the load-all's own
 
     EXPECT_EQ (main->currentBank, 0);
     EXPECT_EQ (main->currentPatch, 4);
@@ -779,6 +783,82 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
         {
             EXPECT_EQ (model.memory.categories[n].name, before.categories[n].name) << n;
             EXPECT_EQ (model.memory.categories[n].refs, before.categories[n].refs) << n;
+        }
+    }
+}
+
+// The load of a connection ends by asking for the initial patch and the patch
+// chosen on the instrument. A load that would start before both replies are in
+// would take them for its own: it is refused, each reply lands where it belongs,
+// and a reply that never comes is given up with a line at its time-out, which
+// frees the editor for the same load.
+TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
+{
+    model.memory.currentBank = 1;
+    model.memory.currentPatch = 9;
+
+    struct Road
+    {
+        const char* name;
+        int scope;
+        const char* okText;
+    };
+    const Road roads[] = {
+        { "a bank loaded from Nelvor", TransferScopeBank, "Load bank patches OK." },
+        { "a patch loaded from Nelvor", TransferScopePatch, "Load patch OK." },
+    };
+
+    for (const auto& road : roads)
+    {
+        for (const bool answered : { true, false })
+        {
+            SCOPED_TRACE (juce::String (road.name) + (answered ? ", the replies late" : ", the replies lost"));
+            rebuild();
+            model.silentFor (RequestKind::InitPatch, 1);
+            model.silentFor (RequestKind::CurrentPatch, 1);
+            startLoadAll();
+            runUntilQuiet();
+            ASSERT_EQ (model.requestCount (RequestKind::CurrentPatch), 1);
+            ASSERT_TRUE (main->isTimerRunning (TimerPatches));
+            main->midiLog->clearLog();
+
+            post (MsgTransferExecute, TransferModeLoadDevice, road.scope, 0);
+            if (answered)
+            {
+                instrument.send (model.respond (frame ({ 0x01, 0x01, 0x04, 0x00 })).front());
+                instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
+                runUntilQuiet();
+            }
+            else
+            {
+                main->fire (TimerPatches);
+            }
+
+            auto lines = statusLines();
+            EXPECT_EQ (countOf (lines, "Nelvor is busy! Try again later."), 1);
+            EXPECT_FALSE (lines.contains (road.okText));
+            EXPECT_EQ (model.requestCount (RequestKind::Patch), 512);
+            expectMemoryAsOnTheInstrument();
+            if (answered)
+            {
+                EXPECT_EQ (lines, juce::StringArray ({ "Nelvor is busy! Try again later.", "Load init patch OK.", "Change patch OK." }));
+                EXPECT_TRUE (std::equal (model.memory.initPatch.begin(), model.memory.initPatch.end(), std::begin (main->initPatch)));
+                EXPECT_EQ (main->currentBank, 1);
+                EXPECT_EQ (main->currentPatch, 9);
+            }
+            else
+            {
+                EXPECT_EQ (lines, juce::StringArray ({ "Nelvor is busy! Try again later.", "Load init patch fail!", "Load current patch fail!" }));
+            }
+            EXPECT_FALSE (main->transferRunning());
+            EXPECT_FALSE (main->isTimerRunning (TimerPatches));
+
+            // The editor is free: the same load runs now.
+            main->midiLog->clearLog();
+            post (MsgTransferExecute, TransferModeLoadDevice, road.scope, 0);
+            runUntilQuiet();
+            EXPECT_EQ (statusLines(), juce::StringArray (road.okText));
+            expectMemoryAsOnTheInstrument();
         }
     }
 }

@@ -399,12 +399,24 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
     patchfiles::ScratchDirectory scratch;
     const auto bankFile = scratch.write (patchfiles::records (128, 0, 40), "bank.syx");
 
+    const auto factoryReset = [this] {
+        dialogs.answers.push_back (true);
+        post (MsgFactoryReset);
+        dialogs.answers.clear();
+    };
+    const auto rename = [this] { renameCurrentPatch ("Renamed"); };
+    const auto chooseAnotherPatch = [this] {
+        selector().patchCombo->setSelectedItemIndex (5, juce::sendNotificationSync);
+        drainMessages();
+    };
+
     struct Road
     {
         const char* name;
         bool besideADump; // else beside a load of all patches
         int transfer;     // the transfer dialog's mode, or a message type
         int choice, c;
+        std::function<void()> act = {}; // in place of the transfer
     };
     const Road roads[] = {
         { "a patch saved to Nelvor and the editor", true, TransferModeSavePatch, 1, 0x309 },
@@ -414,6 +426,12 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
         { "a bank file loaded to Nelvor and the editor", false, TransferModeLoadFile, 1, 0x200 },
         { "all patches saved to Nelvor", false, TransferModeSaveDevice, TransferScopeAll, 0 },
         { "a patch saved to the editor only", false, TransferModeSavePatch, 2, 0x309 },
+        { "a factory reset beside a dump", true, 0, 0, 0, factoryReset },
+        { "a factory reset beside a load", false, 0, 0, 0, factoryReset },
+        { "a rename beside a dump", true, 0, 0, 0, rename },
+        { "a rename beside a load", false, 0, 0, 0, rename },
+        { "another patch chosen beside a dump", true, 0, 0, 0, chooseAnotherPatch },
+        { "another patch chosen beside a load", false, 0, 0, 0, chooseAnotherPatch },
     };
 
     for (const auto& road : roads)
@@ -444,10 +462,21 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
             dialogs.filesToOpen.push_back (bankFile);
             post (MsgOpenPatchFile);
         }
-        if (road.transfer == MsgSaveInitPatch)
+        instrument.clearSent();
+        if (road.act)
+            road.act();
+        else if (road.transfer == MsgSaveInitPatch)
             post (MsgSaveInitPatch);
         else
             post (MsgTransferExecute, road.transfer, road.choice, road.c);
+
+        // Nothing reached the instrument beside the transfer, and the selector
+        // still shows the patch being edited, under its stored name.
+        EXPECT_EQ (instrument.getSentCount(), (size_t) 0);
+        EXPECT_FALSE (main->nameEditPending);
+        EXPECT_EQ (selector().getSelectedPatch(), main->currentPatch);
+        EXPECT_EQ (selector().getCurrentName().trimEnd(), main->getStoredPatchName (main->currentBank, main->currentPatch).trimEnd());
+
         runFiring ({ TimerPatchDump, TimerPatches });
 
         const auto lines = statusLines();
@@ -467,39 +496,59 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
     }
 }
 
-// Choosing another patch while the edited one is modified asks to save it; beside a
-// running dump that save is refused, and the patch chosen meanwhile is not selected
-// either, which would drop the edits: they stay in the edit buffer for a later save.
+// Choosing another patch while the edited one is modified asks to save it. When a
+// dump has started meanwhile (the category manager's "Save+Write", its answer
+// lost), neither answer may select the patch chosen, which would send it in the
+// middle of the dump: saving is refused, and so is dropping the edits. The edits
+// stay in the edit buffer, and either answer works once the dump has ended.
 TEST_F (TransferTest, ARefusedSaveBeforeAnotherPatchKeepsTheEditsAndThePatch)
 {
-    model.dropOn (RequestKind::PatchDump, 0); // the dump of bank A waits for its first answer
-    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
-    runUntilQuiet();
-    const auto stored = editorPatch (0, 0);
+    main->categoryManager->addCategory();
 
-    post (MsgSetPatchParam, 4, 99, 0);
-    selector().patchCombo->setSelectedItemIndex (5, juce::sendNotificationSync);
-    drainMessages();
-    ASSERT_TRUE (main->selectPending);
-    dialog().scopeToggle3->setToggleState (true, juce::sendNotificationSync); // editor only
-    click (*dialog().actionButton);
+    for (const bool cancel : { false, true })
+    {
+        SCOPED_TRACE (cancel ? "edits dropped" : "edits saved");
+        selector().setCurrentPatch (0, 0);
+        main->selectPatch (0, 0);
+        settle();
+        main->midiLog->clearLog();
+        const auto stored = editorPatch (0, 0);
 
-    EXPECT_TRUE (statusLines().contains ("Nelvor is busy! Try again later."));
-    EXPECT_FALSE (dialog().isVisible());
-    EXPECT_TRUE (main->tabs->isEnabled());
-    EXPECT_FALSE (main->selectPending);
-    EXPECT_EQ (main->currentPatch, 0);
-    EXPECT_EQ (selector().getSelectedPatch(), 0);
-    EXPECT_EQ (main->editBuffer[4], 99);
-    EXPECT_TRUE (main->editBufferModified);
-    EXPECT_EQ (editorPatch (0, 0), stored);
+        auto chooseAnotherPatch = [this] {
+            selector().patchCombo->setSelectedItemIndex (5, juce::sendNotificationSync);
+            drainMessages();
+            dialog().scopeToggle3->setToggleState (true, juce::sendNotificationSync); // editor only
+        };
+        post (MsgSetPatchParam, 4, 99, 0);
+        chooseAnotherPatch();
+        ASSERT_TRUE (main->selectPending);
 
-    // After the dump the same save goes through.
-    runFiring ({ TimerPatchDump });
-    ASSERT_EQ (main->patchDumpActive, 0);
-    post (MsgOpenSavePatchDialog);
-    dialog().scopeToggle3->setToggleState (true, juce::sendNotificationSync);
-    click (*dialog().actionButton);
-    EXPECT_EQ (editorPatch (0, 0)[4], 99);
-    EXPECT_FALSE (main->editBufferModified);
+        model.dropOn (RequestKind::CategoryDump, 0); // the dump waits for its first answer
+        post (MsgDumpAllCategories);
+        runUntilQuiet();
+        ASSERT_NE (main->categoryDumpActive, 0);
+        instrument.clearSent();
+
+        click (cancel ? *dialog().cancelButton : *dialog().actionButton);
+
+        EXPECT_TRUE (statusLines().contains ("Nelvor is busy! Try again later."));
+        EXPECT_FALSE (dialog().isVisible());
+        EXPECT_TRUE (main->tabs->isEnabled());
+        EXPECT_FALSE (main->selectPending);
+        EXPECT_EQ (main->currentPatch, 0);
+        EXPECT_EQ (selector().getSelectedPatch(), 0);
+        EXPECT_EQ (main->editBuffer[4], 99);
+        EXPECT_TRUE (main->editBufferModified);
+        EXPECT_EQ (editorPatch (0, 0), stored);
+        EXPECT_EQ (instrument.getSentCount(), (size_t) 0);
+
+        // After the dump the same answer goes through.
+        runFiring ({ TimerCategoryDump });
+        ASSERT_EQ (main->categoryDumpActive, 0);
+        chooseAnotherPatch();
+        click (cancel ? *dialog().cancelButton : *dialog().actionButton);
+        EXPECT_EQ (main->currentPatch, 5);
+        EXPECT_EQ (editorPatch (0, 0)[4], cancel ? stored[4] : 99);
+        EXPECT_FALSE (main->editBufferModified);
+    }
 }
