@@ -187,9 +187,9 @@ public:
     // One transfer with the instrument at a time
     /** Whether a load from the instrument or a dump to it runs: the load-all or
         one of its steps (the two patch requests that end it among them), a page's
-        load, a patch load, a patch, category or settings dump. Settings dumps are
-        answered by their own block's acknowledgement, so another settings dump may
-        run beside them (besideSettingsDumps). */
+        load, a patch load, a patch, category or settings dump, or a firmware
+        update. Settings dumps are answered by their own block's acknowledgement,
+        so another settings dump may run beside them (besideSettingsDumps). */
     bool transferRunning (bool besideSettingsDumps = false) const;
     /** Logs the refusal and returns true when a transfer runs. */
     bool refuseWhileTransferRunning (bool besideSettingsDumps = false);
@@ -197,6 +197,9 @@ public:
     bool refuseWithoutInstrument();
     /** A connection ends every load and dump that was running. */
     void endAllTransfers();
+    /** A firmware update takes the ports over: every load and dump that runs ends,
+        each with its own line. */
+    void endTransfersForUpdate();
     /** Checks a GLOBAL, MIDI CC, MACRO, touch-curve or HARDWARE dump before it is
         sent, and when it may go, waits for its answer. */
     bool startSettingsDump (int block);
@@ -369,6 +372,10 @@ public:
     int readBackCount = 0;
     juce::uint8 updateBuffer[workBufferSize] {};
 
+    /** The category manager's changes, left unsent when an update closed it: they
+        go to the instrument when the manager is left again or a load starts. */
+    bool categoryChangesHeld = false;
+
     bool scanStreamOn = false;
     int transferScope = 0;
 
@@ -431,6 +438,8 @@ private:
     void handleSendTouchCurve (int curve);
     void handleSetCategoryFilter (int param, int value);
     void handleToggleCategoryManager();
+    int collectCategoryChanges();
+    void sendCategoryChanges (int count);
     void handleRenamePatch();
     void handleTransferExecute (int mode, int choice, int bankAndSlot);
     void handleTransferCancel();

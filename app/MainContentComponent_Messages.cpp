@@ -488,22 +488,27 @@ void MainContentComponent::handleToggleCategoryManager()
 {
     if (categoryManager->isVisible())
     {
-        categoryManager->collectChangedCategories();
-        const int* changed = categoryManager->getChangedCategories();
-        int count = 0;
-        while (count < 32 && changed[count] >= 0 && changed[count] < 32)
-            ++count;
+        const int count = collectCategoryChanges();
+
+        // An update closes the manager, and nothing may reach the instrument
+        // while it runs: the changes are held until the manager is left again or
+        // the reload after the update starts.
+        const bool hold = updateActive != 0;
 
         // Closed now, its changes would never be sent: the next opening compares
         // with a new snapshot. It stays open for "Exit" once the transfer has ended.
-        if (count > 0 && connectionState == ConnectionConnected && refuseWhileTransferRunning())
+        if (! hold && count > 0 && connectionState == ConnectionConnected && refuseWhileTransferRunning())
             return;
 
         categoryManager->setVisible (false);
         patchSelectorPanel->setVisible (true);
         refreshCategoryFilter();
         patchSelectorPanel->refreshPatchLabels();
-        startCategoryDump (changed, count);
+
+        if (hold)
+            categoryChangesHeld = count > 0;
+        else
+            sendCategoryChanges (count);
     }
     else
     {
@@ -511,8 +516,26 @@ void MainContentComponent::handleToggleCategoryManager()
         categoryManager->toFront (true);
         categoryManager->selectCategory (patchSelectorPanel->getFilterIndex());
         categoryManager->setVisible (true);
-        categoryManager->takeSnapshot();
+        // Held changes are still measured against the snapshot they were made on.
+        if (! categoryChangesHeld)
+            categoryManager->takeSnapshot();
     }
+}
+
+int MainContentComponent::collectCategoryChanges()
+{
+    categoryManager->collectChangedCategories();
+    const int* changed = categoryManager->getChangedCategories();
+    int count = 0;
+    while (count < 32 && changed[count] >= 0 && changed[count] < 32)
+        ++count;
+    return count;
+}
+
+void MainContentComponent::sendCategoryChanges (int count)
+{
+    categoryChangesHeld = false;
+    startCategoryDump (categoryManager->getChangedCategories(), count);
 }
 
 void MainContentComponent::handleDumpAllCategories()

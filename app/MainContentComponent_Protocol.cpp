@@ -38,16 +38,17 @@ constexpr int settingsDumpTimeoutMs = 3000;
 struct SettingsDumpBlock
 {
     int block;
+    const char* name;
     const char* okText;
     const char* failText;
 };
 
 constexpr SettingsDumpBlock settingsDumpBlocks[] = {
-    { SysexBlockGlobal, "Dump Global OK.", "Dump Global fail." },
-    { SysexBlockHardware, "Dump Hardware OK.", "Dump Hardware fail." },
-    { SysexBlockTouchCurve, "Dump Touch curve OK.", "Dump Touch curve fail." },
-    { SysexBlockMacro, "Dump MACRO OK.", "Dump MACRO fail." },
-    { SysexBlockMidiCc, "Dump MIDI CC OK.", "Dump MIDI CC fail." },
+    { SysexBlockGlobal, "Dump Global", "Dump Global OK.", "Dump Global fail." },
+    { SysexBlockHardware, "Dump Hardware", "Dump Hardware OK.", "Dump Hardware fail." },
+    { SysexBlockTouchCurve, "Dump Touch curve", "Dump Touch curve OK.", "Dump Touch curve fail." },
+    { SysexBlockMacro, "Dump MACRO", "Dump MACRO OK.", "Dump MACRO fail." },
+    { SysexBlockMidiCc, "Dump MIDI CC", "Dump MIDI CC OK.", "Dump MIDI CC fail." },
 };
 
 int settingsDumpIndex (int block)
@@ -646,6 +647,48 @@ void MainContentComponent::onSettingsDumpTimer()
             logStatus (settingsDumpBlocks[i].failText);
         settingsDumpsAwaited[i] = 0;
     }
+}
+
+//==============================================================================
+// The update takes the ports over.
+
+void MainContentComponent::endTransfersForUpdate()
+{
+    juce::StringArray ended;
+
+    if (loadAllActive != 0 || versionsRequested != 0 || initPatchAwaited || currentPatchAwaited)
+    {
+        ended.add ("Load all");
+    }
+    else
+    {
+        // A page's load, or a patch load from the transfer dialog.
+        if (macroLoadActive != 0)
+            ended.add ("Load MACRO");
+        if (globalLoadActive != 0)
+            ended.add ("Load GLOBAL");
+        if (midiCcLoadActive != 0)
+            ended.add ("Load MIDI CC");
+        if (hardwareLoadActive != 0)
+            ended.add ("Load HARDWARE");
+        if (categoryLoadActive != 0)
+            ended.add ("Load CATEGORY");
+        if (patchLoadActive != 0)
+            ended.add (patchLoadMode == 0 ? "Load patch" : patchLoadMode == 1 ? "Load bank patches" : "Load all patches");
+    }
+
+    if (patchDumpActive != 0)
+        ended.add (dumpBank == 4 ? "Save init patch" : patchDumpMode == 0 ? "Dump patch" : patchDumpMode == 1 ? "Dump bank patches" : "Dump all patches");
+    if (categoryDumpActive != 0)
+        ended.add ("Dump CATEGORY");
+    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
+        if (settingsDumpsAwaited[i] > 0)
+            ended.add (settingsDumpBlocks[i].name);
+
+    for (const auto& name : ended)
+        logStatus (name + " stopped for the update.");
+
+    endAllTransfers();
 }
 
 void MainContentComponent::sendKeyScanMonitor (int v)

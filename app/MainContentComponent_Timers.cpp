@@ -97,6 +97,10 @@ void MainContentComponent::onLoadAllStartTimer()
         categoryManager->storeCurrentList();
         handleToggleCategoryManager();
     }
+    else if (categoryChangesHeld && ! transferRunning())
+    {
+        sendCategoryChanges (collectCategoryChanges());
+    }
 
     // What the user started since the connection, the manager's edits among it,
     // ends first; the load then reads it back.

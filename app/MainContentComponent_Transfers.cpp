@@ -31,7 +31,7 @@ bool MainContentComponent::transferRunning (bool besideSettingsDumps) const
     const bool loadOrDump = loadAllActive != 0 || patchLoadActive != 0 || patchDumpActive != 0 || categoryDumpActive != 0
                             || versionsRequested != 0 || macroLoadActive != 0 || globalLoadActive != 0
                             || midiCcLoadActive != 0 || hardwareLoadActive != 0 || categoryLoadActive != 0
-                            || initPatchAwaited || currentPatchAwaited;
+                            || initPatchAwaited || currentPatchAwaited || updateActive != 0;
     if (loadOrDump || besideSettingsDumps)
         return loadOrDump;
 

@@ -354,6 +354,11 @@ void MainContentComponent::openUpdateFile (int kind)
         return;
     }
 
+    // The loader and the flash take the ports over: what runs with the instrument
+    // ends now, and a load that was about to start is left to the reload that
+    // closing the progress panel starts.
+    endTransfersForUpdate();
+    stopTimer (TimerLoadAllStart);
     updateActive = 1;
     if (categoryManager->isVisible())
         postCustomMessage (this, MsgToggleCategoryManager);

@@ -1,7 +1,10 @@
 #include "app/MainComponentFixture.h"
 #include "device/FileAccess.h"
 #include "device/MidiEventLog.h"
+#include "library/category_manage.h"
+#include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
+#include "support/InstrumentModel.h"
 #include "resources/UpdateImageData.h"
 #include "support/StandInUpdateImage.h"
 #include "support/SysexFrame.h"
@@ -709,6 +712,179 @@ TEST_F (UpdateProcessTest, AFileWithEveryPartRunsFromTheEditorPortsToUpdateFinis
     EXPECT_TRUE (model.flash == Bytes (source.begin() + 0x26000, source.end()));
     EXPECT_EQ (model.testBlocks.size(), (size_t) 1);
     EXPECT_EQ (main->globalPage->getFirmwareVersion(), (std::array<int, 3> { 0x0205, 0x0112, 0x21 }));
+}
+
+//==============================================================================
+// The update beside the transfers with the instrument: starting it ends what runs,
+// each with its line, and until it has ended nothing but the update reaches the
+// instrument.
+
+class UpdateBesideTransfersTest : public UpdateProcessTest
+{
+protected:
+    void SetUp() override
+    {
+        UpdateProcessTest::SetUp();
+        editor.attachTo (instrument);
+        instrument.setResponder ([this] (const Bytes& sent) {
+            return sent.size() > 4 && sent[4] == 0x21 ? editor.respond (sent) : model.respond (sent);
+        });
+    }
+
+    /** The load-all timers, fired whenever the traffic stops while one runs. */
+    void runLoadAll()
+    {
+        runFiring ({ TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
+    }
+
+    /** The editor-protocol messages sent from message number `from` on. */
+    std::vector<Bytes> editorMessagesFrom (size_t from) const
+    {
+        std::vector<Bytes> out;
+        const auto sent = instrument.getSent();
+        for (size_t i = from; i < sent.size(); ++i)
+            if (sent[i].size() > 4 && sent[i][4] == 0x21)
+                out.push_back (sent[i]);
+        return out;
+    }
+
+    InstrumentModel editor;
+};
+
+TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheInstrument)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> start;
+        const char* endedLine; // nullptr: nothing ran
+    };
+    const Road roads[] = {
+        { "a bank being saved", [this] {
+              editor.dropOn (RequestKind::PatchDump, 3);
+              post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+          },
+          "Dump bank patches stopped for the update." },
+        { "a bank being loaded", [this] {
+              editor.dropOn (RequestKind::Patch, 3);
+              post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
+          },
+          "Load bank patches stopped for the update." },
+        { "the GLOBAL settings being saved", [this] {
+              editor.dropOn (RequestKind::GlobalDump);
+              post (MsgDumpGlobal);
+          },
+          "Dump Global stopped for the update." },
+        { "the load of a connection", [this] {
+              editor.dropOn (RequestKind::Patch, 100);
+              main->fire (TimerLoadAllStart);
+          },
+          "Load all stopped for the update." },
+        // A load that waits for another transfer to end, or for its start after a
+        // connection, must not start in the middle of the update.
+        { "a load about to start", [] {}, nullptr },
+        // The rescue road: an instrument that connects but never answers.
+        { "the load of a silent instrument", [this] {
+              for (auto kind : { RequestKind::Versions, RequestKind::DeviceId, RequestKind::Macro })
+                  editor.silentFor (kind);
+              main->fire (TimerLoadAllStart);
+              main->deviceFirmware1Version = 0;
+          },
+          "Load all stopped for the update." },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        editor.clearFaults();
+        model = UpdateModel();
+        main->fire (TimerConnect);
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+        main->deviceFirmware1Version = 1;
+        road.start();
+        runUntilQuiet();
+        ASSERT_EQ (main->transferRunning(), road.endedLine != nullptr);
+
+        // An instrument without a firmware-1 version is given firmware 1.
+        const bool firmware1 = main->deviceFirmware1Version == 0;
+        chooseFile (makeUpdateFile (juce::String (firmware1 ? "fw1-" : "res-") + road.name, firmware1 ? 0 : 0x8000, firmware1, 0));
+        model.fault (firmware1 ? Step::Firmware1Write : Step::ResourceWrite, Fault::Silent, 10);
+        post (MsgUpdateFromFile);
+        const size_t updateStart = instrument.getSentCount();
+        ASSERT_EQ (main->updateActive, 1);
+
+        const auto lines = statusLines();
+        if (road.endedLine != nullptr)
+            EXPECT_EQ (lines, juce::StringArray (road.endedLine));
+        else
+            EXPECT_TRUE (lines.isEmpty());
+
+        // In the middle of the update every transfer timer expires: none of them,
+        // nor any message still queued, sends a thing.
+        ASSERT_TRUE (pumpUntil ([this] { return model.faultsApplied > 0; }, 30000));
+        settle();
+        EXPECT_FALSE (main->isTimerRunning (TimerLoadAllStart));
+        for (int timer : { TimerLoadAllStart, TimerVersions, TimerMacro, TimerPatches, TimerPatchDump, TimerSettingsDump, TimerWatchdog })
+            main->fire (timer);
+        drainMessages();
+        main->fire (TimerUpdateStep);
+
+        ASSERT_TRUE (runToEnd());
+        expectFinished();
+        EXPECT_TRUE (editorMessagesFrom (updateStart).empty());
+        EXPECT_EQ (statusLines(), lines);
+        EXPECT_EQ (main->updateActive, 0);
+        EXPECT_FALSE (main->transferRunning());
+
+        main->updatePanel->getButton().triggerClick();
+        drainMessages();
+        main->fire (TimerWatchdog);
+        instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+    }
+}
+
+// The category manager, open with a change when an update starts, is closed by
+// the update without sending it; the change goes to the instrument when the
+// reload after the update starts, before the categories are read back.
+TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAfterTheUpdate)
+{
+    main->fire (TimerConnect);
+    runLoadAll();
+    auto& manager = *main->categoryManager;
+    ASSERT_EQ (manager.getCategoryCount(), 2);
+
+    post (MsgToggleCategoryManager);
+    manager.selectCategory (1);
+    manager.categoryData.appendItem (0x105);
+    post (MsgRefreshCategoryLists);
+
+    chooseFile (makeUpdateFile ("categories", 0x8000, false, 0));
+    post (MsgUpdateFromFile);
+    const size_t updateStart = instrument.getSentCount();
+    EXPECT_FALSE (manager.isVisible());
+    ASSERT_TRUE (runToEnd());
+    expectFinished();
+    EXPECT_TRUE (editorMessagesFrom (updateStart).empty());
+
+    // The panel's button hands the instrument back; the watchdog reconnects.
+    main->updatePanel->getButton().triggerClick();
+    drainMessages();
+    editor.clearRequestLog();
+    main->fire (TimerWatchdog);
+    main->fire (TimerConnect);
+    runLoadAll();
+
+    const std::vector<int> edited { 0x001, 0x302, 0x27F, 0x105 };
+    EXPECT_EQ (editor.memory.categories[1].refs, edited);
+    const auto& log = editor.requestLog();
+    const auto dumped = std::find (log.begin(), log.end(), RequestKind::CategoryDump);
+    ASSERT_NE (dumped, log.end());
+    EXPECT_LT (dumped - log.begin(), std::find (log.begin(), log.end(), RequestKind::Category) - log.begin());
+    ASSERT_EQ (manager.getCategoryCount(), 2);
+    const int* refs = manager.getCategoryRefs (1);
+    EXPECT_EQ (std::vector<int> (refs, refs + 4), edited);
+    EXPECT_TRUE (statusLines().contains ("Dump CATEGORY OK."));
 }
 
 //==============================================================================
