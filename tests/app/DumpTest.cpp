@@ -268,7 +268,7 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         main->selectPatch (0, 0);
         settle();
         post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
-        settle();
+        runFiring ({ TimerPatchDump }); // after an answer lost, the save waits once for it
         EXPECT_EQ (statusLines(), juce::StringArray ("Dump patch OK."));
         EXPECT_EQ (model.memory.patch (0, 0)[20], 99);
     }
@@ -331,7 +331,7 @@ TEST_F (DumpTest, ACategoryDumpWithALostOrLateAnswerResendsAndGoesOn)
     model.clearFaults();
     main->midiLog->clearLog();
     post (MsgDumpAllCategories);
-    runUntilQuiet();
+    runFiring ({ TimerCategoryDump }); // after answers lost, the first category waits once for them
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
     expectCategoriesAsInTheManager();
 }
