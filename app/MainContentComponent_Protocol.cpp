@@ -423,6 +423,10 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             sendPatchDumpItem();
             return;
 
+        case DumpAnswers::Next::sendAgain:
+            sendPatchDumpItem();
+            return;
+
         case DumpAnswers::Next::giveUp:
             endPatchDump();
             logStatus ("Dump patch fail.Exit dump");
@@ -586,9 +590,11 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
             return;
 
         case DumpAnswers::Next::resend:
+        case DumpAnswers::Next::sendAgain:
             if (categoryDumpPosition < 32 && categoryDumpList[categoryDumpPosition] < 32)
             {
-                logStatus ("Dump CATEGORY retry.");
+                if (next == DumpAnswers::Next::resend)
+                    logStatus ("Dump CATEGORY retry.");
                 sendCategoryDumpItem();
                 return;
             }
@@ -606,9 +612,10 @@ void MainContentComponent::onCategoryDumpTimer()
     if (categoryDumpActive == 0 || categoryDumpCount <= 0)
         return;
 
-    // Unanswered, the category counts as refused.
+    // Unanswered, the category counts as refused (sent again without a failure
+    // only when its answer may have been taken for an earlier one's).
     const auto next = categoryDumpAnswers.timedOut();
-    if (next != DumpAnswers::Next::nextItem)
+    if (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp)
         logStatus ("Dump CATEGORY fail.");
     continueCategoryDump (next);
 }

@@ -73,10 +73,10 @@ void MainContentComponent::endAllTransfers()
     latePatchCopies = {}; // copies due on the ports closed before never come
 
     patchDumpActive = 0;
-    patchDumpAnswers.begin();
+    patchDumpAnswers.reset(); // nothing owed on the ports closed before comes any more
     categoryDumpActive = 0;
     categoryDumpCount = 0;
-    categoryDumpAnswers.begin();
+    categoryDumpAnswers.reset();
     settingsDumpsAwaited.fill (0);
 }
 

@@ -268,9 +268,74 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         main->selectPatch (0, 0);
         settle();
         post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
-        settle();
+        runFiring ({ TimerPatchDump }); // after an answer lost, the save waits once for it
         EXPECT_EQ (statusLines(), juce::StringArray ("Dump patch OK."));
         EXPECT_EQ (model.memory.patch (0, 0)[20], 99);
+    }
+}
+
+// A save that gave up with its copies unanswered may still be answered, only
+// late, while the next dump runs: that answer is the old save's and never the new
+// item's. Nothing is said OK that the instrument did not take, and a bank dump's
+// answers are not shifted onto the patches after theirs.
+TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
+{
+    struct Case
+    {
+        const char* name;
+        int scope;
+        std::function<void()> refuse; // in the later dump
+        int retries;
+        const char* endText;
+    };
+    const Case cases[] = {
+        { "one patch, every copy refused", TransferScopePatch, [this] { model.refuseNext (RequestKind::PatchDump, InstrumentModel::always); }, 3, "Dump patch fail.Exit dump" },
+        // Taken one patch late, this refusal would resend the patch after the
+        // refused one, which then never reaches the instrument.
+        { "a bank, one patch refused once", TransferScopeBank, [this] { model.refuseOn (RequestKind::PatchDump, 50); }, 1, "Dump bank patches OK." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        model.clearFaults();
+        main->midiLog->clearLog();
+
+        // Three answers lost, the fourth held back until the next dump's first copy.
+        main->patchMemory[20] = (model.memory.patch (0, 0)[20] + 1) & 0x7F;
+        main->selectPatch (0, 0);
+        settle();
+        const int firstSave = main->patchMemory[20];
+        for (int k = 0; k < 3; ++k)
+            model.dropOn (RequestKind::PatchDump, k);
+        model.delayOn (RequestKind::PatchDump, 3);
+        post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+        runFiring ({ TimerPatchDump });
+        ASSERT_EQ (main->patchDumpActive, 0);
+        ASSERT_EQ (statusLines()[statusLines().size() - 1], "Dump patch fail.Exit dump");
+        ASSERT_EQ (model.memory.patch (0, 0)[20], firstSave) << "the fourth copy was taken";
+
+        for (int p = 0; p < 128; ++p)
+            main->patchMemory[(size_t) (p * 188 + 20)] = (model.memory.patch (0, p)[20] + 2) & 0x7F;
+        main->selectPatch (0, 0);
+        settle();
+        main->midiLog->clearLog();
+        const auto instrumentBefore = model.memory.patches;
+
+        c.refuse();
+        post (MsgTransferExecute, TransferModeSaveDevice, c.scope, 0);
+        runFiring ({ TimerPatchDump });
+
+        const auto lines = statusLines();
+        EXPECT_EQ (main->patchDumpActive, 0);
+        EXPECT_FALSE (lines.contains ("Dump patch OK."));
+        EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), c.retries);
+        EXPECT_EQ (countOf (lines, c.endText), 1);
+        EXPECT_EQ (lines[lines.size() - 1], c.endText);
+        if (c.scope == TransferScopeBank)
+            EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
+        else
+            EXPECT_EQ (model.memory.patches, instrumentBefore);
     }
 }
 
@@ -331,9 +396,46 @@ TEST_F (DumpTest, ACategoryDumpWithALostOrLateAnswerResendsAndGoesOn)
     model.clearFaults();
     main->midiLog->clearLog();
     post (MsgDumpAllCategories);
-    runUntilQuiet();
+    runFiring ({ TimerCategoryDump }); // after answers lost, the first category waits once for them
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
     expectCategoriesAsInTheManager();
+}
+
+// The same for a category dump: the late answer of one that gave up is not the
+// refused category's of the next, which must not say OK.
+TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
+{
+    loadCategories();
+    auto& manager = *main->categoryManager;
+    const auto leaveWithCategory1Changed = [&, this] (int ref) {
+        post (MsgToggleCategoryManager);
+        appendToCategory (1, ref);
+        manager.exitButton.triggerClick();
+        drainMessages();
+    };
+
+    // Three answers lost, the fourth held back until the next dump's first copy.
+    for (int k = 0; k < 3; ++k)
+        model.dropOn (RequestKind::CategoryDump, k);
+    model.delayOn (RequestKind::CategoryDump, 3);
+    leaveWithCategory1Changed (0x305);
+    runFiring ({ TimerCategoryDump });
+    ASSERT_EQ (main->categoryDumpActive, 0);
+    ASSERT_EQ (sentOf (RequestKind::CategoryDump), 4);
+    ASSERT_FALSE (statusLines().contains ("Dump CATEGORY OK."));
+    const auto held = model.memory.categories[1].refs;
+    ASSERT_EQ (held, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 })) << "the fourth copy was taken";
+
+    main->midiLog->clearLog();
+    model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+    leaveWithCategory1Changed (0x306);
+    runFiring ({ TimerCategoryDump });
+
+    const auto lines = statusLines();
+    EXPECT_EQ (main->categoryDumpActive, 0);
+    EXPECT_FALSE (lines.contains ("Dump CATEGORY OK."));
+    EXPECT_EQ (countOf (lines, "Dump CATEGORY retry."), 3);
+    EXPECT_EQ (model.memory.categories[1].refs, held);
 }
 
 // A settings dump that is not answered ends with its own fail line; one that is

@@ -485,7 +485,9 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
         EXPECT_EQ (lines.contains ("Load all patches OK."), ! road.besideADump);
         for (const char* never : { "Dump patch OK.", "Save init patch OK.", "Load bank patches OK.", "Dump bank patches OK." })
             EXPECT_FALSE (lines.contains (never)) << never;
-        EXPECT_EQ (model.requestCount (RequestKind::PatchDump), road.besideADump ? 512 + 1 : 0);
+        // The 100th patch is sent again; so is the 101st, whose acknowledgement
+        // went to the lost answer still owed when the 100th moved on.
+        EXPECT_EQ (model.requestCount (RequestKind::PatchDump), road.besideADump ? 512 + 2 : 0);
         EXPECT_EQ (model.requestCount (RequestKind::Patch), road.besideADump ? 0 : 512 + 1);
 
         // Saved: both hold the editor's memory; loaded: both the instrument's.

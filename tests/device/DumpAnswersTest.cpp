@@ -9,9 +9,10 @@ namespace
 {
 using Next = DumpAnswers::Next;
 
-/** Plays one item's events: 's' a copy sent, 'a' an acknowledgement, 'r' a
-    refusal, 't' a time-out. Each answer and time-out gives one Next; after a
-    resend the test's script sends the copy itself. */
+/** Plays the events: 's' a copy sent, 'a' an acknowledgement, 'r' a refusal,
+    't' a time-out, 'b' a new item (or the end of a dump), 'x' a connection. Each
+    answer and time-out gives one Next; after a resend the test's script sends the
+    copy itself. */
 std::vector<Next> play (DumpAnswers& answers, const std::string& events)
 {
     std::vector<Next> results;
@@ -23,6 +24,8 @@ std::vector<Next> play (DumpAnswers& answers, const std::string& events)
             case 'a': results.push_back (answers.answered (true)); break;
             case 'r': results.push_back (answers.answered (false)); break;
             case 't': results.push_back (answers.timedOut()); break;
+            case 'b': answers.begin(); break;
+            case 'x': answers.reset(); break;
             default: break;
         }
     }
@@ -63,6 +66,46 @@ TEST (DumpAnswers, AnItemMovesOnOnlyWhenNoAnswerIsOwedAnyMore)
         int resends = 0;
         DumpAnswers answers (resends);
         answers.begin();
+        EXPECT_EQ (play (answers, c.events), c.expected) << c.name;
+    }
+}
+
+// Answers still owed when an item ends (one that gave up, or one stored while a
+// lost copy's answer was owed) come first: they never tell about a later item.
+TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::string earlier; // its results are not looked at
+        std::string events;
+        std::vector<Next> expected;
+    };
+
+    // "bb": a dump that ended, then the next dump's first item.
+    const Case cases[] = {
+        { "gave up unanswered; its late acknowledgement, then the new item refused every time",
+          "stststst", "bbsartsrsrsrsr", { Next::wait, Next::wait, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+        { "gave up unanswered; all four late answers, then the new item acknowledged",
+          "stststst", "bbsaraaa", { Next::wait, Next::wait, Next::wait, Next::wait, Next::nextItem } },
+        // Lost, not late: the time-out forgives the debt, and the silent resend
+        // counts no failure.
+        { "gave up unanswered, the answers never come", "stststst", "bbststststst",
+          { Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+        { "stored with a lost answer owed; the next item's acknowledgement paid for it", "stsat", "bsatsa",
+          { Next::wait, Next::sendAgain, Next::nextItem } },
+        { "stored with a late answer owed; it comes, then the next item is refused", "stsat", "bsarsa",
+          { Next::wait, Next::resend, Next::nextItem } },
+        { "an earlier item answered for every copy", "srsa", "bsr", { Next::resend } },
+        { "a connection forgets what the dump that gave up owes", "stststst", "xsa", { Next::nextItem } },
+    };
+
+    for (const auto& c : cases)
+    {
+        int resends = 0;
+        DumpAnswers answers (resends);
+        answers.begin();
+        play (answers, c.earlier);
         EXPECT_EQ (play (answers, c.events), c.expected) << c.name;
     }
 }
