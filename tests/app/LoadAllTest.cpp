@@ -538,25 +538,51 @@ TEST_F (LoadAllTest, AnInstrumentThatVanishesMidwayIsReconnectedByTheWatchdog)
     EXPECT_TRUE (memoryIsSevenBit());
 }
 
-TEST_F (LoadAllTest, AHardwareRequestOfItsOwnDoesNotTearTheConnectionDown)
+// A page's load of its own, never answered, is asked for again under its step's
+// time-out five times and then ends: the editor is free for the next transfer, and
+// the connection stays, as only a failed load-all means the instrument is gone.
+TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
 {
-    main->fire (TimerConnect);
-    main->stopTimer (TimerLoadAllStart);
-    runUntilQuiet();
-
-    model.silentFor (RequestKind::Hardware);
-    post (MsgRequestHardware);
-    main->startTimer (TimerHardware, 3000);
-    for (int i = 0; i < 8 && main->isTimerRunning (TimerHardware); ++i)
+    const struct
     {
-        main->fire (TimerHardware);
-        runUntilQuiet();
-    }
+        const char* name;
+        int message;
+        RequestKind kind;
+        const char* timeoutText;
+    } loads[] = {
+        { "the GLOBAL page's GLOBAL", MsgRequestGlobal, RequestKind::Global, "Load GLOBAL fail!" },
+        { "the GLOBAL page's MIDI CC", MsgRequestGlobal, RequestKind::MidiCc, "Load MIDI CC fail!" },
+        { "the MACRO page's", MsgRequestMacro, RequestKind::Macro, "Load MACRO fail!" },
+        { "the EXPERT MODE page's", MsgRequestHardware, RequestKind::Hardware, "Load HARDWARE fail!" },
+        { "the category manager's", MsgRequestCategories, RequestKind::Category, "Load CATEGORY fail!" },
+    };
 
-    EXPECT_FALSE (statusLines().contains ("Load all fail!"));
-    EXPECT_EQ (main->hardwareLoadActive, 0);
-    EXPECT_FALSE (main->isTimerRunning (TimerWatchdog) && main->getTimerInterval (TimerWatchdog) == 1000);
-    EXPECT_EQ (main->connectionState, ConnectionConnected);
+    for (const auto& load : loads)
+    {
+        SCOPED_TRACE (load.name);
+        rebuild();
+        main->fire (TimerConnect);
+        main->stopTimer (TimerLoadAllStart);
+        runUntilQuiet();
+        model.silentFor (load.kind);
+        model.clearRequestLog();
+        main->midiLog->clearLog();
+
+        post (load.message);
+        runFiring ({ TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory });
+
+        EXPECT_EQ (model.requestCount (load.kind), 1 + 5);
+        EXPECT_EQ (countOf (statusLines(), load.timeoutText), 5);
+        EXPECT_FALSE (main->transferRunning());
+        EXPECT_FALSE (statusLines().contains ("Load all fail!"));
+        EXPECT_FALSE (main->isTimerRunning (TimerWatchdog) && main->getTimerInterval (TimerWatchdog) == 1000);
+        EXPECT_EQ (main->connectionState, ConnectionConnected);
+
+        // The same load asked for again is sent, not refused.
+        post (load.message);
+        EXPECT_EQ (model.requestCount (load.kind), 1 + 5 + 1);
+        EXPECT_FALSE (statusLines().contains ("Nelvor is busy! Try again later."));
+    }
 }
 
 TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)
