@@ -14,6 +14,7 @@
 #include "support/SysexFrame.h"
 
 #include <functional>
+#include <map>
 
 using namespace nelvor::test;
 
@@ -94,6 +95,15 @@ protected:
                 EXPECT_EQ (refs[k], expected.refs[k]) << n << " entry " << k;
             EXPECT_EQ (refs[expected.refs.size()], -1) << n;
         }
+    }
+
+    /** How often the editor asked for each kind so far. */
+    std::map<RequestKind, int> requestCounts() const
+    {
+        std::map<RequestKind, int> counts;
+        for (auto kind : model.requestLog())
+            ++counts[kind];
+        return counts;
     }
 
     bool memoryIsSevenBit() const
@@ -448,7 +458,8 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
 // Everything at once: a patch that names another slot, the instrument's panel
 // choosing C006 after the 11th patch, and late copies: of that odd patch, of the
 // very last patch and, run by run, of each step before the patches. The load reads
-// every slot and every category, and ends on the patch the instrument has chosen.
+// every slot and every category, asks for no later step twice, and ends on the
+// patch the instrument has chosen.
 TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStride)
 {
     const struct
@@ -469,19 +480,42 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
     model.memory.patch (1, 2)[2] = 3; // B003 calls itself D101
     model.memory.patch (1, 2)[3] = 100;
 
-    for (const auto& late : lateSteps)
-    {
-        SCOPED_TRACE (juce::String (late.timeoutText) + " " + juce::String (late.skip));
+    const auto prepare = [this] {
         rebuild();
         model.memory.currentBank = 0;
         model.memory.currentPatch = 30;
-
-        model.delayOn (late.kind, late.skip);
         model.delayOn (RequestKind::Patch, 130);     // B003
         model.delayOn (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
         model.changeProgramOn (RequestKind::Patch, 10, 2, 5);
+    };
+
+    // What the same load asks for when no step's reply comes late.
+    prepare();
+    runLoadAll();
+    const auto askedWithNothingLate = requestCounts();
+
+    for (const auto& late : lateSteps)
+    {
+        SCOPED_TRACE (juce::String (late.timeoutText) + " " + juce::String (late.skip));
+        prepare();
+        model.delayOn (late.kind, late.skip);
 
         runLoadAll();
+
+        // Only the late step was asked for once more: its late reply started no
+        // second chain of requests for the steps after it.
+        auto asked = requestCounts();
+        auto expected = askedWithNothingLate;
+        ++expected[late.kind];
+        if (late.kind == RequestKind::Versions)
+        {
+            ++expected[RequestKind::DeviceId]; // asked for again beside the versions
+            // Every versions reply, awaited or not, starts the MACRO step: the chain
+            // stops at the MACRO reader, so the counts are compared from GLOBAL on.
+            asked.erase (RequestKind::Macro);
+            expected.erase (RequestKind::Macro);
+        }
+        EXPECT_EQ (asked, expected);
 
         const auto lines = statusLines();
         EXPECT_FALSE (lines.contains ("Load all fail!"));
