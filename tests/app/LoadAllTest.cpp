@@ -278,7 +278,9 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
 // unreadable. No copy of B003 comes, yet each neighbour's own answer repeats the
 // patch stored last: however many there are, the load reads every slot and ends
 // whole. An unreadable answer answered its request, so no copy is waited for after
-// it; a lost one leaves each identical neighbour asked for once more.
+// it; a lost one leaves each identical neighbour asked for once more, and those
+// repeats cost none of the load's retries: the real time-outs after them still
+// have theirs.
 TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsTheLoad)
 {
     const int* b003 = model.memory.patch (1, 2);
@@ -290,10 +292,12 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
     {
         const char* name;
         Fault fault;
+        std::vector<int> lostLater; // patch requests never answered
         int patchRequests;
     } cases[] = {
-        { "lost", &InstrumentModel::dropOn, 512 + 1 + 7 },
-        { "corrupt", &InstrumentModel::corruptOn, 512 + 1 },
+        { "lost", &InstrumentModel::dropOn, {}, 512 + 1 + 7 },
+        { "corrupt", &InstrumentModel::corruptOn, {}, 512 + 1 },
+        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1 + 7, 384 + 1 + 7 + 1 }, 512 + 1 + 7 + 2 },
     };
 
     for (const auto& c : cases)
@@ -301,6 +305,8 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
         SCOPED_TRACE (c.name);
         rebuild();
         (model.*c.fault) (RequestKind::Patch, 130); // B003
+        for (int request : c.lostLater)
+            model.dropOn (RequestKind::Patch, request);
 
         runLoadAll();
 
