@@ -439,7 +439,8 @@ TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
 }
 
 // A settings dump that is not answered ends with its own fail line; one that is
-// answered leaves its time-out nothing to say.
+// acknowledged or refused is over at its answer: the editor is free at once, and
+// its time-out has nothing more to say.
 TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
 {
     struct Case
@@ -450,6 +451,7 @@ TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
         const char* failText;
         const char* okText;
     };
+    enum class Answer { none, acknowledged, refused };
     const Case cases[] = {
         { "GLOBAL", RequestKind::GlobalDump, MsgDumpGlobal, 0, "Dump Global fail.", "Dump Global OK." },
         { "MIDI CC", RequestKind::MidiCcDump, MsgDumpMidiCc, 0, "Dump MIDI CC fail.", "Dump MIDI CC OK." },
@@ -461,26 +463,23 @@ TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        for (const bool answered : { false, true })
+        for (const auto answer : { Answer::none, Answer::acknowledged, Answer::refused })
         {
             model.clearFaults();
             main->midiLog->clearLog();
-            if (! answered)
+            if (answer == Answer::none)
                 model.dropOn (c.kind);
+            else if (answer == Answer::refused)
+                model.refuseOn (c.kind);
 
             post (c.type, c.a);
             runUntilQuiet();
-            if (answered)
-            {
-                EXPECT_FALSE (main->isTimerRunning (TimerSettingsDump));
-            }
-            else
-            {
-                ASSERT_TRUE (main->isTimerRunning (TimerSettingsDump));
-                main->fire (TimerSettingsDump);
-            }
+            EXPECT_EQ (main->isTimerRunning (TimerSettingsDump), answer == Answer::none);
+            EXPECT_EQ (main->transferRunning(), answer == Answer::none);
+            main->fire (TimerSettingsDump);
 
-            EXPECT_EQ (statusLines(), juce::StringArray (answered ? c.okText : c.failText));
+            EXPECT_EQ (statusLines(), juce::StringArray (answer == Answer::acknowledged ? c.okText : c.failText));
+            EXPECT_FALSE (main->transferRunning());
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "support/SysexFrame.h"
 
 #include <functional>
+#include <map>
 
 using namespace nelvor::test;
 
@@ -94,6 +95,15 @@ protected:
                 EXPECT_EQ (refs[k], expected.refs[k]) << n << " entry " << k;
             EXPECT_EQ (refs[expected.refs.size()], -1) << n;
         }
+    }
+
+    /** How often the editor asked for each kind so far. */
+    std::map<RequestKind, int> requestCounts() const
+    {
+        std::map<RequestKind, int> counts;
+        for (auto kind : model.requestLog())
+            ++counts[kind];
+        return counts;
     }
 
     bool memoryIsSevenBit() const
@@ -268,7 +278,9 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
 // unreadable. No copy of B003 comes, yet each neighbour's own answer repeats the
 // patch stored last: however many there are, the load reads every slot and ends
 // whole. An unreadable answer answered its request, so no copy is waited for after
-// it; a lost one leaves each identical neighbour asked for once more.
+// it; a lost one leaves each identical neighbour asked for once more, and those
+// repeats cost none of the load's retries: the real time-outs after them still
+// have theirs.
 TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsTheLoad)
 {
     const int* b003 = model.memory.patch (1, 2);
@@ -280,10 +292,12 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
     {
         const char* name;
         Fault fault;
+        std::vector<int> lostLater; // patch requests never answered
         int patchRequests;
     } cases[] = {
-        { "lost", &InstrumentModel::dropOn, 512 + 1 + 7 },
-        { "corrupt", &InstrumentModel::corruptOn, 512 + 1 },
+        { "lost", &InstrumentModel::dropOn, {}, 512 + 1 + 7 },
+        { "corrupt", &InstrumentModel::corruptOn, {}, 512 + 1 },
+        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1 + 7, 384 + 1 + 7 + 1 }, 512 + 1 + 7 + 2 },
     };
 
     for (const auto& c : cases)
@@ -291,6 +305,8 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
         SCOPED_TRACE (c.name);
         rebuild();
         (model.*c.fault) (RequestKind::Patch, 130); // B003
+        for (int request : c.lostLater)
+            model.dropOn (RequestKind::Patch, request);
 
         runLoadAll();
 
@@ -452,7 +468,8 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
 // Everything at once: a patch that names another slot, the instrument's panel
 // choosing C006 after the 11th patch, and late copies: of that odd patch, of the
 // very last patch and, run by run, of each step before the patches. The load reads
-// every slot and every category, and ends on the patch the instrument has chosen.
+// every slot and every category, asks for no later step twice, and ends on the
+// patch the instrument has chosen.
 TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStride)
 {
     const struct
@@ -473,19 +490,42 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
     model.memory.patch (1, 2)[2] = 3; // B003 calls itself D101
     model.memory.patch (1, 2)[3] = 100;
 
-    for (const auto& late : lateSteps)
-    {
-        SCOPED_TRACE (juce::String (late.timeoutText) + " " + juce::String (late.skip));
+    const auto prepare = [this] {
         rebuild();
         model.memory.currentBank = 0;
         model.memory.currentPatch = 30;
-
-        model.delayOn (late.kind, late.skip);
         model.delayOn (RequestKind::Patch, 130);     // B003
         model.delayOn (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
         model.changeProgramOn (RequestKind::Patch, 10, 2, 5);
+    };
+
+    // What the same load asks for when no step's reply comes late.
+    prepare();
+    runLoadAll();
+    const auto askedWithNothingLate = requestCounts();
+
+    for (const auto& late : lateSteps)
+    {
+        SCOPED_TRACE (juce::String (late.timeoutText) + " " + juce::String (late.skip));
+        prepare();
+        model.delayOn (late.kind, late.skip);
 
         runLoadAll();
+
+        // Only the late step was asked for once more: its late reply started no
+        // second chain of requests for the steps after it.
+        auto asked = requestCounts();
+        auto expected = askedWithNothingLate;
+        ++expected[late.kind];
+        if (late.kind == RequestKind::Versions)
+        {
+            ++expected[RequestKind::DeviceId]; // asked for again beside the versions
+            // Every versions reply, awaited or not, starts the MACRO step: the chain
+            // stops at the MACRO reader, so the counts are compared from GLOBAL on.
+            asked.erase (RequestKind::Macro);
+            expected.erase (RequestKind::Macro);
+        }
+        EXPECT_EQ (asked, expected);
 
         const auto lines = statusLines();
         EXPECT_FALSE (lines.contains ("Load all fail!"));
@@ -542,25 +582,51 @@ TEST_F (LoadAllTest, AnInstrumentThatVanishesMidwayIsReconnectedByTheWatchdog)
     EXPECT_TRUE (memoryIsSevenBit());
 }
 
-TEST_F (LoadAllTest, AHardwareRequestOfItsOwnDoesNotTearTheConnectionDown)
+// A page's load of its own, never answered, is asked for again under its step's
+// time-out five times and then ends: the editor is free for the next transfer, and
+// the connection stays, as only a failed load-all means the instrument is gone.
+TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
 {
-    main->fire (TimerConnect);
-    main->stopTimer (TimerLoadAllStart);
-    runUntilQuiet();
-
-    model.silentFor (RequestKind::Hardware);
-    post (MsgRequestHardware);
-    main->startTimer (TimerHardware, 3000);
-    for (int i = 0; i < 8 && main->isTimerRunning (TimerHardware); ++i)
+    const struct
     {
-        main->fire (TimerHardware);
-        runUntilQuiet();
-    }
+        const char* name;
+        int message;
+        RequestKind kind;
+        const char* timeoutText;
+    } loads[] = {
+        { "the GLOBAL page's GLOBAL", MsgRequestGlobal, RequestKind::Global, "Load GLOBAL fail!" },
+        { "the GLOBAL page's MIDI CC", MsgRequestGlobal, RequestKind::MidiCc, "Load MIDI CC fail!" },
+        { "the MACRO page's", MsgRequestMacro, RequestKind::Macro, "Load MACRO fail!" },
+        { "the EXPERT MODE page's", MsgRequestHardware, RequestKind::Hardware, "Load HARDWARE fail!" },
+        { "the category manager's", MsgRequestCategories, RequestKind::Category, "Load CATEGORY fail!" },
+    };
 
-    EXPECT_FALSE (statusLines().contains ("Load all fail!"));
-    EXPECT_EQ (main->hardwareLoadActive, 0);
-    EXPECT_FALSE (main->isTimerRunning (TimerWatchdog) && main->getTimerInterval (TimerWatchdog) == 1000);
-    EXPECT_EQ (main->connectionState, ConnectionConnected);
+    for (const auto& load : loads)
+    {
+        SCOPED_TRACE (load.name);
+        rebuild();
+        main->fire (TimerConnect);
+        main->stopTimer (TimerLoadAllStart);
+        runUntilQuiet();
+        model.silentFor (load.kind);
+        model.clearRequestLog();
+        main->midiLog->clearLog();
+
+        post (load.message);
+        runFiring ({ TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory });
+
+        EXPECT_EQ (model.requestCount (load.kind), 1 + 5);
+        EXPECT_EQ (countOf (statusLines(), load.timeoutText), 5);
+        EXPECT_FALSE (main->transferRunning());
+        EXPECT_FALSE (statusLines().contains ("Load all fail!"));
+        EXPECT_FALSE (main->isTimerRunning (TimerWatchdog) && main->getTimerInterval (TimerWatchdog) == 1000);
+        EXPECT_EQ (main->connectionState, ConnectionConnected);
+
+        // The same load asked for again is sent, not refused.
+        post (load.message);
+        EXPECT_EQ (model.requestCount (load.kind), 1 + 5 + 1);
+        EXPECT_FALSE (statusLines().contains ("Nelvor is busy! Try again later."));
+    }
 }
 
 TEST_F (LoadAllTest, OfflineTheFactoryPatchesComeOnTheFirstAttemptOnly)

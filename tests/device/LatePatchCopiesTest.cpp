@@ -18,11 +18,13 @@ std::vector<std::uint8_t> reply (int seed)
 
 // What arrives after a slot was asked for `requests` times, `corrupt` of them
 // answered with a bad checksum, and its answer stored: which of the following
-// replies are late copies. An empty reply is one with a bad checksum.
+// replies are late copies. An empty reply is one with a bad checksum; `askNext`
+// is no reply but the request for the next slot, sent (again). A reply that is
+// no copy is stored, as a load stores it.
 TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
 {
     const auto a = reply (1), b = reply (2);
-    const std::vector<std::uint8_t> corrupt;
+    const std::vector<std::uint8_t> corrupt, askNext (1);
 
     struct Case
     {
@@ -46,6 +48,8 @@ TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
         { "three asked, one unreadable", 3, 1, { a, a }, { true, false } },
         // The instrument answers in order: an unreadable reply while a copy is due is that copy.
         { "the copy unreadable", 2, 0, { corrupt, a }, { false, false } },
+        // It is not the next slot's answer: that slot, asked again, still has a copy due.
+        { "the copy unreadable, the next slot asked twice", 2, 0, { askNext, corrupt, askNext, b, b }, { false, false, false, false, true } },
     };
 
     for (const auto& c : cases)
@@ -60,10 +64,18 @@ TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
 
         for (size_t k = 0; k < c.arriving.size(); ++k)
         {
-            if (c.arriving[k].empty())
+            const auto& arriving = c.arriving[k];
+            if (arriving == askNext)
+                copies.requestSent (1, 8);
+            else if (arriving.empty())
                 copies.corruptReplyArrived();
             else
-                EXPECT_EQ (copies.isLateCopy (c.arriving[k].data()), c.copies[k]) << c.name << " reply " << k;
+            {
+                const bool copy = copies.isLateCopy (arriving.data());
+                EXPECT_EQ (copy, c.copies[k]) << c.name << " reply " << k;
+                if (! copy)
+                    copies.stored (arriving.data());
+            }
         }
     }
 }
