@@ -78,13 +78,16 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgVersions:
-            stopTimer (TimerVersions);
-            loadRetryCount = 0;
             deviceFirmware2Version = a;
             deviceFirmware1Version = b;
             deviceResourceVersion = c;
             globalPage->setFirmwareVersion (a, b, c);
             logStatus ("Get versions.");
+            if (versionsRequested == 0)
+                break; // a late copy: the MACRO step was started by the first reply
+            versionsRequested = 0;
+            stopTimer (TimerVersions);
+            loadRetryCount = 0;
             loadMacroStep();
             break;
 

@@ -101,11 +101,10 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
     switch (command)
     {
         case SysexCmdVersions:
+            // The dispatcher clears versionsRequested: only the reply it awaits
+            // moves the load on, a late copy only shows the versions again.
             if (count >= 15)
-            {
-                versionsRequested = 0;
                 postCustomMessage (this, MsgVersions, bytes[8] * 256 + bytes[9], bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
-            }
             break;
 
         case SysexCmdPatchSaved:

@@ -221,16 +221,24 @@ TEST_F (DispatcherTest, SelectingAPatchMasksItsNumbersAndWaitsForAModifiedPatchT
     EXPECT_FALSE (main->selectPending);
 }
 
+// The versions awaited by the load: stored, and the MACRO step follows. A late
+// copy of the reply shows the versions again and starts nothing more.
 TEST_F (DispatcherTest, VersionsAreStoredAndTheMacroStepFollows)
 {
+    main->versionsRequested = 1;
     main->startTimer (TimerVersions, 1000);
     post (MsgVersions, 0x0105, 0x0203, 0x0301);
     EXPECT_FALSE (main->isTimerRunning (TimerVersions));
+    EXPECT_EQ (main->versionsRequested, 0);
     EXPECT_EQ (main->deviceFirmware2Version, 0x0105);
     EXPECT_EQ (main->deviceFirmware1Version, 0x0203);
     EXPECT_EQ (main->deviceResourceVersion, 0x0301);
     EXPECT_TRUE (main->isTimerRunning (TimerMacro));
     EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { frame ({ 0x03, 0x12, 0x15 }) }));
+
+    post (MsgVersions, 0x0106, 0x0203, 0x0301);
+    EXPECT_EQ (main->deviceFirmware2Version, 0x0106);
+    EXPECT_EQ (instrument.getSentCount(), (size_t) 1);
 }
 
 TEST_F (DispatcherTest, ConnectedStartsTheLoadOnlyWithBothPorts)

@@ -514,17 +514,11 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
 
         // Only the late step was asked for once more: its late reply started no
         // second chain of requests for the steps after it.
-        auto asked = requestCounts();
+        const auto asked = requestCounts();
         auto expected = askedWithNothingLate;
         ++expected[late.kind];
         if (late.kind == RequestKind::Versions)
-        {
             ++expected[RequestKind::DeviceId]; // asked for again beside the versions
-            // Every versions reply, awaited or not, starts the MACRO step: the chain
-            // stops at the MACRO reader, so the counts are compared from GLOBAL on.
-            asked.erase (RequestKind::Macro);
-            expected.erase (RequestKind::Macro);
-        }
         EXPECT_EQ (asked, expected);
 
         const auto lines = statusLines();

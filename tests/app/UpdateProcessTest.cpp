@@ -753,13 +753,13 @@ protected:
 
 TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheInstrument)
 {
-    struct Road
+    struct Running
     {
         const char* name;
         std::function<void()> start;
         const char* endedLine; // nullptr: nothing ran
     };
-    const Road roads[] = {
+    const Running roads[] = {
         { "a bank being saved", [this] {
               editor.dropOn (RequestKind::PatchDump, 3);
               post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
