@@ -282,13 +282,18 @@ void patchSelector::setModifiedMarkEnabled (bool enabled, bool post)
         postCustomMessage (messageTarget, MsgSendModifiedMark, 226, star ? 1 : 0);
 }
 
-void patchSelector::takeBackNameEdit (const juce::String& name, bool renamePending, bool modified)
+void patchSelector::setNameState (const juce::String& name, bool edited, bool modified)
 {
     currentName = name;
-    nameEdited = renamePending;
+    nameEdited = edited;
     patchModified = modified;
     modifiedBank = (juce::uint8) selectedBank;
     modifiedPatch = (juce::uint8) selectedPatch;
+}
+
+void patchSelector::takeBackNameEdit (const juce::String& name, bool renamePending, bool modified)
+{
+    setNameState (name, renamePending, modified);
     refreshPatchLabels();
 }
 
@@ -720,11 +725,7 @@ void patchSelector::commitNameEdit()
     // Trailing blanks are no part of a name: the editor opens without them.
     if (text.isNotEmpty() && text.trimCharactersAtEnd (" ") != currentName.trimCharactersAtEnd (" "))
     {
-        currentName = text;
-        nameEdited = true;
-        patchModified = true;
-        modifiedBank = (juce::uint8) selectedBank;
-        modifiedPatch = (juce::uint8) selectedPatch;
+        setNameState (text, true, true);
         syncToCurrentPatch();
         postCustomMessage (messageTarget, MsgRenamePatch, selectedBank, selectedPatch);
     }

@@ -142,6 +142,9 @@ public:
     std::unique_ptr<juce::Label> filterCaption;
 
 private:
+    /** The name the label shows for the selected slot, whether it is a typed one,
+        and the slot's modified flag. */
+    void setNameState (const juce::String& name, bool edited, bool modified);
     void resetPatchNames();
     void syncToCurrentPatch();
     bool isMarkShown() const;
