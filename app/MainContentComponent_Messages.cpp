@@ -444,24 +444,6 @@ void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)
         sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, hi7 (setting), lo7 (setting), (b >> 8) & 0x7F, b & 0x7F, (c >> 8) & 0x7F, c & 0x7F, 0x00, 0xF7 });
 }
 
-void MainContentComponent::handleSendTouchCurve (int curve)
-{
-    if (! juce::isPositiveAndBelow (curve, 5) || ! startSettingsDump (SysexBlockTouchCurve))
-        return;
-
-    std::vector<juce::uint8> dump { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x00, 0x14, 0x00, (juce::uint8) curve, 0x00 };
-    int sum = 0x16 + curve;
-    for (int pos = 255; pos >= 0; --pos)
-    {
-        const auto v = (juce::uint8) (expertPage->touchCurves[curve][pos] & 0x7F);
-        dump.push_back (v);
-        sum += v;
-    }
-    dump.push_back ((juce::uint8) (sum & 0x7F));
-    dump.push_back (0xF7);
-    sendSysEx (dump.data(), (int) dump.size());
-}
-
 void MainContentComponent::handleSetCategoryFilter (int param, int value)
 {
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x01, param & 0x7F, 0x00, value & 0x7F, 0x00, 0xF7 });
@@ -523,44 +505,6 @@ void MainContentComponent::handleToggleCategoryManager()
         if (! categoryChangesHeld)
             categoryManager->takeSnapshot();
     }
-}
-
-int MainContentComponent::collectCategoryChanges()
-{
-    categoryManager->collectChangedCategories();
-    const int* changed = categoryManager->getChangedCategories();
-    int count = 0;
-    while (count < 32 && changed[count] >= 0 && changed[count] < 32)
-        ++count;
-    return count;
-}
-
-void MainContentComponent::sendCategoryChanges (int count)
-{
-    categoryChangesHeld = false;
-    startCategoryDump (categoryManager->getChangedCategories(), count);
-}
-
-void MainContentComponent::handleDumpAllCategories()
-{
-    int all[32];
-    const int count = juce::jlimit (0, 32, categoryManager->getPlacesToWrite());
-    for (int i = 0; i < count; ++i)
-        all[i] = i;
-    startCategoryDump (all, count);
-}
-
-void MainContentComponent::handleRequestCategories()
-{
-    if (refuseWhileTransferRunning())
-        return;
-
-    savedCategoryIndex = categoryManager->getCurrentCategory();
-    categoryLoadIndex = 0;
-    loadRetryCount = 0;
-    categoryManager->resetCategories();
-    startTimer (TimerCategory, 3000);
-    requestCategory (0);
 }
 
 void MainContentComponent::handleRenamePatch()

@@ -1,4 +1,5 @@
-// Patch files: 1, 128 or 512 records of 200 bytes, each a complete patch dump.
+// Patch files: 1, 128 or 512 records of 200 bytes, each a complete patch dump; their
+// export and import.
 
 #include "app/MainContentComponent.h"
 
@@ -9,6 +10,7 @@
 #include "library/patchSelector.h"
 #include "pages/sound/tabArgOsc.h"
 
+#include <algorithm>
 #include <cstdio>
 
 //==============================================================================
@@ -90,19 +92,6 @@ void MainContentComponent::storePatchRecord (const juce::uint8* record, int bank
         patchMemory[start + i] = record[10 + i];
     patchMemory[start + 2] = bank;
     patchMemory[start + 3] = patch;
-}
-
-void MainContentComponent::startPatchDump (int mode, int bank, int patch)
-{
-    if (refuseWithoutInstrument() || refuseWhileTransferRunning())
-        return;
-
-    patchDumpActive = 1;
-    patchDumpMode = mode;
-    dumpBank = (juce::uint8) bank;
-    dumpPatch = (juce::uint8) patch;
-    patchDumpAnswers.begin();
-    sendPatchDumpItem();
 }
 
 void MainContentComponent::showLoadedMemory()
@@ -194,4 +183,32 @@ void MainContentComponent::importSinglePatch (const juce::String& path, int bank
 
     if (transferScope == 1)
         startPatchDump (0, bank, patch);
+}
+
+void MainContentComponent::exportPatchesToFile (int choice)
+{
+    // A load running beside the export would leave half of its memory in the file.
+    if (! juce::isPositiveAndBelow (choice, 3) || ! hasCompletePatchMemory() || refuseWhileTransferRunning())
+        return;
+
+    const auto file = dialogs.chooseFileToSave (juce::translate ("export patch to file"), "*.syx");
+    if (file == juce::File())
+        return;
+
+    // Unsaved edits of the current patch are exported: the edit buffer stands in
+    // for its slot while the file is written, and the slot is put back after.
+    const auto start = patchMemory.begin() + patchStart (currentBank, currentPatch);
+    std::vector<int> kept (start, start + numPatchParams);
+    std::copy (std::begin (editBuffer), std::end (editBuffer), start);
+
+    const auto path = file.getFullPathName();
+    switch (choice)
+    {
+        case 0: exportAllPatches (path); break;
+        case 1: exportSinglePatch (path, currentBank, currentPatch); break;
+        case 2: exportBankPatches (path, currentBank); break;
+        default: break;
+    }
+
+    std::copy (kept.begin(), kept.end(), patchMemory.begin() + patchStart (currentBank, currentPatch));
 }

@@ -1,10 +1,8 @@
 // The patch store seen from the main component: selecting a patch, the names, the
-// initial patch, and the transfers between the editor, the instrument and the
-// patch memory.
+// save prompt and the patch selector's category filter.
 
 #include "app/MainContentComponent.h"
 
-#include "device/DataBlocks.h"
 #include "device/PatchParameters.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
@@ -262,29 +260,6 @@ void MainContentComponent::refreshPatchNames()
             setPatchNameEverywhere (b, p, getStoredPatchName (b, p));
 }
 
-void MainContentComponent::saveInitPatch()
-{
-    // Beside another transfer the editor's initial patch stays as the instrument's.
-    if (refuseWhileTransferRunning())
-        return;
-
-    for (int i = 0; i < numPatchParams; ++i)
-        initPatch[i] = (juce::uint8) (editBuffer[i] & 0xFF);
-    initPatch[2] = 4;
-    initPatch[3] = 0;
-
-    startPatchDump (0, 4, 0);
-}
-
-void MainContentComponent::sendInitPatchDump()
-{
-    int values[numPatchParams];
-    for (int i = 0; i < numPatchParams; ++i)
-        values[i] = initPatch[i];
-    const auto dump = DataBlocks::makePatchDump (4, 0, values);
-    sendSysEx (dump.data(), (int) dump.size());
-}
-
 void MainContentComponent::openSavePatchDialog()
 {
     setMainControlsEnabled (false);
@@ -292,4 +267,36 @@ void MainContentComponent::openSavePatchDialog()
     transferDialog->setMode (TransferModeSavePatch);
     transferDialog->setPatchNameAndSelect (currentBank, currentPatch, name);
     transferDialog->setVisible (true);
+}
+
+void MainContentComponent::copyCategoryToFilter()
+{
+    const int categories = categoryManager->getCategoryCount();
+    const int a = patchSelectorPanel->getFilterIndex();
+    if (categories <= 0 || a < 0 || a >= categories || patchSelectorPanel->filterCombo.getNumItems() == 0)
+        return;
+
+    patchSelectorPanel->setFilterList (a, categoryManager->getCategoryRefs (a));
+}
+
+void MainContentComponent::refreshCategoryFilter()
+{
+    const int a = patchSelectorPanel->getFilterIndex();
+    patchSelectorPanel->clearFilterItems();
+
+    const int categories = categoryManager->getCategoryCount();
+    for (int i = 0; i < categories; ++i)
+        patchSelectorPanel->addFilterItem (categoryManager->getCategoryName (i), i + 1);
+
+    if (categories == 0)
+        return;
+
+    patchSelectorPanel->setFilterCategory (a >= 0 && a < categories ? a : 0);
+    copyCategoryToFilter();
+
+    if (patchSelectorPanel->isFilterEnabled())
+    {
+        patchSelectorPanel->fillFilterList();
+        patchSelectorPanel->selectCurrentInFilterList (juce::dontSendNotification);
+    }
 }

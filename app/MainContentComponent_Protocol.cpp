@@ -1,5 +1,5 @@
-// The editor SysEx protocol: requests, the reader of incoming editor SysEx and the
-// data-block dumps.
+// The editor SysEx protocol: the reader of incoming editor SysEx, which routes each
+// reply to the transfer that awaits it, and the settings dumps' answers.
 
 #include "app/MainContentComponent.h"
 
@@ -26,13 +26,9 @@ constexpr int singleValueLength = 14;
 constexpr int perKeyValueLength = 16;
 constexpr int patchSavedLength = 200;
 
-/** How long the instrument may take to store a dump and answer it. It writes its
-    flash a page or a block at a time and answers each such step within 2,000 ms;
-    a patch or a category is less than a page, and is asked for with the same
-    2,000 ms. The settings blocks get the 3,000 ms of their load steps: storing the
-    HARDWARE settings writes them with all five touch curves. */
-constexpr int patchDumpTimeoutMs = 2000;
-constexpr int categoryDumpTimeoutMs = 2000;
+/** How long the instrument may take to store a settings block and answer it: the
+    3,000 ms of its load step, since storing the HARDWARE settings writes them with
+    all five touch curves. */
 constexpr int settingsDumpTimeoutMs = 3000;
 
 struct SettingsDumpBlock
@@ -160,20 +156,6 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
     categoryManager->setPatchName (bank, patch, name);
     transferDialog->setPatchName (bank, patch, name);
     logStatus ("Save patch OK.");
-}
-
-void MainContentComponent::readDeviceId (const juce::uint8* bytes)
-{
-    const int idFlags = bytes[8];
-    auto withBit7 = [idFlags] (int value, int flag) { return (idFlags & flag) != 0 ? (value | 0x80) : value; };
-
-    juce::String text ("N");
-    text << juce::String::formatted ("%x", (unsigned int) withBit7 (bytes[9], 0x20));
-    const int flagOf[] = { 0x10, 0x08, 0x04, 0x02, 0x01 };
-    for (int i = 0; i < 5; ++i)
-        text << juce::String::formatted ("%02x", (unsigned int) withBit7 (bytes[10 + i], flagOf[i]));
-
-    globalPage->setSerialNumber (text);
 }
 
 void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count)
@@ -381,113 +363,6 @@ void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int co
     }
 }
 
-void MainContentComponent::sendPatchDumpItem()
-{
-    if (dumpBank == 4)
-        sendInitPatchDump();
-    else
-        sendPatchDump (dumpBank, dumpPatch);
-
-    patchDumpAnswers.sent();
-    startTimer (TimerPatchDump, patchDumpTimeoutMs);
-}
-
-void MainContentComponent::endPatchDump()
-{
-    patchDumpActive = 0;
-    patchDumpAnswers.begin();
-    stopTimer (TimerPatchDump);
-}
-
-void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem)
-{
-    switch (next)
-    {
-        case DumpAnswers::Next::wait:
-            startTimer (TimerPatchDump, patchDumpTimeoutMs);
-            return;
-
-        case DumpAnswers::Next::nextItem:
-            if (endsOnNextItem)
-            {
-                endPatchDump();
-                logStatus ("Dump patch OK.");
-                return;
-            }
-            advancePatchDump();
-            return;
-
-        case DumpAnswers::Next::resend:
-            logStatus ("Dump patch fail.Retry...");
-            sendPatchDumpItem();
-            return;
-
-        case DumpAnswers::Next::sendAgain:
-            sendPatchDumpItem();
-            return;
-
-        case DumpAnswers::Next::giveUp:
-            endPatchDump();
-            logStatus ("Dump patch fail.Exit dump");
-            return;
-    }
-}
-
-void MainContentComponent::onPatchDumpTimer()
-{
-    // Unanswered, the patch is sent again as a refused one is.
-    if (patchDumpActive != 0)
-        continuePatchDump (patchDumpAnswers.timedOut(), false);
-}
-
-void MainContentComponent::advancePatchDump()
-{
-    auto send = [this] {
-        patchDumpAnswers.begin();
-        sendPatchDumpItem();
-    };
-
-    switch (patchDumpMode)
-    {
-        case 2:
-            if (++dumpPatch < 128)
-            {
-                send();
-                return;
-            }
-            dumpPatch = 0;
-            if (++dumpBank < 4)
-            {
-                send();
-                return;
-            }
-            dumpBank = 0;
-            endPatchDump();
-            logStatus ("Dump all patches OK.");
-            return;
-
-        case 1:
-            if (++dumpPatch < 128)
-            {
-                send();
-                return;
-            }
-            dumpPatch = 0;
-            endPatchDump();
-            logStatus ("Dump bank patches OK.");
-            return;
-
-        case 0:
-            endPatchDump();
-            logStatus (dumpBank == 4 ? "Save init patch OK." : "Dump patch OK.");
-            return;
-
-        default:
-            endPatchDump();
-            return;
-    }
-}
-
 void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
 {
     const int sub = bytes[7];
@@ -539,85 +414,6 @@ void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
 
 //==============================================================================
 // Category dumps: one category after the other, each on the answer to the one before.
-
-void MainContentComponent::startCategoryDump (const int* categories, int count)
-{
-    if (count <= 0 || refuseWithoutInstrument() || refuseWhileTransferRunning())
-        return;
-
-    categoryDumpCount = juce::jmin (count, 32);
-    std::copy (categories, categories + categoryDumpCount, categoryDumpList);
-    categoryDumpPosition = 0;
-    categoryDumpAnswers.begin();
-    categoryDumpActive = 1;
-    sendCategoryDumpItem();
-}
-
-void MainContentComponent::sendCategoryDumpItem()
-{
-    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
-    categoryDumpAnswers.sent();
-    startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
-}
-
-void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
-{
-    const auto end = [this] {
-        categoryDumpActive = 0;
-        categoryDumpCount = 0;
-        categoryDumpAnswers.begin();
-        stopTimer (TimerCategoryDump);
-    };
-
-    switch (next)
-    {
-        case DumpAnswers::Next::wait:
-            startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
-            return;
-
-        case DumpAnswers::Next::nextItem:
-            ++categoryDumpPosition;
-            if (categoryDumpPosition < categoryDumpCount && categoryDumpPosition < 32
-                && categoryDumpList[categoryDumpPosition] < 32)
-            {
-                categoryDumpAnswers.begin();
-                sendCategoryDumpItem();
-                return;
-            }
-            end();
-            logStatus ("Dump CATEGORY OK.");
-            return;
-
-        case DumpAnswers::Next::resend:
-        case DumpAnswers::Next::sendAgain:
-            if (categoryDumpPosition < 32 && categoryDumpList[categoryDumpPosition] < 32)
-            {
-                if (next == DumpAnswers::Next::resend)
-                    logStatus ("Dump CATEGORY retry.");
-                sendCategoryDumpItem();
-                return;
-            }
-            end();
-            return;
-
-        case DumpAnswers::Next::giveUp:
-            end();
-            return;
-    }
-}
-
-void MainContentComponent::onCategoryDumpTimer()
-{
-    if (categoryDumpActive == 0 || categoryDumpCount <= 0)
-        return;
-
-    // Unanswered, the category counts as refused (sent again without a failure
-    // only when its answer may have been taken for an earlier one's).
-    const auto next = categoryDumpAnswers.timedOut();
-    if (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp)
-        logStatus ("Dump CATEGORY fail.");
-    continueCategoryDump (next);
-}
 
 //==============================================================================
 // Settings dumps: each block's acknowledgement answers the oldest dump of that block.
@@ -702,40 +498,20 @@ void MainContentComponent::sendKeyScanMonitor (int v)
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, SysexCmdKeyScanMonitor, v & 0x7F, 0x00, 0x00, 0xF7 });
 }
 
-void MainContentComponent::requestMacro()
+void MainContentComponent::parseDataBlock (const juce::uint8* bytes, int count)
 {
-    macroLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
-}
+    if (bytes == nullptr || count < 10)
+        return;
 
-void MainContentComponent::requestGlobal()
-{
-    globalLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+    switch (bytes[8])
+    {
+        case SysexBlockGlobal: readGlobalBlock (bytes, count); break;
+        case SysexBlockMidiCc: readMidiCcBlock (bytes, count); break;
+        case SysexBlockMacro: readMacroBlock (bytes, count, 0x14); break;
+        case SysexBlockHardware: readMacroBlock (bytes, count, 0x15); break;
+        case SysexBlockTouchCurve: readTouchCurveBlock (bytes, count); break;
+        case SysexBlockCategory: readCategoryBlock (bytes, count); break;
+        case SysexBlockPatch: readPatchBlock (bytes, count); break;
+        default: break;
+    }
 }
-
-void MainContentComponent::requestMidiCc()
-{
-    midiCcLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00, 0xF7 });
-}
-
-void MainContentComponent::requestHardwareBlock()
-{
-    hardwareLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x16, touchCurveLoadIndex & 0x7F, 0x00, 0x00, 0x00, 0x00, 0xF7 });
-}
-
-void MainContentComponent::requestCategory (int n)
-{
-    categoryLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x15, n & 0x7F, (n + 0x18) & 0x7F, 0xF7 });
-}
-
-void MainContentComponent::requestPendingPatch()
-{
-    startTimer (TimerPatches, 2000);
-    latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, loadBank & 3, loadPatch & 0x7F, 0xF7 });
-}
-

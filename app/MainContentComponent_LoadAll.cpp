@@ -1,0 +1,461 @@
+// The load-all of a connection, step by step: the versions, MACRO, GLOBAL, MIDI CC,
+// HARDWARE with the touch curves, the categories and every patch, then the initial
+// and current patch; with each step's request, reply, time-out and the load's end.
+// A page's load runs one of these steps alone.
+
+#include "app/MainContentComponent.h"
+
+#include "device/DataBlocks.h"
+#include "device/SysexCodes.h"
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/InsertEffect.h"
+#include "pages/sound/tabMacro.h"
+
+void MainContentComponent::onLoadAllStartTimer()
+{
+    // The manager is closed as "Exit" closes it, so that its edits (or those an
+    // update left unsent) go to the instrument before the load reads the
+    // categories back.
+    if (categoryManager->isVisible() && ! transferRunning())
+    {
+        categoryManager->storeCurrentList();
+        handleToggleCategoryManager();
+    }
+    else if (categoryChangesHeld && ! transferRunning())
+    {
+        sendCategoryChanges (collectCategoryChanges());
+    }
+
+    // What the user started since the connection, the manager's edits among it,
+    // ends first; the load then reads it back.
+    if (transferRunning())
+    {
+        startTimer (TimerLoadAllStart, 200);
+        return;
+    }
+
+    loadRetryCount = 0;
+    loadAllActive = 1;
+
+    if (patchSelectorPanel->isFilterEnabled())
+    {
+        patchSelectorPanel->filterToggle.setToggleState (false, juce::dontSendNotification);
+        patchSelectorPanel->applyFilterMode();
+    }
+
+    requestVersions();
+}
+
+void MainContentComponent::requestVersions()
+{
+    startTimer (TimerVersions, 1000);
+    versionsRequested = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x00, 0x00, 0xF7 });
+    globalPage->setSerialNumber ("---");
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x74, 0x01, 0x00, 0xF7 });
+}
+
+void MainContentComponent::onVersionsTimer()
+{
+    if (versionsRequested == 0)
+        return;
+
+    if (loadRetryCount < 5)
+    {
+        ++loadRetryCount;
+        logStatus ("Load version fail! Retry...");
+        requestVersions();
+        return;
+    }
+
+    // The versions are a courtesy: a silent reply never fails the sequence.
+    versionsRequested = 0;
+    logStatus ("Load version fail! Ignore");
+    loadRetryCount = 0;
+    loadMacroStep();
+}
+
+void MainContentComponent::readDeviceId (const juce::uint8* bytes)
+{
+    const int idFlags = bytes[8];
+    auto withBit7 = [idFlags] (int value, int flag) { return (idFlags & flag) != 0 ? (value | 0x80) : value; };
+
+    juce::String text ("N");
+    text << juce::String::formatted ("%x", (unsigned int) withBit7 (bytes[9], 0x20));
+    const int flagOf[] = { 0x10, 0x08, 0x04, 0x02, 0x01 };
+    for (int i = 0; i < 5; ++i)
+        text << juce::String::formatted ("%02x", (unsigned int) withBit7 (bytes[10 + i], flagOf[i]));
+
+    globalPage->setSerialNumber (text);
+}
+
+void MainContentComponent::loadMacroStep()
+{
+    startTimer (TimerMacro, 3000);
+    macroLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
+}
+
+void MainContentComponent::requestMacro()
+{
+    macroLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
+}
+
+void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, int startValue)
+{
+    const bool isMacro = startValue == 0x14;
+    const bool awaited = macroLoadActive != 0;
+    if (isMacro)
+        macroLoadActive = 0;
+
+    const bool good = DataBlocks::isGoodMacroReply (bytes, count, startValue);
+    if (good)
+    {
+        for (int n = 0; n < 64; ++n)
+            if (n < 4 || n >= 16)
+                macroPage->setMacroSetting (n, bytes[9 + n]);
+    }
+
+    if (! isMacro)
+        return;
+
+    logStatus (good ? "Load MACRO OK." : "MACRO data error.");
+
+    if (loadAllActive == 0 || ! awaited)
+        return;
+
+    if (! good)
+    {
+        macroLoadActive = 1;
+        startTimer (TimerMacro, 500);
+        return;
+    }
+
+    stopTimer (TimerMacro);
+    loadRetryCount = 0;
+    startTimer (TimerGlobal, 3000);
+    requestGlobal();
+}
+
+void MainContentComponent::loadGlobalStep()
+{
+    startTimer (TimerGlobal, 3000);
+    requestGlobal();
+}
+
+void MainContentComponent::requestGlobal()
+{
+    globalLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
+{
+    // Any reply is shown; only an awaited one moves the load-all on, so that a
+    // late copy does not start a second chain of requests.
+    const bool awaited = globalLoadActive != 0;
+    globalLoadActive = 0;
+
+    const auto reply = DataBlocks::readGlobalReply (bytes, count);
+    const bool good = reply.has_value() && reply->checksumGood;
+
+    if (good)
+    {
+        const int masterTune = reply->highBytes[0] * 128 + reply->lowBytes[0];
+        if (masterTune < 1024)
+            globalPage->masterTuneSlider->setValue (masterTune, juce::dontSendNotification);
+
+        for (int n = 1; n <= 23 && n < reply->pairCount; ++n)
+        {
+            if (n == 11)
+                continue;
+            globalPage->setGlobalSetting (n, reply->lowBytes[n], false);
+        }
+
+        if (reply->pairCount > 20)
+            auxPage->setClockStartStop ((reply->highBytes[20] & 0x02) != 0);
+
+        if (reply->pairCount > 11)
+        {
+            const int tempo = reply->highBytes[11] * 128 + reply->lowBytes[11];
+            if (tempo >= 40 && tempo <= 240)
+                auxPage->setTempo (tempo);
+        }
+
+        if (reply->pairCount >= 25)
+            auxPage->setAudioRouting (reply->lowBytes[24] & 0x17);
+
+        logStatus ("Load Global data OK.");
+    }
+    else
+    {
+        logStatus ("Global data error.");
+    }
+
+    if (loadAllActive == 0 || ! awaited)
+        return;
+
+    if (! good)
+    {
+        globalLoadActive = 1;
+        startTimer (TimerGlobal, 500);
+        return;
+    }
+
+    stopTimer (TimerGlobal);
+    loadRetryCount = 0;
+    startTimer (TimerMidiCc, 3000);
+    requestMidiCc();
+}
+
+void MainContentComponent::loadMidiCcStep()
+{
+    startTimer (TimerMidiCc, 3000);
+    requestMidiCc();
+}
+
+void MainContentComponent::requestMidiCc()
+{
+    midiCcLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
+{
+    const bool awaited = midiCcLoadActive != 0;
+    midiCcLoadActive = 0;
+    const bool good = DataBlocks::isGoodMidiCcReply (bytes, count);
+
+    if (good)
+    {
+        for (int s = 0; s < 16; ++s)
+            globalPage->setCcSlotFromNumber (s, bytes[10 + s]);
+        logStatus ("Load MIDI CC OK.");
+    }
+    else
+    {
+        logStatus ("MIDI CC data error.");
+    }
+
+    if (loadAllActive == 0 || ! awaited)
+        return;
+
+    if (! good)
+    {
+        midiCcLoadActive = 1;
+        startTimer (TimerMidiCc, 500);
+        return;
+    }
+
+    stopTimer (TimerMidiCc);
+    loadRetryCount = 0;
+    touchCurveLoadIndex = 0;
+    startTimer (TimerHardware, 3000);
+    requestHardwareBlock();
+}
+
+void MainContentComponent::loadHardwareStep()
+{
+    startTimer (TimerHardware, 3000);
+    requestHardwareBlock();
+}
+
+void MainContentComponent::requestHardwareBlock()
+{
+    hardwareLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x16, touchCurveLoadIndex & 0x7F, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int count)
+{
+    if (hardwareLoadActive == 0 || count < 10 || bytes[9] != touchCurveLoadIndex)
+        return;
+
+    if (! DataBlocks::isGoodTouchCurveReply (bytes, count))
+    {
+        startTimer (TimerHardware, 500);
+        return;
+    }
+
+    juce::uint8 curve[256];
+    std::copy (bytes + 10, bytes + 266, curve);
+    expertPage->setTouchCurveFromDevice (touchCurveLoadIndex, curve);
+
+    if (++touchCurveLoadIndex < 6)
+    {
+        loadRetryCount = 0;
+        startTimer (TimerHardware, 3000);
+        requestHardwareBlock();
+    }
+}
+
+void MainContentComponent::loadCategoriesStep()
+{
+    startTimer (TimerCategory, 3000);
+
+    // A retry asks again for the awaited category and keeps the ones already read.
+    if (categoryLoadIndex == 0)
+        categoryManager->resetCategories();
+
+    requestCategory (categoryLoadIndex);
+}
+
+void MainContentComponent::handleRequestCategories()
+{
+    if (refuseWhileTransferRunning())
+        return;
+
+    savedCategoryIndex = categoryManager->getCurrentCategory();
+    categoryLoadIndex = 0;
+    loadRetryCount = 0;
+    categoryManager->resetCategories();
+    startTimer (TimerCategory, 3000);
+    requestCategory (0);
+}
+
+void MainContentComponent::requestCategory (int n)
+{
+    categoryLoadActive = 1;
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x15, n & 0x7F, (n + 0x18) & 0x7F, 0xF7 });
+}
+
+void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int count)
+{
+    // A reply names its category in byte 9. Only the awaited one is taken: a late
+    // copy of one already read, after its request timed out and was repeated, would
+    // otherwise be stored again in the next place and shift every later category.
+    if (categoryLoadActive == 0 || bytes[9] != categoryLoadIndex)
+        return;
+
+    const int n = categoryLoadIndex;
+    const auto reply = DataBlocks::readCategoryReply (bytes, count);
+
+    if (! reply.present)
+    {
+        finishCategoryLoad();
+        return;
+    }
+
+    if (n >= categoryManager->getCategoryCount())
+        categoryManager->addCategory();
+
+    auto refs = reply.refs;
+    refs.push_back (-1);
+    categoryManager->setCategoryRefs (n, refs.data(), (int) refs.size());
+
+    if (n < categoryManager->getCategoryCount())
+    {
+        categoryManager->setCategoryName (n, reply.name);
+        categoryManager->categoryBox.setSelectedItemIndex (categoryManager->getCurrentCategory(), juce::dontSendNotification);
+    }
+
+    ++categoryLoadIndex;
+    stopTimer (TimerCategory);
+
+    if (categoryLoadIndex < 32)
+    {
+        requestCategory (categoryLoadIndex);
+        startTimer (TimerCategory, 2000);
+        return;
+    }
+
+    finishCategoryLoad();
+}
+
+void MainContentComponent::finishCategoryLoad()
+{
+    categoryLoadActive = 0;
+    logStatus ("Load CATEGORY OK!");
+    categoryManager->selectCategory (savedCategoryIndex);
+    refreshCategoryFilter();
+
+    if (loadAllActive != 0)
+    {
+        stopTimer (TimerCategory);
+        loadRetryCount = 0;
+        loadAllPatches();
+    }
+}
+
+void MainContentComponent::onStepTimer (int timerID)
+{
+    int* flag = nullptr;
+    const char* retryText = "";
+
+    switch (timerID)
+    {
+        case TimerMacro: flag = &macroLoadActive; retryText = "Load MACRO fail!"; break;
+        case TimerGlobal: flag = &globalLoadActive; retryText = "Load GLOBAL fail!"; break;
+        case TimerMidiCc: flag = &midiCcLoadActive; retryText = "Load MIDI CC fail!"; break;
+        case TimerHardware: flag = &hardwareLoadActive; retryText = "Load HARDWARE fail!"; break;
+        case TimerCategory: flag = &categoryLoadActive; retryText = "Load CATEGORY fail!"; break;
+        default: return;
+    }
+
+    if (*flag == 0)
+        return;
+
+    if (loadRetryCount <= 4)
+    {
+        ++loadRetryCount;
+        logStatus (retryText);
+
+        switch (timerID)
+        {
+            case TimerMacro: loadMacroStep(); break;
+            case TimerGlobal: loadGlobalStep(); break;
+            case TimerMidiCc: loadMidiCcStep(); break;
+            case TimerHardware: loadHardwareStep(); break;
+            case TimerCategory: loadCategoriesStep(); break;
+            default: break;
+        }
+        return;
+    }
+
+    *flag = 0;
+
+    // Only a failed load-all means the instrument is gone: a step asked for on its
+    // own (the EXPERT MODE page's request, say) just ends.
+    if (loadAllActive == 0)
+        return;
+
+    // Only a patch time-out disables the patch selector: the other steps leave the
+    // patch memory, and so what the selector offers, as it was.
+    loadAllActive = 0;
+    logStatus ("Load all fail!");
+    startTimer (TimerWatchdog, 1000);
+}
+
+void MainContentComponent::loadAllPatches()
+{
+    loadBank = 0;
+    loadPatch = 0;
+    patchLoadActive = 1;
+    patchLoadMode = 2;
+    logStatus ("Start to load all patches:");
+    requestPendingPatch();
+}
+
+void MainContentComponent::requestInitAndCurrentPatch()
+{
+    // The load ends with these two replies: until they are stored, or their
+    // time-out gives up on them, nothing else may start beside them, or it would
+    // take them for its own.
+    initPatchAwaited = true;
+    currentPatchAwaited = true;
+    startTimer (TimerPatches, 2000);
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, 0x04, 0x00, 0xF7 });
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x01, 0x00, 0xF7 });
+    logStatus ("LOAD current patch.");
+}
+
+void MainContentComponent::loadEndReplyStored (bool& awaited)
+{
+    awaited = false;
+    if (! initPatchAwaited && ! currentPatchAwaited)
+        stopTimer (TimerPatches);
+}

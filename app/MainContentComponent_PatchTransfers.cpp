@@ -1,0 +1,498 @@
+// Patch loads and dumps with the instrument: one patch, a bank or all 512, and the
+// initial patch; each with its requests, replies, time-outs and end.
+
+#include "app/MainContentComponent.h"
+
+#include "device/DataBlocks.h"
+#include "device/PatchName.h"
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "pages/sound/tabArgOsc.h"
+
+#include <algorithm>
+
+namespace
+{
+/** A name as the instrument stores it: ten characters, blanks after a shorter one. */
+juce::String storedNameOf (const juce::String& name)
+{
+    juce::String stored;
+    for (auto byte : makePatchNameBytes (name))
+        stored += juce::String::charToString ((juce::juce_wchar) byte);
+    return stored;
+}
+
+/** How long the instrument may take to store a dump and answer it. It writes its
+    flash a page or a block at a time and answers each such step within 2,000 ms;
+    a patch is less than a page, and is asked for with the same 2,000 ms. */
+constexpr int patchDumpTimeoutMs = 2000;
+} // namespace
+
+void MainContentComponent::loadPatchesFromDevice()
+{
+    if (connectionState != ConnectionConnected || refuseWhileTransferRunning())
+        return;
+
+    switch (transferScope)
+    {
+        case TransferScopePatch:
+            patchLoadMode = 0;
+            loadBank = (juce::uint8) patchSelectorPanel->getSelectedBank();
+            loadPatch = (juce::uint8) patchSelectorPanel->getSelectedPatch();
+            break;
+        case TransferScopeBank:
+            patchLoadMode = 1;
+            loadBank = (juce::uint8) patchSelectorPanel->getSelectedBank();
+            loadPatch = 0;
+            break;
+        case TransferScopeAll:
+            patchLoadMode = 2;
+            loadBank = 0;
+            loadPatch = 0;
+            break;
+        default:
+            return;
+    }
+
+    if (! hasCompletePatchMemory())
+        refillFromFactory();
+
+    patchLoadActive = 1;
+    loadRetryCount = 0;
+    requestPendingPatch();
+}
+
+void MainContentComponent::requestPendingPatch()
+{
+    startTimer (TimerPatches, 2000);
+    latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
+    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, loadBank & 3, loadPatch & 0x7F, 0xF7 });
+}
+
+void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
+{
+    if (! DataBlocks::isGoodPatchReply (bytes, count))
+    {
+        if (patchLoadActive != 0)
+        {
+            latePatchCopies.corruptReplyArrived();
+            startTimer (TimerPatches, 500);
+        }
+        else
+            logStatus ("Patch data error.");
+        return;
+    }
+
+    auto store = [this, bytes] (int bank, int patch) {
+        const auto start = (size_t) patchStart (bank, patch);
+        for (int i = 0; i < numPatchParams; ++i)
+            patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
+    };
+
+    // The second answer to a request that timed out and was repeated: it belongs
+    // neither to the slot awaited now nor, after the load, to the instrument's choice.
+    if (latePatchCopies.isLateCopy (bytes + 10))
+        return;
+
+    if (patchLoadActive != 0)
+    {
+        // The reply carries no slot: it is the awaited one's, whatever its own
+        // values 2 and 3 say.
+        if (! hasCompletePatchMemory())
+            refillFromFactory();
+
+        store (loadBank & 3, loadPatch & 0x7F);
+        latePatchCopies.stored (bytes + 10);
+
+        if (patchLoadMode == 1)
+        {
+            if (++loadPatch < 128)
+            {
+                requestPendingPatch();
+                return;
+            }
+            loadPatch = 0;
+            patchLoadActive = 0;
+            logStatus ("Load bank patches OK.");
+            refreshPatchNames();
+            patchSelectorPanel->setControlsEnabled (true);
+            if (loadBank == currentBank)
+            {
+                selectPatch (currentBank, currentPatch);
+                patchSelectorPanel->fillBankList (currentBank);
+                patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+            }
+            stopTimer (TimerPatches);
+            return;
+        }
+
+        if (patchLoadMode == 2)
+        {
+            if (++loadPatch >= 128)
+            {
+                loadPatch = 0;
+                ++loadBank;
+            }
+            if (loadBank < 4)
+            {
+                requestPendingPatch();
+                return;
+            }
+
+            loadBank = 0;
+            patchLoadActive = 0;
+            logStatus ("Load all patches OK.");
+            stopTimer (TimerPatches);
+
+            if (loadAllActive != 0)
+            {
+                requestInitAndCurrentPatch();
+                refreshPatchNames();
+                patchSelectorPanel->setControlsEnabled (true);
+                patchSelectorPanel->fillBankList (0);
+                patchSelectorPanel->setCurrentPatch (0, 0);
+                loadAllActive = 0;
+            }
+            else
+            {
+                selectPatch (currentBank, currentPatch);
+                refreshPatchNames();
+                patchSelectorPanel->setControlsEnabled (true);
+                patchSelectorPanel->fillBankList (currentBank);
+                patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+            }
+            return;
+        }
+
+        stopTimer (TimerPatches);
+        patchLoadActive = 0;
+        selectPatch (loadBank, loadPatch);
+        logStatus ("Load patch OK.");
+        setPatchNameEverywhere (loadBank, loadPatch, getStoredPatchName (loadBank, loadPatch));
+        patchSelectorPanel->setCurrentPatch (loadBank, loadPatch);
+        return;
+    }
+
+    // Unasked, or asked for at the end of a load-all: the initial patch, or the
+    // patch now chosen on the instrument.
+    if (bytes[12] == 4)
+    {
+        for (int i = 0; i < numPatchParams; ++i)
+            initPatch[i] = bytes[10 + i] & 0x7F;
+        logStatus ("Load init patch OK.");
+        loadEndReplyStored (initPatchAwaited);
+        return;
+    }
+
+    loadEndReplyStored (currentPatchAwaited);
+
+    if (! hasCompletePatchMemory())
+        refillFromFactory();
+
+    loadBank = (juce::uint8) (bytes[12] & 3);
+    loadPatch = (juce::uint8) (bytes[13] & 0x7F);
+    store (loadBank, loadPatch);
+    patchSelectorPanel->resetModifiedState();
+    patchSelectorPanel->setCurrentPatch (loadBank, loadPatch);
+    sendParamsOnSelect = false;
+    selectPatch (loadBank, loadPatch);
+    sendParamsOnSelect = true;
+    oscPage->refreshWaveformPictures();
+    logStatus ("Change patch OK.");
+}
+
+void MainContentComponent::onPatchesTimer()
+{
+    if (patchLoadActive == 0)
+    {
+        // The end of a load-all: what did not come is not waited for any longer.
+        if (initPatchAwaited)
+            logStatus ("Load init patch fail!");
+        if (currentPatchAwaited)
+            logStatus ("Load current patch fail!");
+        initPatchAwaited = false;
+        currentPatchAwaited = false;
+        return;
+    }
+
+    // One patch, a bank or all 512: five time-outs in total, not five per patch.
+    // A reply dropped as a late copy since the request went out may have been its
+    // own answer (its slot holds the patch stored before it): asking again then
+    // costs none of the five.
+    const bool answerMayHaveBeenDropped = latePatchCopies.droppedSinceLastRequest();
+    if (answerMayHaveBeenDropped || loadRetryCount < 5)
+    {
+        if (! answerMayHaveBeenDropped)
+            ++loadRetryCount;
+        logStatus ("Load fail! retry...");
+        requestPendingPatch();
+        return;
+    }
+
+    patchLoadActive = 0;
+
+    if (loadAllActive != 0)
+    {
+        loadAllActive = 0;
+        logStatus ("Load all fail!");
+        startTimer (TimerWatchdog, 1000);
+        patchSelectorPanel->setControlsEnabled (false);
+        return;
+    }
+
+    switch (patchLoadMode)
+    {
+        case 0: logStatus ("Load patch fail!"); break;
+        case 1: logStatus ("Load bank patches fail!"); break;
+        case 2: logStatus ("Load all fail!"); break;
+        default: break;
+    }
+    startTimer (TimerWatchdog, 1000);
+}
+
+void MainContentComponent::savePatchesToDevice()
+{
+    if (refuseWithoutInstrument() || refuseWhileTransferRunning() || ! hasCompletePatchMemory())
+        return;
+
+    if (nameEditPending)
+    {
+        nameEditPending = false;
+        patchSelectorPanel->setModified (editedNameBank, editedNamePatch, false);
+        setPatchNameEverywhere (editedNameBank, editedNamePatch, storedNameOf (editedName));
+    }
+
+    std::copy (std::begin (editBuffer), std::end (editBuffer), patchMemory.begin() + patchStart (currentBank, currentPatch));
+    editBufferModified = false;
+    patchSelectorPanel->setModified (currentBank, currentPatch, false);
+
+    switch (transferScope)
+    {
+        case TransferScopePatch:
+            startPatchDump (0, patchSelectorPanel->getSelectedBank(), patchSelectorPanel->getSelectedPatch());
+            break;
+        case TransferScopeBank:
+            startPatchDump (1, patchSelectorPanel->getSelectedBank(), 0);
+            break;
+        case TransferScopeAll:
+            startPatchDump (2, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainContentComponent::savePatchToSlot (int bank, int slot)
+{
+    if (! juce::isPositiveAndBelow (bank, numBanks) || ! juce::isPositiveAndBelow (slot, patchesPerBank) || ! hasCompletePatchMemory())
+        return;
+
+    // Beside a load the slot would be overwritten, beside a dump the instrument
+    // would get one or the other: the edits stay in the edit buffer, and a patch
+    // chosen meanwhile is not selected, which would drop them.
+    if (refuseWhileTransferRunning())
+    {
+        if (selectPending)
+        {
+            selectPending = false;
+            patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+        }
+        return;
+    }
+
+    const auto start = (size_t) patchStart (bank, slot);
+
+    const auto nameBytes = makePatchNameBytes (transferDialog->getPatchName());
+    for (size_t i = 0; i < nameBytes.size(); ++i)
+        patchMemory[start + 178 + i] = nameBytes[i];
+    const auto name = getStoredPatchName (bank, slot);
+
+    // Saved into another slot, a pending rename goes with this copy only: the
+    // slot it was typed for keeps its stored name when a patch is selected below.
+    if (nameEditPending && bank == editedNameBank && slot == editedNamePatch)
+    {
+        editedName = name;
+        nameEditPending = false;
+        patchSelectorPanel->setModified (bank, slot, false);
+    }
+    setPatchNameEverywhere (bank, slot, name);
+
+    for (size_t i = 0; i < 178; ++i)
+        patchMemory[start + i] = editBuffer[i];
+    patchMemory[start + 2] = bank;
+    patchMemory[start + 3] = slot;
+
+    if (bank == currentBank && slot == currentPatch)
+    {
+        editBufferModified = false;
+        patchSelectorPanel->setModified (bank, slot, false);
+    }
+
+    // Row 2, "Save to Nelvor and Editor".
+    if (transferScope == 1)
+        startPatchDump (0, bank, slot);
+
+    if (selectPending)
+    {
+        selectPending = false;
+        selectPatch (pendingSelectBank, pendingSelectPatch);
+        return;
+    }
+
+    patchSelectorPanel->setModified (bank, slot, false);
+    patchSelectorPanel->setCurrentPatch (bank, slot);
+    selectPatch (bank, slot);
+    oscPage->refreshWaveformPictures();
+}
+
+void MainContentComponent::saveInitPatch()
+{
+    // Beside another transfer the editor's initial patch stays as the instrument's.
+    if (refuseWhileTransferRunning())
+        return;
+
+    for (int i = 0; i < numPatchParams; ++i)
+        initPatch[i] = (juce::uint8) (editBuffer[i] & 0xFF);
+    initPatch[2] = 4;
+    initPatch[3] = 0;
+
+    startPatchDump (0, 4, 0);
+}
+
+void MainContentComponent::startPatchDump (int mode, int bank, int patch)
+{
+    if (refuseWithoutInstrument() || refuseWhileTransferRunning())
+        return;
+
+    patchDumpActive = 1;
+    patchDumpMode = mode;
+    dumpBank = (juce::uint8) bank;
+    dumpPatch = (juce::uint8) patch;
+    patchDumpAnswers.begin();
+    sendPatchDumpItem();
+}
+
+void MainContentComponent::sendPatchDumpItem()
+{
+    if (dumpBank == 4)
+        sendInitPatchDump();
+    else
+        sendPatchDump (dumpBank, dumpPatch);
+
+    patchDumpAnswers.sent();
+    startTimer (TimerPatchDump, patchDumpTimeoutMs);
+}
+
+void MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
+{
+    if (bank > 3 || patch > 127 || ! hasCompletePatchMemory())
+        return;
+
+    const auto dump = DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch));
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+void MainContentComponent::sendInitPatchDump()
+{
+    int values[numPatchParams];
+    for (int i = 0; i < numPatchParams; ++i)
+        values[i] = initPatch[i];
+    const auto dump = DataBlocks::makePatchDump (4, 0, values);
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem)
+{
+    switch (next)
+    {
+        case DumpAnswers::Next::wait:
+            startTimer (TimerPatchDump, patchDumpTimeoutMs);
+            return;
+
+        case DumpAnswers::Next::nextItem:
+            if (endsOnNextItem)
+            {
+                endPatchDump();
+                logStatus ("Dump patch OK.");
+                return;
+            }
+            advancePatchDump();
+            return;
+
+        case DumpAnswers::Next::resend:
+            logStatus ("Dump patch fail.Retry...");
+            sendPatchDumpItem();
+            return;
+
+        case DumpAnswers::Next::sendAgain:
+            sendPatchDumpItem();
+            return;
+
+        case DumpAnswers::Next::giveUp:
+            endPatchDump();
+            logStatus ("Dump patch fail.Exit dump");
+            return;
+    }
+}
+
+void MainContentComponent::advancePatchDump()
+{
+    auto send = [this] {
+        patchDumpAnswers.begin();
+        sendPatchDumpItem();
+    };
+
+    switch (patchDumpMode)
+    {
+        case 2:
+            if (++dumpPatch < 128)
+            {
+                send();
+                return;
+            }
+            dumpPatch = 0;
+            if (++dumpBank < 4)
+            {
+                send();
+                return;
+            }
+            dumpBank = 0;
+            endPatchDump();
+            logStatus ("Dump all patches OK.");
+            return;
+
+        case 1:
+            if (++dumpPatch < 128)
+            {
+                send();
+                return;
+            }
+            dumpPatch = 0;
+            endPatchDump();
+            logStatus ("Dump bank patches OK.");
+            return;
+
+        case 0:
+            endPatchDump();
+            logStatus (dumpBank == 4 ? "Save init patch OK." : "Dump patch OK.");
+            return;
+
+        default:
+            endPatchDump();
+            return;
+    }
+}
+
+void MainContentComponent::onPatchDumpTimer()
+{
+    // Unanswered, the patch is sent again as a refused one is.
+    if (patchDumpActive != 0)
+        continuePatchDump (patchDumpAnswers.timedOut(), false);
+}
+
+void MainContentComponent::endPatchDump()
+{
+    patchDumpActive = 0;
+    patchDumpAnswers.begin();
+    stopTimer (TimerPatchDump);
+}

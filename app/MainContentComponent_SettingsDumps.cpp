@@ -1,0 +1,206 @@
+// Settings and category dumps to the instrument: GLOBAL, MIDI CC, MACRO, a touch
+// curve, HARDWARE and the user categories; each with its sends, answers, time-out
+// and end.
+
+#include "app/MainContentComponent.h"
+
+#include "device/DataBlocks.h"
+#include "device/SysexCodes.h"
+#include "library/category_manage.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/InsertEffect.h"
+#include "pages/sound/tabMacro.h"
+#include "resources/ControllerTables.h"
+
+#include <algorithm>
+
+namespace
+{
+/** A category is less than a flash page: the instrument answers it within the
+    2,000 ms of a page. */
+constexpr int categoryDumpTimeoutMs = 2000;
+} // namespace
+
+void MainContentComponent::sendGlobalDump()
+{
+    if (! startSettingsDump (SysexBlockGlobal))
+        return;
+
+    int settings[25];
+    getGlobalSettings (settings);
+    const auto dump = DataBlocks::makeGlobalDump (settings);
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
+{
+    for (int n = 0; n < 25; ++n)
+        settings[n] = globalPage->getGlobalSetting (n);
+
+    // The tempo, the clock switch and the audio routing live on the AUX page.
+    settings[11] = auxPage->getTempo();
+    settings[20] = (auxPage->getClockStartStop() ? 2 : 0) * 128 + (globalPage->getGlobalSetting (20) & 0x7F);
+    settings[24] = auxPage->getAudioRouting();
+}
+
+void MainContentComponent::sendMidiCcDump()
+{
+    if (! startSettingsDump (SysexBlockMidiCc))
+        return;
+
+    int numbers[16];
+    for (int s = 0; s < 16; ++s)
+        numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
+
+    const auto dump = DataBlocks::makeMidiCcDump (numbers);
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+void MainContentComponent::sendMacroDump()
+{
+    if (! startSettingsDump (SysexBlockMacro))
+        return;
+
+    int settings[64];
+    for (int n = 0; n < 64; ++n)
+        settings[n] = macroPage->getMacroSetting (n);
+
+    const auto dump = DataBlocks::makeMacroDump (settings);
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+void MainContentComponent::handleSendTouchCurve (int curve)
+{
+    if (! juce::isPositiveAndBelow (curve, 5) || ! startSettingsDump (SysexBlockTouchCurve))
+        return;
+
+    std::vector<juce::uint8> dump { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x00, 0x14, 0x00, (juce::uint8) curve, 0x00 };
+    int sum = 0x16 + curve;
+    for (int pos = 255; pos >= 0; --pos)
+    {
+        const auto v = (juce::uint8) (expertPage->touchCurves[curve][pos] & 0x7F);
+        dump.push_back (v);
+        sum += v;
+    }
+    dump.push_back ((juce::uint8) (sum & 0x7F));
+    dump.push_back (0xF7);
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+int MainContentComponent::collectCategoryChanges()
+{
+    categoryManager->collectChangedCategories();
+    const int* changed = categoryManager->getChangedCategories();
+    int count = 0;
+    while (count < 32 && changed[count] >= 0 && changed[count] < 32)
+        ++count;
+    return count;
+}
+
+void MainContentComponent::sendCategoryChanges (int count)
+{
+    categoryChangesHeld = false;
+    startCategoryDump (categoryManager->getChangedCategories(), count);
+}
+
+void MainContentComponent::handleDumpAllCategories()
+{
+    int all[32];
+    const int count = juce::jlimit (0, 32, categoryManager->getPlacesToWrite());
+    for (int i = 0; i < count; ++i)
+        all[i] = i;
+    startCategoryDump (all, count);
+}
+
+void MainContentComponent::startCategoryDump (const int* categories, int count)
+{
+    if (count <= 0 || refuseWithoutInstrument() || refuseWhileTransferRunning())
+        return;
+
+    categoryDumpCount = juce::jmin (count, 32);
+    std::copy (categories, categories + categoryDumpCount, categoryDumpList);
+    categoryDumpPosition = 0;
+    categoryDumpAnswers.begin();
+    categoryDumpActive = 1;
+    sendCategoryDumpItem();
+}
+
+void MainContentComponent::sendCategoryDumpItem()
+{
+    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
+    categoryDumpAnswers.sent();
+    startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
+}
+
+void MainContentComponent::sendCategoryDump (int n)
+{
+    if (n < 0 || n >= 32)
+        return;
+
+    // A place past the manager's categories (one that a delete left free) is
+    // written as the empty category: the instrument then reports no category there.
+    const bool present = n < categoryManager->getCategoryCount();
+    const auto dump = present ? DataBlocks::makeCategoryDump (n, categoryManager->getCategoryName (n), categoryManager->getCategoryRefs (n))
+                              : DataBlocks::makeCategoryDump (n, {}, nullptr);
+    sendSysEx (dump.data(), (int) dump.size());
+}
+
+void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
+{
+    const auto end = [this] {
+        categoryDumpActive = 0;
+        categoryDumpCount = 0;
+        categoryDumpAnswers.begin();
+        stopTimer (TimerCategoryDump);
+    };
+
+    switch (next)
+    {
+        case DumpAnswers::Next::wait:
+            startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
+            return;
+
+        case DumpAnswers::Next::nextItem:
+            ++categoryDumpPosition;
+            if (categoryDumpPosition < categoryDumpCount && categoryDumpPosition < 32
+                && categoryDumpList[categoryDumpPosition] < 32)
+            {
+                categoryDumpAnswers.begin();
+                sendCategoryDumpItem();
+                return;
+            }
+            end();
+            logStatus ("Dump CATEGORY OK.");
+            return;
+
+        case DumpAnswers::Next::resend:
+        case DumpAnswers::Next::sendAgain:
+            if (categoryDumpPosition < 32 && categoryDumpList[categoryDumpPosition] < 32)
+            {
+                if (next == DumpAnswers::Next::resend)
+                    logStatus ("Dump CATEGORY retry.");
+                sendCategoryDumpItem();
+                return;
+            }
+            end();
+            return;
+
+        case DumpAnswers::Next::giveUp:
+            end();
+            return;
+    }
+}
+
+void MainContentComponent::onCategoryDumpTimer()
+{
+    if (categoryDumpActive == 0 || categoryDumpCount <= 0)
+        return;
+
+    // Unanswered, the category counts as refused (sent again without a failure
+    // only when its answer may have been taken for an earlier one's).
+    const auto next = categoryDumpAnswers.timedOut();
+    if (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp)
+        logStatus ("Dump CATEGORY fail.");
+    continueCategoryDump (next);
+}
