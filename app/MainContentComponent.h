@@ -34,6 +34,15 @@ class patchSelector;
 class saveLoadFileDialog;
 class UpdateMessage;
 
+/** How many patches a patch load or dump moves: the chosen one, its bank or all
+    512 (patchLoadMode, patchDumpMode). */
+enum PatchRange : int
+{
+    PatchRangeOne = 0,
+    PatchRangeBank = 1,
+    PatchRangeAll = 2
+};
+
 /** The main window's content and the hub of the editor: it owns the six pages, the
     patch library dialogs, the update panel, the message log, the on-screen keyboard,
     the MIDI ports, the patch store and the device protocol state. Every posted
@@ -113,50 +122,27 @@ public:
     void refillFromFactory();
     juce::String getStoredPatchName (int bank, int patch) const;
     void setPatchNameEverywhere (int bank, int patch, const juce::String& name);
-    void saveInitPatch();
-    void sendInitPatchDump();
 
-    // Editor SysEx protocol and data blocks
+    // The reader of the instrument's editor SysEx: it routes each reply to the
+    // transfer that awaits it.
     void handleDeviceSysEx (int count, const juce::uint8* bytes);
     void parseDataMessage (const juce::uint8* bytes, int count);
     void parseDataBlock (const juce::uint8* bytes, int count);
     void sendKeyScanMonitor (int v);
-    void requestVersions();
-    void requestMacro();
-    void requestGlobal();
-    void requestMidiCc();
-    void requestHardwareBlock();
-    void requestCategory (int n);
-    void requestPendingPatch();
-    void sendPatchDump (juce::uint8 bank, juce::uint8 patch);
-    void sendGlobalDump();
-    void sendMidiCcDump();
-    void sendMacroDump();
-    void sendCategoryDump (int n);
+
+    // The patch selector's category filter
     void refreshCategoryFilter();
     void copyCategoryToFilter();
 
-    // Load-all steps
-    void loadMacroStep();
-    void loadGlobalStep();
-    void loadMidiCcStep();
-    void loadHardwareStep();
-    void loadCategoriesStep();
-    void loadAllPatches();
-    void requestInitAndCurrentPatch();
+    // The save prompt and the export
+    void openSavePatchDialog();
+    void exportPatchesToFile (int choice);
 
     // Incoming channel messages
     void handleChannelMessage (const CCustomMessage& message);
     void applyController (int inputIndex, const CCustomMessage& message);
     void applyNrpn (int number, int value);
     void applyProgramChange (int program);
-
-    // Patch transfers
-    void openSavePatchDialog();
-    void exportPatchesToFile (int choice);
-    void loadPatchesFromDevice();
-    void savePatchesToDevice();
-    void savePatchToSlot (int bank, int slot);
 
     // Patch, text and settings files
     void exportAllPatches (const juce::String& path);
@@ -173,26 +159,38 @@ public:
     void saveMacroFile();
     void openMacroFile();
 
-    // Patch-file records and the patch dumps a load starts
+    // Patch-file records
     void writePatchFile (const juce::String& path, int firstPatch, int count, const juce::String& okText);
     bool readPatchFileRecords (const juce::String& path, int count, std::vector<juce::uint8>& records);
     void storePatchRecord (const juce::uint8* record, int bank, int patch);
-    void startPatchDump (int mode, int bank, int patch);
     /** After a whole memory was read from a file: shows it, and with the scope "to
         Nelvor and Editor" sends it all to the instrument. */
     void showLoadedMemory();
-    /** The 25 GLOBAL settings as the GLOBAL dump and the GLOBAL file carry them. */
-    void getGlobalSettings (int (&settings)[25]) const;
 
-    // One transfer with the instrument at a time
+    //==============================================================================
+    // Transfers with the instrument: one at a time, and nothing else reaches the
+    // instrument beside one.
+    //
+    // What runs is told by the state just below, read by transferRunning and
+    // cleared by endAllTransfers, which sit beside it: a new transfer adds its
+    // state here and to both, or it is not a transfer.
+
+    /** Whether a settings dump counts as a running transfer. Settings dumps are
+        answered by their own block's acknowledgement, so another settings dump
+        may run beside them. */
+    enum class SettingsDumps
+    {
+        count,
+        mayRunBeside
+    };
+
     /** Whether a load from the instrument or a dump to it runs: the load-all or
         one of its steps (the two patch requests that end it among them), a page's
         load, a patch load, a patch, category or settings dump, or a firmware
-        update. Settings dumps are answered by their own block's acknowledgement,
-        so another settings dump may run beside them (besideSettingsDumps). */
-    bool transferRunning (bool besideSettingsDumps = false) const;
+        update. */
+    bool transferRunning (SettingsDumps settingsDumps = SettingsDumps::count) const;
     /** Logs the refusal and returns true when a transfer runs. */
-    bool refuseWhileTransferRunning (bool besideSettingsDumps = false);
+    bool refuseWhileTransferRunning (SettingsDumps settingsDumps = SettingsDumps::count);
     /** Logs "Nelvor is not connected!" and returns true without both editor ports. */
     bool refuseWithoutInstrument();
     /** A connection ends every load and dump that was running. */
@@ -200,10 +198,90 @@ public:
     /** A firmware update takes the ports over: every load and dump that runs ends,
         each with its own line. */
     void endTransfersForUpdate();
+
+    // The load-all and the page loads
+    int loadAllActive = 0;
+    int versionsRequested = 0;
+    int macroLoadActive = 0;
+    int globalLoadActive = 0;
+    int midiCcLoadActive = 0;
+    int hardwareLoadActive = 0;
+    int categoryLoadActive = 0;
+    bool initPatchAwaited = false; // the two requests that end a load-all
+    bool currentPatchAwaited = false;
+    int loadRetryCount = 0;
+    int touchCurveLoadIndex = 0;
+    int categoryLoadIndex = 0;
+
+    // Patch loads
+    int patchLoadActive = 0;
+    int patchLoadMode = PatchRangeOne;
+    juce::uint8 loadBank = 0;
+    juce::uint8 loadPatch = 0;
+    LatePatchCopies latePatchCopies; // answers to patch requests that were repeated
+
+    // Patch dumps
+    int patchDumpActive = 0;
+    int patchDumpMode = PatchRangeOne;
+    int dumpRetryCount = 0;
+    juce::uint8 dumpBank = 0;
+    juce::uint8 dumpPatch = 0;
+    DumpAnswers patchDumpAnswers { dumpRetryCount };
+
+    // Category dumps
+    int categoryDumpActive = 0;
+    int categoryDumpPosition = 0;
+    int categoryDumpCount = 0;
+    int categoryDumpRetries = 0;
+    int categoryDumpList[32] {};
+    DumpAnswers categoryDumpAnswers { categoryDumpRetries };
+    /** The category manager's changes, left unsent when an update closed it: they
+        go to the instrument when the manager is left again or a load starts. */
+    bool categoryChangesHeld = false; // kept by endAllTransfers
+
+    // Settings dumps
+    /** Settings dumps sent and not answered yet, by settingsDumpBlocks index. */
+    std::array<int, 5> settingsDumpsAwaited {};
+
+    // (The firmware update's updateActive, with the update state, counts too.)
+
+    //------------------------------------------------------------------------------
+    // The load-all (MainContentComponent_LoadAll.cpp)
+    void requestVersions();
+    void requestMacro();
+    void requestGlobal();
+    void requestMidiCc();
+    void requestHardwareBlock();
+    void requestCategory (int n);
+    void loadMacroStep();
+    void loadGlobalStep();
+    void loadMidiCcStep();
+    void loadHardwareStep();
+    void loadCategoriesStep();
+    void loadAllPatches();
+    void requestInitAndCurrentPatch();
+
+    // Patch loads and dumps (MainContentComponent_PatchTransfers.cpp)
+    void loadPatchesFromDevice();
+    void requestPendingPatch();
+    void savePatchesToDevice();
+    void savePatchToSlot (int bank, int slot);
+    void saveInitPatch();
+    void startPatchDump (int mode, int bank, int patch);
+    void sendPatchDump (juce::uint8 bank, juce::uint8 patch);
+    void sendInitPatchDump();
+
+    // Settings and category dumps (MainContentComponent_SettingsDumps.cpp)
     /** Checks a GLOBAL, MIDI CC, MACRO, touch-curve or HARDWARE dump before it is
         sent, and when it may go, waits for its answer. */
     bool startSettingsDump (int block);
+    void sendGlobalDump();
+    void sendMidiCcDump();
+    void sendMacroDump();
+    /** The 25 GLOBAL settings as the GLOBAL dump and the GLOBAL file carry them. */
+    void getGlobalSettings (int (&settings)[25]) const;
     void startCategoryDump (const int* categories, int count);
+    void sendCategoryDump (int n);
 
     // Firmware update
     void updateFromFile();
@@ -290,48 +368,10 @@ public:
         void reset();
     } controllerParserState;
 
-    // Load and dump state
-    int loadAllActive = 0;
-    int patchLoadActive = 0;
-    int patchLoadMode = 0;
-    int loadRetryCount = 0;
-    juce::uint8 loadBank = 0;
-    juce::uint8 loadPatch = 0;
-    LatePatchCopies latePatchCopies; // answers to patch requests that were repeated
-    bool initPatchAwaited = false;    // the two requests that end a load-all
-    bool currentPatchAwaited = false;
-
-    int patchDumpActive = 0;
-    int patchDumpMode = 0;
-    int dumpRetryCount = 0;
-    juce::uint8 dumpBank = 0;
-    juce::uint8 dumpPatch = 0;
-    DumpAnswers patchDumpAnswers { dumpRetryCount };
-
     juce::uint8 sysexReceiveBuffer[CCustomMessage::dataSize] {};
     juce::uint8 updateReceiveBuffer[CCustomMessage::dataSize] {};
 
     juce::uint8 connectionState = 0;
-
-    int hardwareLoadActive = 0;
-    int touchCurveLoadIndex = 0;
-    int globalLoadActive = 0;
-    int midiCcLoadActive = 0;
-    int macroLoadActive = 0;
-    int versionsRequested = 0;
-    int categoryLoadActive = 0;
-    int categoryLoadIndex = 0;
-    int savedCategoryIndex = 0;
-
-    int categoryDumpActive = 0;
-    int categoryDumpPosition = 0;
-    int categoryDumpCount = 0;
-    int categoryDumpRetries = 0;
-    int categoryDumpList[32] {};
-    DumpAnswers categoryDumpAnswers { categoryDumpRetries };
-
-    /** Settings dumps sent and not answered yet, by settingsDumpBlocks index. */
-    std::array<int, 5> settingsDumpsAwaited {};
 
     // Firmware update state
     int updateActive = 0;
@@ -372,12 +412,11 @@ public:
     int readBackCount = 0;
     juce::uint8 updateBuffer[workBufferSize] {};
 
-    /** The category manager's changes, left unsent when an update closed it: they
-        go to the instrument when the manager is left again or a load starts. */
-    bool categoryChangesHeld = false;
-
     bool scanStreamOn = false;
+    /** The transfer dialog's row for the transfer it started (a TransferScope). */
     int transferScope = 0;
+    /** The category shown before a category load, chosen again after it. */
+    int savedCategoryIndex = 0;
 
     juce::MidiKeyboardState keyboardState;
     juce::OwnedArray<MidiInputPort> openedInputs; // never filled: one editor input
@@ -435,52 +474,79 @@ private:
     void handleRateSyncFlags (int flagsChanged);
     void handleConnected();
     void handleDisconnected();
-    void handleSendTouchCurve (int curve);
     void handleSetCategoryFilter (int param, int value);
     void handleToggleCategoryManager();
-    int collectCategoryChanges();
-    void sendCategoryChanges (int count);
     void handleRenamePatch();
     void handleTransferExecute (int mode, int choice, int bankAndSlot);
     void handleTransferCancel();
-    void handleDumpAllCategories();
-    void handleRequestCategories();
     void handleSetHardwareParam (int setting, int b, int c);
     void onConnectTimer();
     void onReconnectTimer();
     void onWatchdogTimer();
-    void onLoadAllStartTimer();
-    void onVersionsTimer();
-    void onStepTimer (int timerID);
-    void onPatchesTimer();
-    void loadEndReplyStored (bool& awaited);
     void readPatchSaved (const juce::uint8* bytes);
     void showEditBufferOnControls();
-    void readGlobalBlock (const juce::uint8* bytes, int count);
-    void readMidiCcBlock (const juce::uint8* bytes, int count);
-    void readMacroBlock (const juce::uint8* bytes, int count, int startValue);
-    void readTouchCurveBlock (const juce::uint8* bytes, int count);
-    void readCategoryBlock (const juce::uint8* bytes, int count);
-    void readPatchBlock (const juce::uint8* bytes, int count);
-    void finishCategoryLoad();
     bool showOnKnob (int param, int value);
     bool showOnList (int param, int itemId);
     bool showOnToggle (int param, int element, bool on);
-    void readDeviceId (const juce::uint8* bytes);
     void readAcknowledgement (const juce::uint8* bytes, int count);
     void readRefusal (const juce::uint8* bytes, int count);
-    void advancePatchDump();
-    void sendPatchDumpItem();
-    void continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem);
-    void endPatchDump();
-    void sendCategoryDumpItem();
-    void continueCategoryDump (DumpAnswers::Next next);
-    void settingsDumpAnswered (int block);
-    void onPatchDumpTimer();
-    void onCategoryDumpTimer();
-    void onSettingsDumpTimer();
     void applyGlobalEcho (int setting, int value, const juce::uint8* bytes);
     void applyPatchParamEcho (int param, int value);
+
+    // The load-all's private half
+    void onLoadAllStartTimer();
+    void onVersionsTimer();
+    void readVersions (int firmware2, int firmware1, int resource);
+    void readDeviceId (const juce::uint8* bytes);
+    void handleRequestMacro();
+    void readMacroBlock (const juce::uint8* bytes, int count, int startValue);
+    void handleRequestGlobal();
+    void readGlobalBlock (const juce::uint8* bytes, int count);
+    void readMidiCcBlock (const juce::uint8* bytes, int count);
+    void handleRequestHardware();
+    void hardwareValuesEnded();
+    void readTouchCurveBlock (const juce::uint8* bytes, int count);
+    void handleRequestCategories();
+    void readCategoryBlock (const juce::uint8* bytes, int count);
+    void finishCategoryLoad();
+    void onStepTimer (int timerID);
+    void readUnaskedPatch (const juce::uint8* bytes);
+    void loadEndReplyStored (bool& awaited);
+    void loadEndTimedOut();
+
+    // The patch transfers' private half
+    /** An answer to a patch dump: 7E 01 or 7F 01 answer a patch, 7E 00 01 or
+        7F 00 01 its block. */
+    enum class PatchDumpAnswer
+    {
+        patchAccepted,
+        blockAccepted,
+        patchRefused,
+        blockRefused
+    };
+    void readPatchBlock (const juce::uint8* bytes, int count);
+    void onPatchesTimer();
+    void sendPatchDumpItem();
+    void patchDumpAnswered (PatchDumpAnswer answer);
+    void continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem);
+    void advancePatchDump();
+    void onPatchDumpTimer();
+    void endPatchDump();
+
+    // The settings and category dumps' private half
+    void sendHardwareStore();
+    void handleSendTouchCurve (int curve);
+    static bool isSettingsDumpBlock (int block);
+    void settingsDumpAnswered (int block, bool accepted);
+    static juce::String settingsDumpName (size_t index);
+    void onSettingsDumpTimer();
+    int collectCategoryChanges();
+    void sendCategoryChanges (int count);
+    void handleDumpAllCategories();
+    void sendCategoryDumpItem();
+    void categoryDumpAnswered (bool accepted);
+    void continueCategoryDump (DumpAnswers::Next next);
+    void onCategoryDumpTimer();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

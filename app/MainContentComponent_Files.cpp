@@ -85,7 +85,7 @@ void MainContentComponent::openGlobalFile()
     }
 
     // A load running now would put the instrument's values over the file's.
-    if (refuseWhileTransferRunning (true))
+    if (refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
         return;
 
     for (int n = 0; n < file->pairCount; ++n)
@@ -158,7 +158,7 @@ void MainContentComponent::openExpertFile()
         return;
     }
 
-    if (refuseWhileTransferRunning (true))
+    if (refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
         return;
 
     for (int n = 0; n < (int) file->settings.size(); ++n)
@@ -207,7 +207,7 @@ void MainContentComponent::openMacroFile()
         return;
     }
 
-    if (refuseWhileTransferRunning (true))
+    if (refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
         return;
 
     // Settings 4..15 are not used by the page and are not applied.

@@ -12,6 +12,7 @@
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
+#include "pages/sound/tabArgOsc.h"
 #include "pages/sound/tabMacro.h"
 
 void MainContentComponent::onLoadAllStartTimer()
@@ -78,6 +79,21 @@ void MainContentComponent::onVersionsTimer()
     loadMacroStep();
 }
 
+void MainContentComponent::readVersions (int firmware2, int firmware1, int resource)
+{
+    deviceFirmware2Version = firmware2;
+    deviceFirmware1Version = firmware1;
+    deviceResourceVersion = resource;
+    globalPage->setFirmwareVersion (firmware2, firmware1, resource);
+    logStatus ("Get versions.");
+    if (versionsRequested == 0)
+        return; // a late copy: the MACRO step was started by the first reply
+    versionsRequested = 0;
+    stopTimer (TimerVersions);
+    loadRetryCount = 0;
+    loadMacroStep();
+}
+
 void MainContentComponent::readDeviceId (const juce::uint8* bytes)
 {
     const int idFlags = bytes[8];
@@ -90,6 +106,14 @@ void MainContentComponent::readDeviceId (const juce::uint8* bytes)
         text << juce::String::formatted ("%02x", (unsigned int) withBit7 (bytes[10 + i], flagOf[i]));
 
     globalPage->setSerialNumber (text);
+}
+
+void MainContentComponent::handleRequestMacro()
+{
+    if (refuseWhileTransferRunning())
+        return;
+    loadRetryCount = 0;
+    loadMacroStep();
 }
 
 void MainContentComponent::loadMacroStep()
@@ -139,6 +163,16 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
     loadRetryCount = 0;
     startTimer (TimerGlobal, 3000);
     requestGlobal();
+}
+
+void MainContentComponent::handleRequestGlobal()
+{
+    // The GLOBAL page shows the MIDI CC assignments too.
+    if (refuseWhileTransferRunning())
+        return;
+    loadRetryCount = 0;
+    loadMidiCcStep();
+    loadGlobalStep();
 }
 
 void MainContentComponent::loadGlobalStep()
@@ -258,6 +292,15 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
     requestHardwareBlock();
 }
 
+void MainContentComponent::handleRequestHardware()
+{
+    if (refuseWhileTransferRunning())
+        return;
+    touchCurveLoadIndex = 0;
+    loadRetryCount = 0;
+    loadHardwareStep();
+}
+
 void MainContentComponent::loadHardwareStep()
 {
     startTimer (TimerHardware, 3000);
@@ -268,6 +311,24 @@ void MainContentComponent::requestHardwareBlock()
 {
     hardwareLoadActive = 1;
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x16, touchCurveLoadIndex & 0x7F, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+}
+
+void MainContentComponent::hardwareValuesEnded()
+{
+    // The last per-key value ends the HARDWARE step; the touch curves came before.
+    if (hardwareLoadActive == 0)
+        return;
+
+    logStatus ("Load HARDWARE OK.");
+    hardwareLoadActive = 0;
+    touchCurveLoadIndex = 0;
+    if (loadAllActive != 0)
+    {
+        stopTimer (TimerHardware);
+        loadRetryCount = 0;
+        categoryLoadIndex = 0;
+        loadCategoriesStep();
+    }
 }
 
 void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int count)
@@ -435,7 +496,7 @@ void MainContentComponent::loadAllPatches()
     loadBank = 0;
     loadPatch = 0;
     patchLoadActive = 1;
-    patchLoadMode = 2;
+    patchLoadMode = PatchRangeAll;
     logStatus ("Start to load all patches:");
     requestPendingPatch();
 }
@@ -458,4 +519,46 @@ void MainContentComponent::loadEndReplyStored (bool& awaited)
     awaited = false;
     if (! initPatchAwaited && ! currentPatchAwaited)
         stopTimer (TimerPatches);
+}
+
+void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
+{
+    // The initial patch, or the patch now chosen on the instrument.
+    if (bytes[12] == 4)
+    {
+        for (int i = 0; i < numPatchParams; ++i)
+            initPatch[i] = bytes[10 + i] & 0x7F;
+        logStatus ("Load init patch OK.");
+        loadEndReplyStored (initPatchAwaited);
+        return;
+    }
+
+    loadEndReplyStored (currentPatchAwaited);
+
+    if (! hasCompletePatchMemory())
+        refillFromFactory();
+
+    loadBank = (juce::uint8) (bytes[12] & 3);
+    loadPatch = (juce::uint8) (bytes[13] & 0x7F);
+    const auto start = (size_t) patchStart (loadBank, loadPatch);
+    for (int i = 0; i < numPatchParams; ++i)
+        patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
+    patchSelectorPanel->resetModifiedState();
+    patchSelectorPanel->setCurrentPatch (loadBank, loadPatch);
+    sendParamsOnSelect = false;
+    selectPatch (loadBank, loadPatch);
+    sendParamsOnSelect = true;
+    oscPage->refreshWaveformPictures();
+    logStatus ("Change patch OK.");
+}
+
+void MainContentComponent::loadEndTimedOut()
+{
+    // What did not come is not waited for any longer.
+    if (initPatchAwaited)
+        logStatus ("Load init patch fail!");
+    if (currentPatchAwaited)
+        logStatus ("Load current patch fail!");
+    initPatchAwaited = false;
+    currentPatchAwaited = false;
 }

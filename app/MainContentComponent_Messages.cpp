@@ -78,17 +78,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgVersions:
-            deviceFirmware2Version = a;
-            deviceFirmware1Version = b;
-            deviceResourceVersion = c;
-            globalPage->setFirmwareVersion (a, b, c);
-            logStatus ("Get versions.");
-            if (versionsRequested == 0)
-                break; // a late copy: the MACRO step was started by the first reply
-            versionsRequested = 0;
-            stopTimer (TimerVersions);
-            loadRetryCount = 0;
-            loadMacroStep();
+            readVersions (a, b, c);
             break;
 
         case MsgSetGlobalParam:
@@ -135,16 +125,11 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgStoreHardware:
-            if (startSettingsDump (SysexBlockHardware))
-                sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00, 0xF7 });
+            sendHardwareStore();
             break;
 
         case MsgRequestHardware:
-            if (refuseWhileTransferRunning())
-                break;
-            touchCurveLoadIndex = 0;
-            loadRetryCount = 0;
-            loadHardwareStep();
+            handleRequestHardware();
             break;
 
         case MsgSendTouchCurve:
@@ -152,11 +137,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgRequestGlobal:
-            if (refuseWhileTransferRunning())
-                break;
-            loadRetryCount = 0;
-            loadMidiCcStep();
-            loadGlobalStep();
+            handleRequestGlobal();
             break;
 
         case MsgDumpGlobal:
@@ -225,10 +206,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgRequestMacro:
-            if (refuseWhileTransferRunning())
-                break;
-            loadRetryCount = 0;
-            loadMacroStep();
+            handleRequestMacro();
             break;
 
         case MsgDumpMacro:

@@ -8,6 +8,7 @@
 #include "device/SettingsFiles.h"
 #include "library/PatchFileExamination.h"
 #include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
 #include "pages/sound/tabArgOsc.h"
 
 #include <algorithm>
@@ -102,8 +103,8 @@ void MainContentComponent::showLoadedMemory()
     patchSelectorPanel->fillBankList (currentBank);
     patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
 
-    if (transferScope == 1)
-        startPatchDump (2, 0, 0);
+    if (transferScope == TransferScopeInstrumentAndEditor)
+        startPatchDump (PatchRangeAll, 0, 0);
 }
 
 void MainContentComponent::importAllPatches (const juce::String& path)
@@ -150,8 +151,8 @@ void MainContentComponent::importBankPatches (const juce::String& path, int bank
         patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
     }
 
-    if (transferScope == 1)
-        startPatchDump (1, bank, 0);
+    if (transferScope == TransferScopeInstrumentAndEditor)
+        startPatchDump (PatchRangeBank, bank, 0);
 }
 
 void MainContentComponent::importSinglePatch (const juce::String& path, int bank, int patch)
@@ -181,8 +182,8 @@ void MainContentComponent::importSinglePatch (const juce::String& path, int bank
     patchSelectorPanel->setCurrentPatch (bank, patch);
     oscPage->refreshWaveformPictures();
 
-    if (transferScope == 1)
-        startPatchDump (0, bank, patch);
+    if (transferScope == TransferScopeInstrumentAndEditor)
+        startPatchDump (PatchRangeOne, bank, patch);
 }
 
 void MainContentComponent::exportPatchesToFile (int choice)

@@ -36,17 +36,17 @@ void MainContentComponent::loadPatchesFromDevice()
     switch (transferScope)
     {
         case TransferScopePatch:
-            patchLoadMode = 0;
+            patchLoadMode = PatchRangeOne;
             loadBank = (juce::uint8) patchSelectorPanel->getSelectedBank();
             loadPatch = (juce::uint8) patchSelectorPanel->getSelectedPatch();
             break;
         case TransferScopeBank:
-            patchLoadMode = 1;
+            patchLoadMode = PatchRangeBank;
             loadBank = (juce::uint8) patchSelectorPanel->getSelectedBank();
             loadPatch = 0;
             break;
         case TransferScopeAll:
-            patchLoadMode = 2;
+            patchLoadMode = PatchRangeAll;
             loadBank = 0;
             loadPatch = 0;
             break;
@@ -104,7 +104,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         store (loadBank & 3, loadPatch & 0x7F);
         latePatchCopies.stored (bytes + 10);
 
-        if (patchLoadMode == 1)
+        if (patchLoadMode == PatchRangeBank)
         {
             if (++loadPatch < 128)
             {
@@ -126,7 +126,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
             return;
         }
 
-        if (patchLoadMode == 2)
+        if (patchLoadMode == PatchRangeAll)
         {
             if (++loadPatch >= 128)
             {
@@ -173,45 +173,15 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         return;
     }
 
-    // Unasked, or asked for at the end of a load-all: the initial patch, or the
-    // patch now chosen on the instrument.
-    if (bytes[12] == 4)
-    {
-        for (int i = 0; i < numPatchParams; ++i)
-            initPatch[i] = bytes[10 + i] & 0x7F;
-        logStatus ("Load init patch OK.");
-        loadEndReplyStored (initPatchAwaited);
-        return;
-    }
-
-    loadEndReplyStored (currentPatchAwaited);
-
-    if (! hasCompletePatchMemory())
-        refillFromFactory();
-
-    loadBank = (juce::uint8) (bytes[12] & 3);
-    loadPatch = (juce::uint8) (bytes[13] & 0x7F);
-    store (loadBank, loadPatch);
-    patchSelectorPanel->resetModifiedState();
-    patchSelectorPanel->setCurrentPatch (loadBank, loadPatch);
-    sendParamsOnSelect = false;
-    selectPatch (loadBank, loadPatch);
-    sendParamsOnSelect = true;
-    oscPage->refreshWaveformPictures();
-    logStatus ("Change patch OK.");
+    // Unasked, or asked for at the end of a load-all.
+    readUnaskedPatch (bytes);
 }
 
 void MainContentComponent::onPatchesTimer()
 {
     if (patchLoadActive == 0)
     {
-        // The end of a load-all: what did not come is not waited for any longer.
-        if (initPatchAwaited)
-            logStatus ("Load init patch fail!");
-        if (currentPatchAwaited)
-            logStatus ("Load current patch fail!");
-        initPatchAwaited = false;
-        currentPatchAwaited = false;
+        loadEndTimedOut();
         return;
     }
 
@@ -242,9 +212,9 @@ void MainContentComponent::onPatchesTimer()
 
     switch (patchLoadMode)
     {
-        case 0: logStatus ("Load patch fail!"); break;
-        case 1: logStatus ("Load bank patches fail!"); break;
-        case 2: logStatus ("Load all fail!"); break;
+        case PatchRangeOne: logStatus ("Load patch fail!"); break;
+        case PatchRangeBank: logStatus ("Load bank patches fail!"); break;
+        case PatchRangeAll: logStatus ("Load all fail!"); break;
         default: break;
     }
     startTimer (TimerWatchdog, 1000);
@@ -269,13 +239,13 @@ void MainContentComponent::savePatchesToDevice()
     switch (transferScope)
     {
         case TransferScopePatch:
-            startPatchDump (0, patchSelectorPanel->getSelectedBank(), patchSelectorPanel->getSelectedPatch());
+            startPatchDump (PatchRangeOne, patchSelectorPanel->getSelectedBank(), patchSelectorPanel->getSelectedPatch());
             break;
         case TransferScopeBank:
-            startPatchDump (1, patchSelectorPanel->getSelectedBank(), 0);
+            startPatchDump (PatchRangeBank, patchSelectorPanel->getSelectedBank(), 0);
             break;
         case TransferScopeAll:
-            startPatchDump (2, 0, 0);
+            startPatchDump (PatchRangeAll, 0, 0);
             break;
         default:
             break;
@@ -329,8 +299,8 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
     }
 
     // Row 2, "Save to Nelvor and Editor".
-    if (transferScope == 1)
-        startPatchDump (0, bank, slot);
+    if (transferScope == TransferScopeInstrumentAndEditor)
+        startPatchDump (PatchRangeOne, bank, slot);
 
     if (selectPending)
     {
@@ -356,7 +326,7 @@ void MainContentComponent::saveInitPatch()
     initPatch[2] = 4;
     initPatch[3] = 0;
 
-    startPatchDump (0, 4, 0);
+    startPatchDump (PatchRangeOne, 4, 0);
 }
 
 void MainContentComponent::startPatchDump (int mode, int bank, int patch)
@@ -444,7 +414,7 @@ void MainContentComponent::advancePatchDump()
 
     switch (patchDumpMode)
     {
-        case 2:
+        case PatchRangeAll:
             if (++dumpPatch < 128)
             {
                 send();
@@ -461,7 +431,7 @@ void MainContentComponent::advancePatchDump()
             logStatus ("Dump all patches OK.");
             return;
 
-        case 1:
+        case PatchRangeBank:
             if (++dumpPatch < 128)
             {
                 send();
@@ -472,13 +442,48 @@ void MainContentComponent::advancePatchDump()
             logStatus ("Dump bank patches OK.");
             return;
 
-        case 0:
+        case PatchRangeOne:
             endPatchDump();
             logStatus (dumpBank == 4 ? "Save init patch OK." : "Dump patch OK.");
             return;
 
         default:
             endPatchDump();
+            return;
+    }
+}
+
+void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer)
+{
+    if (patchDumpActive == 0)
+        return;
+
+    switch (answer)
+    {
+        case PatchDumpAnswer::patchAccepted:
+            // 7E 01 walks only an all-patches dump; any other it ends.
+            continuePatchDump (patchDumpAnswers.answered (true), patchDumpMode != PatchRangeAll);
+            return;
+
+        case PatchDumpAnswer::blockAccepted:
+            continuePatchDump (patchDumpAnswers.answered (true), false);
+            return;
+
+        case PatchDumpAnswer::patchRefused:
+            continuePatchDump (patchDumpAnswers.answered (false), false);
+            return;
+
+        case PatchDumpAnswer::blockRefused:
+            if (patchDumpMode == PatchRangeAll)
+            {
+                // A refused patch of an all-patches dump ends the dump: left active
+                // it would swallow every later save to the instrument.
+                endPatchDump();
+                logStatus ("Dump patch fail!");
+                return;
+            }
+            endPatchDump();
+            logStatus (dumpBank == 4 ? "Save init patch fail." : "Dump patch fail!");
             return;
     }
 }

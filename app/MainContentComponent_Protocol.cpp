@@ -1,5 +1,5 @@
 // The editor SysEx protocol: the reader of incoming editor SysEx, which routes each
-// reply to the transfer that awaits it, and the settings dumps' answers.
+// reply to the transfer that awaits it, and the echoes of single values.
 
 #include "app/MainContentComponent.h"
 
@@ -13,8 +13,6 @@
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
 
-#include <algorithm>
-#include <iterator>
 
 namespace
 {
@@ -26,34 +24,7 @@ constexpr int singleValueLength = 14;
 constexpr int perKeyValueLength = 16;
 constexpr int patchSavedLength = 200;
 
-/** How long the instrument may take to store a settings block and answer it: the
-    3,000 ms of its load step, since storing the HARDWARE settings writes them with
-    all five touch curves. */
-constexpr int settingsDumpTimeoutMs = 3000;
 
-struct SettingsDumpBlock
-{
-    int block;
-    const char* name;
-    const char* okText;
-    const char* failText;
-};
-
-constexpr SettingsDumpBlock settingsDumpBlocks[] = {
-    { SysexBlockGlobal, "Dump Global", "Dump Global OK.", "Dump Global fail." },
-    { SysexBlockHardware, "Dump Hardware", "Dump Hardware OK.", "Dump Hardware fail." },
-    { SysexBlockTouchCurve, "Dump Touch curve", "Dump Touch curve OK.", "Dump Touch curve fail." },
-    { SysexBlockMacro, "Dump MACRO", "Dump MACRO OK.", "Dump MACRO fail." },
-    { SysexBlockMidiCc, "Dump MIDI CC", "Dump MIDI CC OK.", "Dump MIDI CC fail." },
-};
-
-int settingsDumpIndex (int block)
-{
-    for (int i = 0; i < (int) std::size (settingsDumpBlocks); ++i)
-        if (settingsDumpBlocks[i].block == block)
-            return i;
-    return -1;
-}
 } // namespace
 
 void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* bytes)
@@ -201,19 +172,8 @@ void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count
                 expertPage->setExpertSetting (index, bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
             }
 
-            if (index == 40 && hardwareLoadActive != 0)
-            {
-                logStatus ("Load HARDWARE OK.");
-                hardwareLoadActive = 0;
-                touchCurveLoadIndex = 0;
-                if (loadAllActive != 0)
-                {
-                    stopTimer (TimerHardware);
-                    loadRetryCount = 0;
-                    categoryLoadIndex = 0;
-                    loadCategoriesStep();
-                }
-            }
+            if (index == 40)
+                hardwareValuesEnded();
             break;
 
         case SysexSubKeyScan:
@@ -328,39 +288,19 @@ void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int co
 
     if (sub == SysexSubPatch)
     {
-        // 7E 01 walks only an all-patches dump; any other it ends.
-        if (patchDumpActive != 0)
-            continuePatchDump (patchDumpAnswers.answered (true), patchDumpMode != 2);
+        patchDumpAnswered (PatchDumpAnswer::patchAccepted);
         return;
     }
 
     if (sub != SysexSubBlock || count < 10)
         return;
 
-    if (const int settings = settingsDumpIndex (bytes[8]); settings >= 0)
-    {
-        settingsDumpAnswered (bytes[8]);
-        logStatus (settingsDumpBlocks[settings].okText);
-        return;
-    }
-
-    switch (bytes[8])
-    {
-        case SysexBlockCategory:
-            if (categoryDumpActive != 0 && categoryDumpCount > 0)
-                continueCategoryDump (categoryDumpAnswers.answered (true));
-            else
-                logStatus ("Dump CATEGORY OK.");
-            break;
-
-        case SysexBlockPatch:
-            if (patchDumpActive != 0)
-                continuePatchDump (patchDumpAnswers.answered (true), false);
-            break;
-
-        default:
-            break;
-    }
+    if (isSettingsDumpBlock (bytes[8]))
+        settingsDumpAnswered (bytes[8], true);
+    else if (bytes[8] == SysexBlockCategory)
+        categoryDumpAnswered (true);
+    else if (bytes[8] == SysexBlockPatch)
+        patchDumpAnswered (PatchDumpAnswer::blockAccepted);
 }
 
 void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
@@ -369,129 +309,25 @@ void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
 
     if (sub == SysexSubPatch)
     {
-        if (patchDumpActive != 0)
-            continuePatchDump (patchDumpAnswers.answered (false), false);
+        patchDumpAnswered (PatchDumpAnswer::patchRefused);
         return;
     }
 
     if (sub != SysexSubBlock || count < 10)
         return;
 
-    if (const int settings = settingsDumpIndex (bytes[8]); settings >= 0)
-    {
-        settingsDumpAnswered (bytes[8]);
-        logStatus (settingsDumpBlocks[settings].failText);
-        return;
-    }
-
-    switch (bytes[8])
-    {
-        case SysexBlockCategory:
-            logStatus ("Dump CATEGORY fail.");
-            if (categoryDumpActive != 0 && categoryDumpCount > 0)
-                continueCategoryDump (categoryDumpAnswers.answered (false));
-            break;
-
-        case SysexBlockPatch:
-            if (patchDumpActive == 0)
-                break;
-            if (patchDumpMode == 2)
-            {
-                // A refused patch of an all-patches dump ends the dump: left active
-                // it would swallow every later save to the instrument.
-                endPatchDump();
-                logStatus ("Dump patch fail!");
-                break;
-            }
-            endPatchDump();
-            logStatus (dumpBank == 4 ? "Save init patch fail." : "Dump patch fail!");
-            break;
-
-        default:
-            break;
-    }
+    if (isSettingsDumpBlock (bytes[8]))
+        settingsDumpAnswered (bytes[8], false);
+    else if (bytes[8] == SysexBlockCategory)
+        categoryDumpAnswered (false);
+    else if (bytes[8] == SysexBlockPatch)
+        patchDumpAnswered (PatchDumpAnswer::blockRefused);
 }
 
 //==============================================================================
 // Category dumps: one category after the other, each on the answer to the one before.
 
-//==============================================================================
-// Settings dumps: each block's acknowledgement answers the oldest dump of that block.
 
-bool MainContentComponent::startSettingsDump (int block)
-{
-    const int index = settingsDumpIndex (block);
-    if (index < 0 || refuseWithoutInstrument() || refuseWhileTransferRunning (true))
-        return false;
-
-    ++settingsDumpsAwaited[(size_t) index];
-    startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
-    return true;
-}
-
-void MainContentComponent::settingsDumpAnswered (int block)
-{
-    auto& awaited = settingsDumpsAwaited[(size_t) settingsDumpIndex (block)];
-    if (awaited > 0)
-        --awaited;
-
-    if (std::all_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n == 0; }))
-        stopTimer (TimerSettingsDump);
-    else
-        startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
-}
-
-void MainContentComponent::onSettingsDumpTimer()
-{
-    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
-    {
-        if (settingsDumpsAwaited[i] > 0)
-            logStatus (settingsDumpBlocks[i].failText);
-        settingsDumpsAwaited[i] = 0;
-    }
-}
-
-//==============================================================================
-// The update takes the ports over.
-
-void MainContentComponent::endTransfersForUpdate()
-{
-    juce::StringArray ended;
-
-    if (loadAllActive != 0 || versionsRequested != 0 || initPatchAwaited || currentPatchAwaited)
-    {
-        ended.add ("Load all");
-    }
-    else
-    {
-        // A page's load, or a patch load from the transfer dialog.
-        if (macroLoadActive != 0)
-            ended.add ("Load MACRO");
-        if (globalLoadActive != 0)
-            ended.add ("Load GLOBAL");
-        if (midiCcLoadActive != 0)
-            ended.add ("Load MIDI CC");
-        if (hardwareLoadActive != 0)
-            ended.add ("Load HARDWARE");
-        if (categoryLoadActive != 0)
-            ended.add ("Load CATEGORY");
-        if (patchLoadActive != 0)
-            ended.add (patchLoadMode == 0 ? "Load patch" : patchLoadMode == 1 ? "Load bank patches" : "Load all patches");
-    }
-
-    if (patchDumpActive != 0)
-        ended.add (dumpBank == 4 ? "Save init patch" : patchDumpMode == 0 ? "Dump patch" : patchDumpMode == 1 ? "Dump bank patches" : "Dump all patches");
-    if (categoryDumpActive != 0)
-        ended.add ("Dump CATEGORY");
-    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
-        if (settingsDumpsAwaited[i] > 0)
-            ended.add (settingsDumpBlocks[i].name);
-
-    for (const auto& name : ended)
-        logStatus (name + " stopped for the update.");
-
-    endAllTransfers();
-}
 
 void MainContentComponent::sendKeyScanMonitor (int v)
 {

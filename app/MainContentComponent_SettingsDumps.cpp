@@ -14,12 +14,42 @@
 #include "resources/ControllerTables.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
 /** A category is less than a flash page: the instrument answers it within the
     2,000 ms of a page. */
 constexpr int categoryDumpTimeoutMs = 2000;
+
+/** How long the instrument may take to store a settings block and answer it: the
+    3,000 ms of its load step, since storing the HARDWARE settings writes them with
+    all five touch curves. */
+constexpr int settingsDumpTimeoutMs = 3000;
+
+struct SettingsDumpBlock
+{
+    int block;
+    const char* name;
+    const char* okText;
+    const char* failText;
+};
+
+constexpr SettingsDumpBlock settingsDumpBlocks[] = {
+    { SysexBlockGlobal, "Dump Global", "Dump Global OK.", "Dump Global fail." },
+    { SysexBlockHardware, "Dump Hardware", "Dump Hardware OK.", "Dump Hardware fail." },
+    { SysexBlockTouchCurve, "Dump Touch curve", "Dump Touch curve OK.", "Dump Touch curve fail." },
+    { SysexBlockMacro, "Dump MACRO", "Dump MACRO OK.", "Dump MACRO fail." },
+    { SysexBlockMidiCc, "Dump MIDI CC", "Dump MIDI CC OK.", "Dump MIDI CC fail." },
+};
+
+int settingsDumpIndex (int block)
+{
+    for (int i = 0; i < (int) std::size (settingsDumpBlocks); ++i)
+        if (settingsDumpBlocks[i].block == block)
+            return i;
+    return -1;
+}
 } // namespace
 
 void MainContentComponent::sendGlobalDump()
@@ -42,6 +72,13 @@ void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
     settings[11] = auxPage->getTempo();
     settings[20] = (auxPage->getClockStartStop() ? 2 : 0) * 128 + (globalPage->getGlobalSetting (20) & 0x7F);
     settings[24] = auxPage->getAudioRouting();
+}
+
+void MainContentComponent::sendHardwareStore()
+{
+    // The instrument stores the HARDWARE settings it holds, with the touch curves.
+    if (startSettingsDump (SysexBlockHardware))
+        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00, 0xF7 });
 }
 
 void MainContentComponent::sendMidiCcDump()
@@ -192,6 +229,18 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
     }
 }
 
+void MainContentComponent::categoryDumpAnswered (bool accepted)
+{
+    // An answer with no dump running still tells what the instrument did.
+    if (! accepted)
+        logStatus ("Dump CATEGORY fail.");
+
+    if (categoryDumpActive != 0 && categoryDumpCount > 0)
+        continueCategoryDump (categoryDumpAnswers.answered (accepted));
+    else if (accepted)
+        logStatus ("Dump CATEGORY OK.");
+}
+
 void MainContentComponent::onCategoryDumpTimer()
 {
     if (categoryDumpActive == 0 || categoryDumpCount <= 0)
@@ -203,4 +252,54 @@ void MainContentComponent::onCategoryDumpTimer()
     if (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp)
         logStatus ("Dump CATEGORY fail.");
     continueCategoryDump (next);
+}
+
+//==============================================================================
+// Settings dumps: each block's acknowledgement answers the oldest dump of that block.
+
+bool MainContentComponent::startSettingsDump (int block)
+{
+    const int index = settingsDumpIndex (block);
+    if (index < 0 || refuseWithoutInstrument() || refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
+        return false;
+
+    ++settingsDumpsAwaited[(size_t) index];
+    startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
+    return true;
+}
+
+bool MainContentComponent::isSettingsDumpBlock (int block)
+{
+    return settingsDumpIndex (block) >= 0;
+}
+
+void MainContentComponent::settingsDumpAnswered (int block, bool accepted)
+{
+    const int index = settingsDumpIndex (block);
+    auto& awaited = settingsDumpsAwaited[(size_t) index];
+    if (awaited > 0)
+        --awaited;
+
+    if (std::all_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n == 0; }))
+        stopTimer (TimerSettingsDump);
+    else
+        startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
+
+    // The answer names its block, so it is reported even after the time-out.
+    logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);
+}
+
+juce::String MainContentComponent::settingsDumpName (size_t index)
+{
+    return settingsDumpBlocks[index].name;
+}
+
+void MainContentComponent::onSettingsDumpTimer()
+{
+    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
+    {
+        if (settingsDumpsAwaited[i] > 0)
+            logStatus (settingsDumpBlocks[i].failText);
+        settingsDumpsAwaited[i] = 0;
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/MainContentComponent.h"
 
 #include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
 
 void MainContentComponent::timerCallback (int timerID)
 {
@@ -50,7 +51,7 @@ void MainContentComponent::onConnectTimer()
     {
         if (loadFactoryWhenOffline)
         {
-            transferScope = 0;
+            transferScope = TransferScopeEditorOnly;
             // A path that names no file: the reader falls back to the factory patches.
             importTextPatchFile (" ");
         }

@@ -11,21 +11,63 @@ namespace
 const char* const transferRunningText = "Nelvor is busy! Try again later.";
 } // namespace
 
-bool MainContentComponent::transferRunning (bool besideSettingsDumps) const
+bool MainContentComponent::transferRunning (SettingsDumps settingsDumps) const
 {
     const bool loadOrDump = loadAllActive != 0 || patchLoadActive != 0 || patchDumpActive != 0 || categoryDumpActive != 0
                             || versionsRequested != 0 || macroLoadActive != 0 || globalLoadActive != 0
                             || midiCcLoadActive != 0 || hardwareLoadActive != 0 || categoryLoadActive != 0
                             || initPatchAwaited || currentPatchAwaited || updateActive != 0;
-    if (loadOrDump || besideSettingsDumps)
+    if (loadOrDump || settingsDumps == SettingsDumps::mayRunBeside)
         return loadOrDump;
 
     return std::any_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n > 0; });
 }
 
-bool MainContentComponent::refuseWhileTransferRunning (bool besideSettingsDumps)
+void MainContentComponent::endAllTransfers()
 {
-    if (! transferRunning (besideSettingsDumps))
+    // The load-all and the page loads
+    loadAllActive = 0;
+    versionsRequested = 0;
+    macroLoadActive = 0;
+    globalLoadActive = 0;
+    midiCcLoadActive = 0;
+    hardwareLoadActive = 0;
+    categoryLoadActive = 0;
+    initPatchAwaited = false;
+    currentPatchAwaited = false;
+    loadRetryCount = 0;
+    touchCurveLoadIndex = 0;
+    categoryLoadIndex = 0;
+
+    // Patch loads
+    patchLoadActive = 0;
+    patchLoadMode = PatchRangeOne;
+    loadBank = 0;
+    loadPatch = 0;
+    latePatchCopies = {}; // copies due on the ports closed before never come
+
+    // Patch dumps
+    patchDumpActive = 0;
+    patchDumpMode = PatchRangeOne;
+    dumpBank = 0;
+    dumpPatch = 0;
+    patchDumpAnswers.reset(); // nothing owed on the ports closed before comes any more
+    dumpRetryCount = 0;
+
+    // Category dumps (changes held for the next load stay held)
+    categoryDumpActive = 0;
+    categoryDumpPosition = 0;
+    categoryDumpCount = 0;
+    categoryDumpAnswers.reset();
+    categoryDumpRetries = 0;
+
+    // Settings dumps
+    settingsDumpsAwaited.fill (0);
+}
+
+bool MainContentComponent::refuseWhileTransferRunning (SettingsDumps settingsDumps)
+{
+    if (! transferRunning (settingsDumps))
         return false;
 
     logStatus (transferRunningText);
@@ -43,24 +85,43 @@ bool MainContentComponent::refuseWithoutInstrument()
     return true;
 }
 
-void MainContentComponent::endAllTransfers()
-{
-    loadAllActive = 0;
-    patchLoadActive = 0;
-    versionsRequested = 0;
-    macroLoadActive = 0;
-    globalLoadActive = 0;
-    midiCcLoadActive = 0;
-    hardwareLoadActive = 0;
-    categoryLoadActive = 0;
-    initPatchAwaited = false;
-    currentPatchAwaited = false;
-    latePatchCopies = {}; // copies due on the ports closed before never come
 
-    patchDumpActive = 0;
-    patchDumpAnswers.reset(); // nothing owed on the ports closed before comes any more
-    categoryDumpActive = 0;
-    categoryDumpCount = 0;
-    categoryDumpAnswers.reset();
-    settingsDumpsAwaited.fill (0);
+// The update takes the ports over.
+void MainContentComponent::endTransfersForUpdate()
+{
+    juce::StringArray ended;
+
+    if (loadAllActive != 0 || versionsRequested != 0 || initPatchAwaited || currentPatchAwaited)
+    {
+        ended.add ("Load all");
+    }
+    else
+    {
+        // A page's load, or a patch load from the transfer dialog.
+        if (macroLoadActive != 0)
+            ended.add ("Load MACRO");
+        if (globalLoadActive != 0)
+            ended.add ("Load GLOBAL");
+        if (midiCcLoadActive != 0)
+            ended.add ("Load MIDI CC");
+        if (hardwareLoadActive != 0)
+            ended.add ("Load HARDWARE");
+        if (categoryLoadActive != 0)
+            ended.add ("Load CATEGORY");
+        if (patchLoadActive != 0)
+            ended.add (patchLoadMode == PatchRangeOne ? "Load patch" : patchLoadMode == PatchRangeBank ? "Load bank patches" : "Load all patches");
+    }
+
+    if (patchDumpActive != 0)
+        ended.add (dumpBank == 4 ? "Save init patch" : patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches");
+    if (categoryDumpActive != 0)
+        ended.add ("Dump CATEGORY");
+    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
+        if (settingsDumpsAwaited[i] > 0)
+            ended.add (settingsDumpName (i));
+
+    for (const auto& name : ended)
+        logStatus (name + " stopped for the update.");
+
+    endAllTransfers();
 }

@@ -94,18 +94,10 @@ void FuzzEditor::reset()
     m.selectPending = false;
     m.controllerParserState.reset();
 
-    m.loadAllActive = m.patchLoadActive = m.patchLoadMode = m.loadRetryCount = 0;
-    m.loadBank = m.loadPatch = 0;
-    m.latePatchCopies = LatePatchCopies();
-    m.patchDumpActive = m.patchDumpMode = m.dumpRetryCount = 0;
-    m.dumpBank = m.dumpPatch = 0;
-    m.hardwareLoadActive = m.touchCurveLoadIndex = m.globalLoadActive = m.midiCcLoadActive = 0;
-    m.macroLoadActive = m.versionsRequested = m.categoryLoadActive = m.categoryLoadIndex = 0;
-    m.savedCategoryIndex = 0;
-    m.categoryDumpActive = m.categoryDumpPosition = m.categoryDumpCount = m.categoryDumpRetries = 0;
-    m.endAllTransfers(); // the answers owed to dumps, too
+    m.endAllTransfers();
     m.scanStreamOn = false;
     m.transferScope = 0;
+    m.savedCategoryIndex = 0;
 
     if (m.updateActive != 0)
         m.setMainControlsEnabled (true);

@@ -20,14 +20,18 @@ enum TransferMode : int
     TransferModeSavePatch = 4
 };
 
-/** The radio row chosen in the dialog (b of MsgTransferExecute). The names tell
-    the meaning in modes 2 and 3; mode 0 reads the rows as all, patch, bank, and
-    modes 1 and 4 as row 2 "instrument and editor", row 3 "editor only". */
+/** The radio row chosen in the dialog (b of MsgTransferExecute), named for what it
+    means in each mode: in modes 2 and 3 how many patches move; in modes 1 and 4
+    where they go (row 2 "instrument and editor", row 3 "editor only"). Mode 0
+    reads the rows as all, patch, bank. */
 enum TransferScope : int
 {
     TransferScopePatch = 0,
     TransferScopeBank = 1,
-    TransferScopeAll = 2
+    TransferScopeAll = 2,
+
+    TransferScopeInstrumentAndEditor = 1,
+    TransferScopeEditorOnly = 2
 };
 
 /** The patch transfer dialog: export to a file, load from a file, load from or save

@@ -136,7 +136,7 @@ TEST_F (ChannelMessageTest, AProgramChangeDuringALoadLeavesTheLoadWhereItWas)
     EXPECT_EQ (main->patchLoadActive, 1);
 
     // With no load running the slot becomes the load slot, as for an unasked patch.
-    main->patchLoadActive = 0;
+    main->endAllTransfers();
     receive ({ 0xB0, 0, 1 });
     receive ({ 0xC0, 9 });
     EXPECT_EQ (main->loadBank, 1);

@@ -351,8 +351,7 @@ TEST_F (TransferTest, InstrumentTransfersNeedTheConnectionAndWaitForOneAnother)
         EXPECT_TRUE (instrument.getSent().empty()) << c.name;
         EXPECT_FALSE (dialog().isVisible()) << c.name;
         main->connectionState = ConnectionConnected;
-        main->patchLoadActive = 0;
-        main->patchDumpActive = 0;
+        main->endAllTransfers();
     }
 }
 
