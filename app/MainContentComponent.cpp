@@ -170,7 +170,7 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
     closeMidiInput();
 
     loadFactoryWhenOffline = true;
-    startTimer (TimerConnect, 1000);
+    startTimer (TimerConnect, Waits::connectRetry);
 
     lookAndFeel.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     lookAndFeel.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF303030));

@@ -34,7 +34,7 @@ void MainContentComponent::onLoadAllStartTimer()
     // ends first; the load then reads it back.
     if (transferRunning())
     {
-        startTimer (TimerLoadAllStart, 200);
+        startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
         return;
     }
 
@@ -52,7 +52,7 @@ void MainContentComponent::onLoadAllStartTimer()
 
 void MainContentComponent::requestVersions()
 {
-    startTimer (TimerVersions, 1000);
+    startTimer (TimerVersions, Waits::versionsReply);
     versionsRequested = 1;
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x00, 0x00, 0xF7 });
     globalPage->setSerialNumber ("---");
@@ -118,7 +118,7 @@ void MainContentComponent::handleRequestMacro()
 
 void MainContentComponent::loadMacroStep()
 {
-    startTimer (TimerMacro, 3000);
+    startTimer (TimerMacro, Waits::loadStepReply);
     macroLoadActive = 1;
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
 }
@@ -155,13 +155,13 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
     if (! good)
     {
         macroLoadActive = 1;
-        startTimer (TimerMacro, 500);
+        startTimer (TimerMacro, Waits::badReplyRetry);
         return;
     }
 
     stopTimer (TimerMacro);
     loadRetryCount = 0;
-    startTimer (TimerGlobal, 3000);
+    startTimer (TimerGlobal, Waits::loadStepReply);
     requestGlobal();
 }
 
@@ -177,7 +177,7 @@ void MainContentComponent::handleRequestGlobal()
 
 void MainContentComponent::loadGlobalStep()
 {
-    startTimer (TimerGlobal, 3000);
+    startTimer (TimerGlobal, Waits::loadStepReply);
     requestGlobal();
 }
 
@@ -236,19 +236,19 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
     if (! good)
     {
         globalLoadActive = 1;
-        startTimer (TimerGlobal, 500);
+        startTimer (TimerGlobal, Waits::badReplyRetry);
         return;
     }
 
     stopTimer (TimerGlobal);
     loadRetryCount = 0;
-    startTimer (TimerMidiCc, 3000);
+    startTimer (TimerMidiCc, Waits::loadStepReply);
     requestMidiCc();
 }
 
 void MainContentComponent::loadMidiCcStep()
 {
-    startTimer (TimerMidiCc, 3000);
+    startTimer (TimerMidiCc, Waits::loadStepReply);
     requestMidiCc();
 }
 
@@ -281,14 +281,14 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
     if (! good)
     {
         midiCcLoadActive = 1;
-        startTimer (TimerMidiCc, 500);
+        startTimer (TimerMidiCc, Waits::badReplyRetry);
         return;
     }
 
     stopTimer (TimerMidiCc);
     loadRetryCount = 0;
     touchCurveLoadIndex = 0;
-    startTimer (TimerHardware, 3000);
+    startTimer (TimerHardware, Waits::loadStepReply);
     requestHardwareBlock();
 }
 
@@ -303,7 +303,7 @@ void MainContentComponent::handleRequestHardware()
 
 void MainContentComponent::loadHardwareStep()
 {
-    startTimer (TimerHardware, 3000);
+    startTimer (TimerHardware, Waits::loadStepReply);
     requestHardwareBlock();
 }
 
@@ -338,7 +338,7 @@ void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int co
 
     if (! DataBlocks::isGoodTouchCurveReply (bytes, count))
     {
-        startTimer (TimerHardware, 500);
+        startTimer (TimerHardware, Waits::badReplyRetry);
         return;
     }
 
@@ -349,14 +349,14 @@ void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int co
     if (++touchCurveLoadIndex < 6)
     {
         loadRetryCount = 0;
-        startTimer (TimerHardware, 3000);
+        startTimer (TimerHardware, Waits::loadStepReply);
         requestHardwareBlock();
     }
 }
 
 void MainContentComponent::loadCategoriesStep()
 {
-    startTimer (TimerCategory, 3000);
+    startTimer (TimerCategory, Waits::loadStepReply);
 
     // A retry asks again for the awaited category and keeps the ones already read.
     if (categoryLoadIndex == 0)
@@ -374,7 +374,7 @@ void MainContentComponent::handleRequestCategories()
     categoryLoadIndex = 0;
     loadRetryCount = 0;
     categoryManager->resetCategories();
-    startTimer (TimerCategory, 3000);
+    startTimer (TimerCategory, Waits::loadStepReply);
     requestCategory (0);
 }
 
@@ -420,7 +420,7 @@ void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int coun
     if (categoryLoadIndex < 32)
     {
         requestCategory (categoryLoadIndex);
-        startTimer (TimerCategory, 2000);
+        startTimer (TimerCategory, Waits::nextCategoryReply);
         return;
     }
 
@@ -488,7 +488,7 @@ void MainContentComponent::onStepTimer (int timerID)
     // patch memory, and so what the selector offers, as it was.
     loadAllActive = 0;
     logStatus ("Load all fail!");
-    startTimer (TimerWatchdog, 1000);
+    startTimer (TimerWatchdog, Waits::watchdogAfterFail);
 }
 
 void MainContentComponent::loadAllPatches()
@@ -508,7 +508,7 @@ void MainContentComponent::requestInitAndCurrentPatch()
     // take them for its own.
     initPatchAwaited = true;
     currentPatchAwaited = true;
-    startTimer (TimerPatches, 2000);
+    startTimer (TimerPatches, Waits::patchReply);
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, 0x04, 0x00, 0xF7 });
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x01, 0x00, 0xF7 });
     logStatus ("LOAD current patch.");

@@ -257,7 +257,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
         case MsgProgressClosed:
             setMainControlsEnabled (true);
             tabs->setCurrentTabIndex (0);
-            startTimer (TimerWatchdog, 2000);
+            startTimer (TimerWatchdog, Waits::watchdogAfterUpdate);
             break;
 
         case MsgSaveInitPatch:
@@ -397,7 +397,7 @@ void MainContentComponent::handleConnected()
     if (connectionState == ConnectionConnected)
     {
         logStatus ("Load all start 2..");
-        startTimer (TimerLoadAllStart, 200);
+        startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
         showConnectionPicture (true);
     }
 }
@@ -408,7 +408,7 @@ void MainContentComponent::handleDisconnected()
     closeMidiInput();
     showConnectionPicture (false);
     resetKeyboardState();
-    startTimer (TimerReconnect, 2000);
+    startTimer (TimerReconnect, Waits::reconnect);
 }
 
 void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)

@@ -21,11 +21,6 @@ juce::String storedNameOf (const juce::String& name)
         stored += juce::String::charToString ((juce::juce_wchar) byte);
     return stored;
 }
-
-/** How long the instrument may take to store a dump and answer it. It writes its
-    flash a page or a block at a time and answers each such step within 2,000 ms;
-    a patch is less than a page, and is asked for with the same 2,000 ms. */
-constexpr int patchDumpTimeoutMs = 2000;
 } // namespace
 
 void MainContentComponent::loadPatchesFromDevice()
@@ -64,7 +59,7 @@ void MainContentComponent::loadPatchesFromDevice()
 
 void MainContentComponent::requestPendingPatch()
 {
-    startTimer (TimerPatches, 2000);
+    startTimer (TimerPatches, Waits::patchReply);
     latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, loadBank & 3, loadPatch & 0x7F, 0xF7 });
 }
@@ -76,7 +71,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         if (patchLoadActive != 0)
         {
             latePatchCopies.corruptReplyArrived();
-            startTimer (TimerPatches, 500);
+            startTimer (TimerPatches, Waits::badReplyRetry);
         }
         else
             logStatus ("Patch data error.");
@@ -205,7 +200,7 @@ void MainContentComponent::onPatchesTimer()
     {
         loadAllActive = 0;
         logStatus ("Load all fail!");
-        startTimer (TimerWatchdog, 1000);
+        startTimer (TimerWatchdog, Waits::watchdogAfterFail);
         patchSelectorPanel->setControlsEnabled (false);
         return;
     }
@@ -217,7 +212,7 @@ void MainContentComponent::onPatchesTimer()
         case PatchRangeAll: logStatus ("Load all fail!"); break;
         default: break;
     }
-    startTimer (TimerWatchdog, 1000);
+    startTimer (TimerWatchdog, Waits::watchdogAfterFail);
 }
 
 void MainContentComponent::savePatchesToDevice()
@@ -350,7 +345,7 @@ void MainContentComponent::sendPatchDumpItem()
         sendPatchDump (dumpBank, dumpPatch);
 
     patchDumpAnswers.sent();
-    startTimer (TimerPatchDump, patchDumpTimeoutMs);
+    startTimer (TimerPatchDump, Waits::patchDumpAnswer);
 }
 
 void MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
@@ -376,7 +371,7 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
     switch (next)
     {
         case DumpAnswers::Next::wait:
-            startTimer (TimerPatchDump, patchDumpTimeoutMs);
+            startTimer (TimerPatchDump, Waits::patchDumpAnswer);
             return;
 
         case DumpAnswers::Next::nextItem:

@@ -39,7 +39,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
         logSysEx (MidiLogIn, bytes, count);
 
     // The instrument's own traffic keeps the connection alive.
-    startTimer (TimerWatchdog, 12000);
+    startTimer (TimerWatchdog, Waits::watchdogSilence);
 
     if (tabs->getCurrentTabIndex() == 5)
     {

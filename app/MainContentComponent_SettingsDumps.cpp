@@ -18,15 +18,6 @@
 
 namespace
 {
-/** A category is less than a flash page: the instrument answers it within the
-    2,000 ms of a page. */
-constexpr int categoryDumpTimeoutMs = 2000;
-
-/** How long the instrument may take to store a settings block and answer it: the
-    3,000 ms of its load step, since storing the HARDWARE settings writes them with
-    all five touch curves. */
-constexpr int settingsDumpTimeoutMs = 3000;
-
 struct SettingsDumpBlock
 {
     int block;
@@ -167,7 +158,7 @@ void MainContentComponent::sendCategoryDumpItem()
 {
     sendCategoryDump (categoryDumpList[categoryDumpPosition]);
     categoryDumpAnswers.sent();
-    startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
+    startTimer (TimerCategoryDump, Waits::categoryDumpAnswer);
 }
 
 void MainContentComponent::sendCategoryDump (int n)
@@ -195,7 +186,7 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
     switch (next)
     {
         case DumpAnswers::Next::wait:
-            startTimer (TimerCategoryDump, categoryDumpTimeoutMs);
+            startTimer (TimerCategoryDump, Waits::categoryDumpAnswer);
             return;
 
         case DumpAnswers::Next::nextItem:
@@ -264,7 +255,7 @@ bool MainContentComponent::startSettingsDump (int block)
         return false;
 
     ++settingsDumpsAwaited[(size_t) index];
-    startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
+    startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
     return true;
 }
 
@@ -283,7 +274,7 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted)
     if (std::all_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n == 0; }))
         stopTimer (TimerSettingsDump);
     else
-        startTimer (TimerSettingsDump, settingsDumpTimeoutMs);
+        startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 
     // The answer names its block, so it is reported even after the time-out.
     logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);

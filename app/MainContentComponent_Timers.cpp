@@ -55,7 +55,7 @@ void MainContentComponent::onConnectTimer()
             // A path that names no file: the reader falls back to the factory patches.
             importTextPatchFile (" ");
         }
-        startTimer (TimerWatchdog, 3000);
+        startTimer (TimerWatchdog, Waits::watchdogOffline);
         return;
     }
 
@@ -67,7 +67,7 @@ void MainContentComponent::onConnectTimer()
     }
 
     logStatus ("Load all start ...");
-    startTimer (TimerLoadAllStart, 200);
+    startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
     showConnectionPicture (true);
 }
 
@@ -83,5 +83,5 @@ void MainContentComponent::onWatchdogTimer()
     closeMidiOutput();
     closeMidiInput();
     loadFactoryWhenOffline = false;
-    startTimer (TimerConnect, 1000);
+    startTimer (TimerConnect, Waits::connectRetry);
 }

@@ -475,7 +475,7 @@ void MainContentComponent::onUpdateStepTimeout()
             if (resource)
                 sendLoaderMessage (SysexLoaderTargetResource, SysexLoaderCmdStart, nullptr, 0);
             else
-                startTimer (TimerUpdateStep, 4000); // nothing to resend; the budget still runs
+                startTimer (TimerUpdateStep, Waits::loaderAnswer); // nothing to resend; the budget still runs
             break;
 
         case SysexLoaderCmdPrepare:
@@ -504,13 +504,13 @@ void MainContentComponent::onUpdateStepTimeout()
         {
             const auto size = encodeLowFirst ((std::uint32_t) (resource ? resourceSize : firmware1Size));
             sendLoaderMessage (updateStage, SysexLoaderCmdFinish, size.data(), (int) size.size());
-            startTimer (TimerUpdateStep, resource ? 90000 : 10000);
+            startTimer (TimerUpdateStep, resource ? Waits::loaderFinishResource : Waits::loaderFinishFirmware1);
             updateRetries = 4;
             break;
         }
 
         default:
-            startTimer (TimerUpdateStep, 4000);
+            startTimer (TimerUpdateStep, Waits::loaderAnswer);
             break;
     }
 }
@@ -526,7 +526,7 @@ void MainContentComponent::sendLoaderMessage (int target, int command, const juc
 
     if (midiOutput != nullptr)
         midiOutput->sendMessageNow (juce::MidiMessage (message.data(), (int) message.size(), 0.0));
-    startTimer (TimerUpdateStep, 4000);
+    startTimer (TimerUpdateStep, Waits::loaderAnswer);
 }
 
 bool MainContentComponent::sendLoaderWriteStep()
@@ -618,7 +618,7 @@ void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
         case SysexLoaderCmdWrite + 1:
             if (bytes[7] != 0)
             {
-                startTimer (TimerUpdateStep, 10);
+                startTimer (TimerUpdateStep, Waits::updateAtOnce);
                 return;
             }
             updateRetries = 0;
@@ -644,10 +644,10 @@ void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
                 const auto size = encodeLowFirst ((std::uint32_t) (resource ? resourceSize : firmware1Size));
                 sendLoaderMessage (updateStage, SysexLoaderCmdFinish, size.data(), (int) size.size());
                 lastUpdateCommand = SysexLoaderCmdFinish;
-                startTimer (TimerUpdateStep, resource ? 90000 : 10000);
+                startTimer (TimerUpdateStep, resource ? Waits::loaderFinishResource : Waits::loaderFinishFirmware1);
                 updateRetries = 2;
                 if (resource)
-                    startTimer (TimerUpdateProgress, 1000);
+                    startTimer (TimerUpdateProgress, Waits::resourceProgressFrame);
             }
             break;
 

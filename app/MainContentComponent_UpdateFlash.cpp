@@ -105,7 +105,7 @@ void MainContentComponent::scanUpdatePorts()
     updateStage = StageFirmware2;
 
     if (connectionState != ConnectionUpdateMode)
-        startTimer (TimerUpdatePorts, 2000);
+        startTimer (TimerUpdatePorts, Waits::updatePortScan);
 }
 
 //==============================================================================
@@ -116,7 +116,7 @@ void MainContentComponent::sendFlashMessage (int command, const juce::uint8* dat
     const auto message = buildFlashMessage (command, data, count);
     if (midiOutput != nullptr)
         midiOutput->sendMessageNow (juce::MidiMessage (message.data(), (int) message.size(), 0.0));
-    startTimer (TimerUpdateStep, 2000);
+    startTimer (TimerUpdateStep, Waits::flashAnswer);
 }
 
 void MainContentComponent::sendFlashAddress()
@@ -166,9 +166,9 @@ void MainContentComponent::startFirmware2Update()
     updateRetries = 0;
 
     stopTimer (TimerUpdateStep);
-    startTimer (TimerUpdatePorts, 2000);
+    startTimer (TimerUpdatePorts, Waits::updatePortScan);
     updateProgress = progressAfterFirmware1;
-    startTimer (TimerUpdateProgress, 250);
+    startTimer (TimerUpdateProgress, Waits::updateProgressFrame);
 }
 
 void MainContentComponent::handleFlashReply (const juce::uint8* bytes, int length)
@@ -204,7 +204,7 @@ void MainContentComponent::handleFlashReply (const juce::uint8* bytes, int lengt
     }
 
     // Anything else is not an answer to the step: its time-out runs on.
-    startTimer (TimerUpdateStep, 2000);
+    startTimer (TimerUpdateStep, Waits::flashAnswer);
 }
 
 void MainContentComponent::handleFlashStatus (int status)
@@ -217,7 +217,7 @@ void MainContentComponent::handleFlashStatus (int status)
     {
         if (last >= SysexFlashCmdWrite && last <= SysexFlashCmdAddress)
         {
-            startTimer (TimerUpdateStep, 10);
+            startTimer (TimerUpdateStep, Waits::updateAtOnce);
         }
         else if (last == SysexFlashCmdTestCheck)
         {
@@ -233,7 +233,7 @@ void MainContentComponent::handleFlashStatus (int status)
         }
         else
         {
-            startTimer (TimerUpdateStep, 2000);
+            startTimer (TimerUpdateStep, Waits::flashAnswer);
         }
         return;
     }
@@ -289,7 +289,7 @@ void MainContentComponent::handleFlashStatus (int status)
             // During the read-back nothing may be written again.
             if (flashVerifying != 0)
             {
-                startTimer (TimerUpdateStep, 2000);
+                startTimer (TimerUpdateStep, Waits::flashAnswer);
                 break;
             }
             // Only a page beyond every one acknowledged before is progress. The
@@ -333,7 +333,7 @@ void MainContentComponent::handleFlashStatus (int status)
             break;
 
         default:
-            startTimer (TimerUpdateStep, 2000);
+            startTimer (TimerUpdateStep, Waits::flashAnswer);
             break;
     }
 }
@@ -426,7 +426,7 @@ void MainContentComponent::resendFlashStep()
         case SysexFlashCmdSector:
             if (flashVerifying == 0)
             {
-                startTimer (TimerUpdateStep, 2000);
+                startTimer (TimerUpdateStep, Waits::flashAnswer);
                 break;
             }
             // The comparison restarts at the block start, and the instrument is asked
@@ -456,7 +456,7 @@ void MainContentComponent::resendFlashStep()
         default:
             // No resend exists for this step; the time-out keeps counting so that
             // the process ends instead of waiting for ever.
-            startTimer (TimerUpdateStep, 2000);
+            startTimer (TimerUpdateStep, Waits::flashAnswer);
             break;
     }
 }
