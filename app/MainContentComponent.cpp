@@ -15,6 +15,7 @@
 #include "resources/Pictures.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/PageLook.h"
 #include "widgets/SpeicalViewPort.h"
 #include "widgets/sliderComboBox.h"
 
@@ -63,7 +64,7 @@ void colourTransferButton (juce::TextButton& button)
 {
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFEE7A00));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::headingOrange));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xD0EE7A00));
 }
 
@@ -72,16 +73,16 @@ void colourLogButton (juce::TextButton& button)
 {
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFEE7A00));
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFFEE7A00));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::headingOrange));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (pageLook::headingOrange));
 }
 
 void colourDeviceBox (juce::ComboBox& box)
 {
     box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFFEFEFEF));
-    box.setColour (juce::ComboBox::textColourId, juce::Colour (0xFF585858));
-    box.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF898989));
-    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFF9D9D9D));
+    box.setColour (juce::ComboBox::textColourId, juce::Colour (pageLook::textGrey));
+    box.setColour (juce::ComboBox::outlineColourId, juce::Colour (pageLook::frameGrey));
+    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (pageLook::lightFrameGrey));
 }
 
 void setUpDeviceBox (juce::ComboBox& box, juce::ComboBox::Listener* listener)
@@ -112,7 +113,7 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
 
     // The application-wide look. Where Windows' own typefaces are missing, the
     // look draws with stand-ins of close widths.
-    lookAndFeel.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFFEF7A00));
+    lookAndFeel.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (pageLook::listOrange));
     lookAndFeel.rotaryDotSize = 0.1f;
     lookAndFeel.rotaryDotCount = 18;
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -145,22 +146,22 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
     midiLog->setColumnVisible (4, false);
     midiLog->setBackgroundColour (juce::Colour (0x00000000));
     auto& table = midiLog->getTable();
-    table.getHeader().setColour (juce::TableHeaderComponent::textColourId, juce::Colour (0xFF303030));
+    table.getHeader().setColour (juce::TableHeaderComponent::textColourId, juce::Colour (pageLook::darkText));
     table.getHeader().setColour (juce::TableHeaderComponent::backgroundColourId, juce::Colour (0x70EF7A00));
     table.getVerticalScrollBar().setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0xFFEFEFEF));
-    table.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xFF585858));
+    table.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (pageLook::textGrey));
 
     setBufferedToImage (true);
     sendChannelCombo->setSelectedItemIndex (0, juce::dontSendNotification);
     sendChannelCombo->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-    sendChannelCombo->setColour (juce::ComboBox::textColourId, juce::Colour (0xFFEF7A00));
-    sendChannelCombo->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF9D9D9D));
-    sendChannelCombo->setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFF9D9D9D));
+    sendChannelCombo->setColour (juce::ComboBox::textColourId, juce::Colour (pageLook::listOrange));
+    sendChannelCombo->setColour (juce::ComboBox::outlineColourId, juce::Colour (pageLook::lightFrameGrey));
+    sendChannelCombo->setColour (juce::ComboBox::arrowColourId, juce::Colour (pageLook::lightFrameGrey));
 
-    lookAndFeel.setColour (juce::TabbedButtonBar::frontTextColourId, juce::Colour (0xFFEF7A00));
-    lookAndFeel.setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colour (0xFF585858));
+    lookAndFeel.setColour (juce::TabbedButtonBar::frontTextColourId, juce::Colour (pageLook::listOrange));
+    lookAndFeel.setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colour (pageLook::textGrey));
     lookAndFeel.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-    lookAndFeel.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF585858));
+    lookAndFeel.setColour (juce::ComboBox::outlineColourId, juce::Colour (pageLook::textGrey));
 
     categoryManager->setVisible (false);
     transferDialog->setVisible (false);
@@ -173,9 +174,9 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
     startTimer (TimerConnect, Waits::connectRetry);
 
     lookAndFeel.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
-    lookAndFeel.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF303030));
+    lookAndFeel.setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::darkText));
     lookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colour (0xFFEFEFEF));
-    lookAndFeel.setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xFFEF7A00));
+    lookAndFeel.setColour (juce::AlertWindow::backgroundColourId, juce::Colour (pageLook::listOrange));
 
     std::copy (std::begin (InitPatchTable), std::end (InitPatchTable), initPatch);
 }
@@ -270,7 +271,7 @@ void MainContentComponent::buildChildren()
     addAndMakeVisible (*categoryManager);
     categoryManager->setBounds (700, 88, 492, 512);
 
-    sendChannelLabel = addLabel (juce::translate ("Send Channel\n"), plainFont (16.0f, "Regular"), juce::Justification::centred, 0xFF585858, { 1032, 677, 96, 24 });
+    sendChannelLabel = addLabel (juce::translate ("Send Channel\n"), plainFont (16.0f, "Regular"), juce::Justification::centred, pageLook::textGrey, { 1032, 677, 96, 24 });
 
     deviceOutCombo = std::make_unique<CustomComboBox> (juce::String());
     addAndMakeVisible (*deviceOutCombo);
@@ -293,11 +294,11 @@ void MainContentComponent::buildChildren()
     refreshButton = makeButton ("Refresh");
     refreshButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     refreshButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    refreshButton->setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF303030));
-    refreshButton->setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF303030));
+    refreshButton->setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::darkText));
+    refreshButton->setColour (juce::TextButton::textColourOnId, juce::Colour (pageLook::darkText));
     refreshButton->setBounds (706, 20, 75, 24);
 
-    deviceOutLabel = addLabel (juce::translate ("Device Out:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0xFF303030, { 76, 19, 80, 24 });
+    deviceOutLabel = addLabel (juce::translate ("Device Out:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, pageLook::darkText, { 76, 19, 80, 24 });
 
     loadPatchesButton = makeButton ("Load Patch(es)");
     colourTransferButton (*loadPatchesButton);
@@ -332,7 +333,7 @@ void MainContentComponent::buildChildren()
     tempoValueLabel = addLabel ("120", plainFont (40.0f, "Bold"), juce::Justification::centredTop, 0xFFEFEFEF, { 1028, 10, 128, 42 });
     tempoValueLabel->setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
 
-    deviceInLabel = addLabel (juce::translate ("Device In:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, 0xFF303030, { 400, 19, 80, 24 });
+    deviceInLabel = addLabel (juce::translate ("Device In:"), plainFont (18.0f, "Regular"), juce::Justification::centredLeft, pageLook::darkText, { 400, 19, 80, 24 });
 
     deviceInCombo = std::make_unique<juce::ComboBox> (juce::String());
     addAndMakeVisible (*deviceInCombo);
@@ -353,17 +354,17 @@ void MainContentComponent::buildChildren()
 
     auto patchFont = namedFont ("Arial", 20.0f, "Bold");
     patchFont.setExtraKerningFactor (0.15f);
-    patchHeading = addLabel (juce::translate ("PATCH"), patchFont, juce::Justification::centred, 0xFF585858, { 1048, 86, 128, 30 });
+    patchHeading = addLabel (juce::translate ("PATCH"), patchFont, juce::Justification::centred, pageLook::textGrey, { 1048, 86, 128, 30 });
 
-    messageHeading = addLabel (juce::translate ("MESSAGE"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1032, 719, 160, 24 });
+    messageHeading = addLabel (juce::translate ("MESSAGE"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, pageLook::textGrey, { 1032, 719, 160, 24 });
 
-    keyboardHeading = addLabel (juce::translate ("VIRTUAL KEYBOARD"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1022, 640, 180, 24 });
+    keyboardHeading = addLabel (juce::translate ("VIRTUAL KEYBOARD"), namedFont ("Arial", 19.0f, "Bold"), juce::Justification::centred, pageLook::textGrey, { 1022, 640, 180, 24 });
 
     initSoundButton = makeButton ("INIT  SOUND");
-    initSoundButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFEE7A00));
+    initSoundButton->setColour (juce::TextButton::buttonColourId, juce::Colour (pageLook::headingOrange));
     initSoundButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xD0EE7A00));
     initSoundButton->setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFEFEFEF));
-    initSoundButton->setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF9D9D9D));
+    initSoundButton->setColour (juce::TextButton::textColourOnId, juce::Colour (pageLook::lightFrameGrey));
     initSoundButton->setBounds (1064, 387, 94, 34);
 
     midiLog = std::make_unique<CMidiEventTableList>();
@@ -385,9 +386,9 @@ void MainContentComponent::buildChildren()
     addAndMakeVisible (*updatePanel);
     updatePanel->setBounds (340, 244, 400, 200);
 
-    computerHeading = addLabel (juce::translate ("Computer"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1048, 435, 128, 24 });
+    computerHeading = addLabel (juce::translate ("Computer"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, pageLook::textGrey, { 1048, 435, 128, 24 });
 
-    hardwareHeading = addLabel (juce::translate ("Hardware"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, 0xFF585858, { 1048, 530, 128, 24 });
+    hardwareHeading = addLabel (juce::translate ("Hardware"), namedFont ("Arial", 16.0f, "Bold"), juce::Justification::centred, pageLook::textGrey, { 1048, 530, 128, 24 });
 
     transferDialog = std::make_unique<saveLoadFileDialog> (listener, dialogs);
     addAndMakeVisible (*transferDialog);
@@ -398,13 +399,13 @@ void MainContentComponent::buildChildren()
     addAndMakeVisible (*keyboard);
     keyboard->setKeyWidth (13.6f);
     keyboard->setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x80EF7A00));
-    keyboard->setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (0xFFEF7A00));
-    keyboard->setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0xFF898989));
+    keyboard->setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (pageLook::listOrange));
+    keyboard->setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (pageLook::frameGrey));
     keyboard->setBounds (2, 635, 1020, 79);
 
     // The text buttons draw their outline in the combo-box outline colour.
     for (auto* button : { refreshButton.get(), loadPatchesButton.get(), clearLogButton.get(), exportPatchesButton.get(), saveToDeviceButton.get(), loadFromDeviceButton.get(), saveLogButton.get() })
-        button->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF9D9D9D));
+        button->setColour (juce::ComboBox::outlineColourId, juce::Colour (pageLook::lightFrameGrey));
 }
 
 void MainContentComponent::buildControlTables()
@@ -449,17 +450,17 @@ void MainContentComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFFFFFFFF));
 
-    g.setColour (juce::Colour (0xFF898989));
+    g.setColour (juce::Colour (pageLook::frameGrey));
     g.fillRoundedRectangle (1022.0f, 635.0f, 178.0f, 1.0f, 1.0f);
-    g.setColour (juce::Colour (0xFF9D9D9D));
+    g.setColour (juce::Colour (pageLook::lightFrameGrey));
     g.fillRoundedRectangle (1022.0f, 84.0f, 178.0f, 1.0f, 1.0f);
-    g.setColour (juce::Colour (0xFF898989));
+    g.setColour (juce::Colour (pageLook::frameGrey));
     g.fillRoundedRectangle (1022.0f, 714.0f, 179.0f, 1.0f, 1.0f);
 
-    g.setColour (juce::Colour (0xFFEE7A00));
+    g.setColour (juce::Colour (pageLook::headingOrange));
     g.fillRect (0, 0, 1200, 54);
 
-    g.setColour (juce::Colour (0xFF898989));
+    g.setColour (juce::Colour (pageLook::frameGrey));
     g.fillRoundedRectangle (1022.0f, 635.0f, 1.0f, 80.0f, 10.0f);
 }
 
@@ -473,7 +474,7 @@ void MainContentComponent::paintOverChildren (juce::Graphics& g)
     if (expertTabShown && ! expertTabMarker->isVisible())
     {
         expertTabMarker->setVisible (true);
-        g.setColour (juce::Colour (0xFFEF7A00));
+        g.setColour (juce::Colour (pageLook::listOrange));
         g.fillRoundedRectangle (384.0f, 630.0f, 200.0f, 4.0f, 3.0f);
     }
     else if (! expertTabShown && expertTabMarker->isVisible())

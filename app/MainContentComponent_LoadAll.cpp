@@ -119,8 +119,7 @@ void MainContentComponent::handleRequestMacro()
 void MainContentComponent::loadMacroStep()
 {
     startTimer (TimerMacro, Waits::loadStepReply);
-    macroLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
+    requestMacro();
 }
 
 void MainContentComponent::requestMacro()
@@ -161,8 +160,7 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
 
     stopTimer (TimerMacro);
     loadRetryCount = 0;
-    startTimer (TimerGlobal, Waits::loadStepReply);
-    requestGlobal();
+    loadGlobalStep();
 }
 
 void MainContentComponent::handleRequestGlobal()
@@ -242,8 +240,7 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
 
     stopTimer (TimerGlobal);
     loadRetryCount = 0;
-    startTimer (TimerMidiCc, Waits::loadStepReply);
-    requestMidiCc();
+    loadMidiCcStep();
 }
 
 void MainContentComponent::loadMidiCcStep()
@@ -288,8 +285,7 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
     stopTimer (TimerMidiCc);
     loadRetryCount = 0;
     touchCurveLoadIndex = 0;
-    startTimer (TimerHardware, Waits::loadStepReply);
-    requestHardwareBlock();
+    loadHardwareStep();
 }
 
 void MainContentComponent::handleRequestHardware()
@@ -349,8 +345,7 @@ void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int co
     if (++touchCurveLoadIndex < 6)
     {
         loadRetryCount = 0;
-        startTimer (TimerHardware, Waits::loadStepReply);
-        requestHardwareBlock();
+        loadHardwareStep();
     }
 }
 
