@@ -7,6 +7,7 @@
 #include "widgets/LookAndFeelToggleButton2.h"
 #include "widgets/MyListBoxModel.h"
 #include "widgets/MyListComponent.h"
+#include "widgets/PageLook.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ juce::Colour over (juce::Colour background, juce::Colour c, float opacity = 1.0f
 }
 
 const juce::Colour white (0xFFFFFFFF);
-const juce::Colour orange (0xFFEF7A00);
+const juce::Colour orange (pageLook::listOrange);
 
 juce::Image blankImage (int w, int h, juce::Colour background = white)
 {
@@ -134,7 +135,7 @@ TEST (ApplicationLook, ComboBoxKeepsRoomForTextAndDrawsASmallFilledArrow)
     box.setLookAndFeel (&lf);
     box.setColour (juce::ComboBox::backgroundColourId, white);
     box.setColour (juce::ComboBox::outlineColourId, white);
-    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFF9D9D9D));
+    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (pageLook::lightFrameGrey));
 
     for (auto [width, labelWidth] : { std::pair { 100, 88 }, std::pair { 8, 0 } })
     {
@@ -150,7 +151,7 @@ TEST (ApplicationLook, ComboBoxKeepsRoomForTextAndDrawsASmallFilledArrow)
         juce::Graphics g (image);
         lf.drawComboBox (g, 100, 22, false, 0, 0, 100, 22, box);
     }
-    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (0xFF9D9D9D), 0.9f)));
+    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (pageLook::lightFrameGrey), 0.9f)));
     EXPECT_TRUE (near (image.getPixelAt (75, 9), white)) << "no chevron where the framework puts it";
 
     box.setEnabled (false);
@@ -159,7 +160,7 @@ TEST (ApplicationLook, ComboBoxKeepsRoomForTextAndDrawsASmallFilledArrow)
         juce::Graphics g (image);
         lf.drawComboBox (g, 100, 22, false, 0, 0, 100, 22, box);
     }
-    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (0xFF9D9D9D), 0.2f)));
+    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (pageLook::lightFrameGrey), 0.2f)));
     box.setLookAndFeel (nullptr);
 }
 
@@ -408,7 +409,7 @@ TEST (SwitchLook, TheLedShowsAnOrangeDotOnlyWhenOn)
 TEST (TwoColourLook, TheBoxTakesTheOnOrOffColour)
 {
     juce::userLookAndFeel_toggleButton lf;
-    lf.setColours (juce::Colour (0xFF898989), juce::Colour (0xC0EF7A00));
+    lf.setColours (juce::Colour (pageLook::frameGrey), juce::Colour (0xC0EF7A00));
     lf.setOffText ({});
     juce::ToggleButton toggle;
     toggle.setSize (60, 20);
@@ -417,7 +418,7 @@ TEST (TwoColourLook, TheBoxTakesTheOnOrOffColour)
         << "an empty off text leaves only the box";
 
     toggle.setToggleState (true, juce::dontSendNotification);
-    EXPECT_TRUE (near (drawToggle (lf, toggle).getPixelAt (3, 10), juce::Colour (0xFF898989)));
+    EXPECT_TRUE (near (drawToggle (lf, toggle).getPixelAt (3, 10), juce::Colour (pageLook::frameGrey)));
 }
 
 //==============================================================================
@@ -440,7 +441,7 @@ TEST (CurveEditorLook, BackgroundSelectedPointAndDisabledVeil)
 
     const auto other = editor.curveToScreen (255, 127);
     EXPECT_TRUE (near (shot.getPixelAt (other.x - 3, other.y + 3),
-                       over (juce::Colour (0xFFEFEFEF), juce::Colour (0xFF303030), 0.5f), 8));
+                       over (juce::Colour (0xFFEFEFEF), juce::Colour (pageLook::darkText), 0.5f), 8));
 
     editor.setEnabled (false);
     shot = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
