@@ -128,6 +128,8 @@ public:
         auto copy = outline;
         copy.points = marked.data();
 
+        // Marked, as the walk alone tells neither stored points from implied ones nor a contour's closing line. The marks
+        // survive it only because its shift and delta stay zero, and font units (FT_LOAD_NO_SCALE) keep 4v + 3 inside FT_Pos.
         FT_Outline_Funcs walk {};
         walk.move_to = moveTo;
         walk.line_to = lineTo;

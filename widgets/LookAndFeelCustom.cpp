@@ -160,7 +160,14 @@ void userLookAnddFeel_V4Custom::drawLabel (Graphics& g, Label& label)
 void userLookAnddFeel_V4Custom::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                   float rotaryStartAngle, float rotaryEndAngle, Slider& slider)
 {
-    const auto radius = (float) (jmin (width / 2, height / 2) - 2);
+    // The knob keeps this many pixels clear of its bounds. A knob of a radius up to 12
+    // pixels, too small for the ring of dots, draws a pointer instead.
+    constexpr auto edgeRoom = 2;
+    constexpr auto largestPointerRadius = 12.0f;
+    // The knob is drawn fainter until the mouse is on it.
+    constexpr auto restingAlpha = 0.7f;
+
+    const auto radius = (float) (jmin (width / 2, height / 2) - edgeRoom);
     const auto centreX = (float) x + 0.5f * (float) width;
     const auto centreY = (float) y + 0.5f * (float) height;
     const auto rw = 2.0f * radius;
@@ -170,7 +177,7 @@ void userLookAnddFeel_V4Custom::drawRotarySlider (Graphics& g, int x, int y, int
     const auto enabled = slider.isEnabled();
     const auto hover = slider.isMouseOverOrDragging() && enabled;
 
-    g.setColour (enabled ? slider.findColour (Slider::rotarySliderFillColourId).withAlpha (hover ? 1.0f : 0.7f)
+    g.setColour (enabled ? slider.findColour (Slider::rotarySliderFillColourId).withAlpha (hover ? 1.0f : restingAlpha)
                          : Colour (0x80808080));
 
     const auto pointAt = [&] (float distance, float angle)
@@ -178,9 +185,10 @@ void userLookAnddFeel_V4Custom::drawRotarySlider (Graphics& g, int x, int y, int
         return Point<float> (centreX + distance * std::sin (angle), centreY - distance * std::cos (angle));
     };
 
-    if (radius > 12.0f)
+    if (radius > largestPointerRadius)
     {
-        // The ring steps in whole dots: the value's exact angle is not drawn.
+        // The ring steps in whole dots: the value's exact angle is not drawn. The dots'
+        // outer edges touch the knob's radius.
         const auto dotCount = jmax (1, rotaryDotCount);
         const auto k = (int) ((float) dotCount * sliderPos);
         const auto dotSize = rotaryDotSize * radius;
@@ -195,22 +203,45 @@ void userLookAnddFeel_V4Custom::drawRotarySlider (Graphics& g, int x, int y, int
             }
         }
 
+        // A small marker half-way in towards the centre at the last dot's angle. Its
+        // corner sits a quarter of a dot and one pixel up and left of that point, so on
+        // the larger knobs the marker lies a little up and left of it.
+        constexpr auto markerSize = 3.0f;
+        constexpr auto markerPixelShift = 1.0f;
         const auto marker = pointAt (dotDistance / 2.0f, rotaryStartAngle + (float) k * range / (float) dotCount);
-        const auto h = rotaryDotSize * radius / 4.0f;
-        g.fillEllipse (marker.x - h - 1.0f, marker.y - h - 1.0f, 3.0f, 3.0f);
+        const auto markerDotShift = rotaryDotSize * radius / 4.0f;
+        g.fillEllipse (marker.x - markerDotShift - markerPixelShift, marker.y - markerDotShift - markerPixelShift,
+                       markerSize, markerSize);
+
+        // A thin ring inside the dots, centred, three quarters of the knob across and a
+        // tenth of its own radius thick. Its arc (in radians from the top) runs on past a
+        // whole turn, so that it closes.
+        constexpr auto ringSize = 0.75f;
+        constexpr auto ringHole = 0.9f;
+        constexpr auto ringArcFrom = 0.1f, ringArcTo = 6.6f;
+        const auto ringInset = rw * (1.0f - ringSize) / 2.0f;
 
         Path ring;
-        ring.addPieSegment (rx + rw / 8.0f, ry + rw / 8.0f, 0.75f * rw, 0.75f * rw, 0.1f, 6.6f, 0.9f);
+        ring.addPieSegment (rx + ringInset, ry + ringInset, ringSize * rw, ringSize * rw, ringArcFrom, ringArcTo, ringHole);
         g.fillPath (ring);
     }
     else
     {
-        const auto angle = (float) ((double) rotaryStartAngle + (double) sliderPos * (double) range - 0.07);
+        // A ring four fifths of the knob across, a tenth of it thick, and a pointer from
+        // the centre to the edge, a fifth of the knob wide, drawn slightly short of the
+        // value's angle (in radians).
+        constexpr auto pointerLag = 0.07;
+        constexpr auto pointerRingSize = 0.8f;
+        constexpr auto pointerRingThickness = 0.1f;
+        constexpr auto pointerWidth = 0.2f;
+        const auto angle = (float) ((double) rotaryStartAngle + (double) sliderPos * (double) range - pointerLag);
 
         Path pointer;
-        pointer.addEllipse (-0.4f * rw, -0.4f * rw, 0.8f * rw, 0.8f * rw);
-        PathStrokeType (0.1f * rw, PathStrokeType::mitered, PathStrokeType::butt).createStrokedPath (pointer, pointer);
-        pointer.addLineSegment (Line<float> (0.0f, 0.0f, 0.0f, -radius), 0.2f * rw);
+        pointer.addEllipse (-pointerRingSize / 2.0f * rw, -pointerRingSize / 2.0f * rw,
+                            pointerRingSize * rw, pointerRingSize * rw);
+        PathStrokeType (pointerRingThickness * rw, PathStrokeType::mitered, PathStrokeType::butt)
+            .createStrokedPath (pointer, pointer);
+        pointer.addLineSegment (Line<float> (0.0f, 0.0f, 0.0f, -radius), pointerWidth * rw);
 
         g.fillPath (pointer, AffineTransform::rotation (angle).translated (centreX, centreY));
     }

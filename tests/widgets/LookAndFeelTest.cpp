@@ -7,6 +7,7 @@
 #include "widgets/LookAndFeelToggleButton2.h"
 #include "widgets/MyListBoxModel.h"
 #include "widgets/MyListComponent.h"
+#include "widgets/PageLook.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ juce::Colour over (juce::Colour background, juce::Colour c, float opacity = 1.0f
 }
 
 const juce::Colour white (0xFFFFFFFF);
-const juce::Colour orange (0xFFEF7A00);
+const juce::Colour orange (pageLook::listOrange);
 
 juce::Image blankImage (int w, int h, juce::Colour background = white)
 {
@@ -134,7 +135,7 @@ TEST (ApplicationLook, ComboBoxKeepsRoomForTextAndDrawsASmallFilledArrow)
     box.setLookAndFeel (&lf);
     box.setColour (juce::ComboBox::backgroundColourId, white);
     box.setColour (juce::ComboBox::outlineColourId, white);
-    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFF9D9D9D));
+    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (pageLook::lightFrameGrey));
 
     for (auto [width, labelWidth] : { std::pair { 100, 88 }, std::pair { 8, 0 } })
     {
@@ -150,7 +151,7 @@ TEST (ApplicationLook, ComboBoxKeepsRoomForTextAndDrawsASmallFilledArrow)
         juce::Graphics g (image);
         lf.drawComboBox (g, 100, 22, false, 0, 0, 100, 22, box);
     }
-    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (0xFF9D9D9D), 0.9f)));
+    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (pageLook::lightFrameGrey), 0.9f)));
     EXPECT_TRUE (near (image.getPixelAt (75, 9), white)) << "no chevron where the framework puts it";
 
     box.setEnabled (false);
@@ -159,7 +160,7 @@ TEST (ApplicationLook, ComboBoxKeepsRoomForTextAndDrawsASmallFilledArrow)
         juce::Graphics g (image);
         lf.drawComboBox (g, 100, 22, false, 0, 0, 100, 22, box);
     }
-    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (0xFF9D9D9D), 0.2f)));
+    EXPECT_TRUE (near (image.getPixelAt (93, 10), over (white, juce::Colour (pageLook::lightFrameGrey), 0.2f)));
     box.setLookAndFeel (nullptr);
 }
 
@@ -225,6 +226,143 @@ TEST (ApplicationLook, TooltipsOpenAwayFromTheMouseAndStayInTheArea)
 //==============================================================================
 namespace
 {
+const juce::Colour pureRed (0xFFFF0000);
+const juce::Colour pureBlue (0xFF0000FF);
+
+/** How strongly the pure colour c (one with a zero channel) covers the white
+    pixel p, or -1 where p shows anything other than c over white. */
+float coverOnWhite (juce::Colour p, juce::Colour c)
+{
+    const auto lowest = [] (juce::Colour x) { return juce::jmin (x.getRed(), x.getGreen(), x.getBlue()); };
+    const auto cover = (255.0f - (float) lowest (p)) / (255.0f - (float) lowest (c));
+    return near (p, over (white, c, cover), 2) ? cover : -1.0f;
+}
+} // namespace
+
+TEST (ApplicationLook, AButtonCaptionTakesTheOnOrOffColourAndFadesWhenDisabled)
+{
+    juce::userLookAnddFeel_V4Custom lf;
+    juce::TextButton button ("ON");
+    button.setSize (80, 30);
+    button.setColour (juce::TextButton::textColourOnId, pureRed);
+    button.setColour (juce::TextButton::textColourOffId, pureBlue);
+    juce::Component panel;
+    panel.addChildComponent (button);
+
+    struct Case { bool on, enabled; juce::Colour colour; float strongestAbove, strongestAtMost; };
+    for (auto c : { Case { true, true, pureRed, 0.6f, 1.0f }, Case { false, true, pureBlue, 0.6f, 1.0f },
+                    Case { true, false, pureRed, 0.3f, 0.51f } })
+    {
+        button.setToggleState (c.on, juce::dontSendNotification);
+        panel.setEnabled (c.enabled);
+        auto image = blankImage (80, 30);
+        {
+            juce::Graphics g (image);
+            lf.drawButtonText (g, button, false, false);
+        }
+
+        float strongest = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto cover = coverOnWhite (image.getPixelAt (x, y), c.colour);
+                ASSERT_GE (cover, 0.0f) << "on " << c.on << ", enabled " << c.enabled << ": another colour at "
+                                        << x << ", " << y << ", " << image.getPixelAt (x, y).toDisplayString (false);
+                strongest = juce::jmax (strongest, cover);
+            }
+
+        EXPECT_GT (strongest, c.strongestAbove) << "on " << c.on << ", enabled " << c.enabled;
+        EXPECT_LE (strongest, c.strongestAtMost) << "on " << c.on << ", enabled " << c.enabled;
+    }
+}
+
+TEST (ApplicationLook, TheFrontTabIsFramedOnAllButTheSideThatMeetsThePage)
+{
+    juce::userLookAnddFeel_V4Custom lf;
+    lf.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
+    lf.setColour (juce::TabbedButtonBar::frontOutlineColourId, pureRed);
+
+    using Bar = juce::TabbedButtonBar;
+    enum Side { top, bottom, left, right };
+    for (auto [orientation, open] : { std::pair { Bar::TabsAtTop, bottom }, std::pair { Bar::TabsAtBottom, top },
+                                      std::pair { Bar::TabsAtLeft, right }, std::pair { Bar::TabsAtRight, left } })
+    {
+        Bar bar (orientation);
+        bar.setLookAndFeel (&lf);
+        bar.setSize (bar.isVertical() ? 32 : 200, bar.isVertical() ? 200 : 32);
+        bar.addTab ("OSC", juce::Colour (0xFF000080), -1);
+        bar.addTab ("MOD", juce::Colour (0xFF000080), -1);
+        bar.setCurrentTabIndex (0);
+
+        auto& front = *bar.getTabButton (0);
+        auto image = blankImage (front.getWidth(), front.getHeight());
+        {
+            juce::Graphics g (image);
+            lf.drawTabButton (front, g, false, false);
+        }
+
+        // Each side two pixels on from its first corner, clear of the other sides and of the text.
+        const auto tab = front.getActiveArea();
+        const std::pair<Side, juce::Point<int>> sides[] = { { top, { tab.getX() + 2, tab.getY() } },
+                                                            { bottom, { tab.getX() + 2, tab.getBottom() - 1 } },
+                                                            { left, { tab.getX(), tab.getY() + 2 } },
+                                                            { right, { tab.getRight() - 1, tab.getY() + 2 } } };
+        for (auto [side, at] : sides)
+            EXPECT_EQ (image.getPixelAt (at.x, at.y).toDisplayString (true),
+                       (side == open ? white : pureRed).toDisplayString (true))
+                << "orientation " << (int) orientation << ", side " << (int) side;
+
+        bar.setLookAndFeel (nullptr);
+    }
+}
+
+TEST (ApplicationLook, ASortedColumnsNameStopsShortOfTheSortArrow)
+{
+    juce::userLookAnddFeel_V4Custom lf;
+    juce::TableHeaderComponent header;
+    header.setColour (juce::TableHeaderComponent::textColourId, pureRed);
+
+    // The name is wider than the room beside the arrow, so it is squeezed into
+    // that room; without the arrow it runs on into the arrow's room.
+    const auto height = 24, arrowRoom = height / 2;
+    const juce::String name ("FREQUENCY");
+    const auto natural = juce::Font ((float) height * 0.8f, juce::Font::plain).getStringWidthFloat (name);
+    const auto width = 4 + (int) std::ceil (natural / 1.15f) + arrowRoom + 4;
+    const auto roomStart = width - 4 - arrowRoom;
+
+    using Header = juce::TableHeaderComponent;
+    for (auto [flags, nameInArrowRoom] : { std::pair { (int) Header::sortedForwards, false },
+                                           std::pair { (int) Header::sortedBackwards, false },
+                                           std::pair { 0, true } })
+    {
+        auto image = blankImage (width, height);
+        {
+            juce::Graphics g (image);
+            lf.drawTableHeaderColumn (g, header, name, 1, width, height, false, false, flags);
+        }
+
+        // How far the reddest pixel between the two columns leans to the name's colour.
+        const auto reddest = [&image] (int fromX, int toX)
+        {
+            int most = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = fromX; x < toX; ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    most = juce::jmax (most, (int) p.getRed() - (int) p.getGreen());
+                }
+            return most;
+        };
+
+        EXPECT_GT (reddest (roomStart - 4, roomStart), 100) << "flags " << flags << ": the name reaches the room";
+        EXPECT_EQ (reddest (roomStart, width) > 60, nameInArrowRoom)
+            << "flags " << flags << ": whether the name runs into the arrow's room";
+    }
+}
+
+//==============================================================================
+namespace
+{
 juce::Image drawToggle (juce::LookAndFeel& lf, juce::ToggleButton& button)
 {
     auto image = blankImage (button.getWidth(), button.getHeight());
@@ -271,7 +409,7 @@ TEST (SwitchLook, TheLedShowsAnOrangeDotOnlyWhenOn)
 TEST (TwoColourLook, TheBoxTakesTheOnOrOffColour)
 {
     juce::userLookAndFeel_toggleButton lf;
-    lf.setColours (juce::Colour (0xFF898989), juce::Colour (0xC0EF7A00));
+    lf.setColours (juce::Colour (pageLook::frameGrey), juce::Colour (0xC0EF7A00));
     lf.setOffText ({});
     juce::ToggleButton toggle;
     toggle.setSize (60, 20);
@@ -280,7 +418,7 @@ TEST (TwoColourLook, TheBoxTakesTheOnOrOffColour)
         << "an empty off text leaves only the box";
 
     toggle.setToggleState (true, juce::dontSendNotification);
-    EXPECT_TRUE (near (drawToggle (lf, toggle).getPixelAt (3, 10), juce::Colour (0xFF898989)));
+    EXPECT_TRUE (near (drawToggle (lf, toggle).getPixelAt (3, 10), juce::Colour (pageLook::frameGrey)));
 }
 
 //==============================================================================
@@ -303,7 +441,7 @@ TEST (CurveEditorLook, BackgroundSelectedPointAndDisabledVeil)
 
     const auto other = editor.curveToScreen (255, 127);
     EXPECT_TRUE (near (shot.getPixelAt (other.x - 3, other.y + 3),
-                       over (juce::Colour (0xFFEFEFEF), juce::Colour (0xFF303030), 0.5f), 8));
+                       over (juce::Colour (0xFFEFEFEF), juce::Colour (pageLook::darkText), 0.5f), 8));
 
     editor.setEnabled (false);
     shot = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
