@@ -26,7 +26,7 @@ void colourPanelButton (juce::TextButton& button)
 {
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF303030));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::darkText));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (textGrey));
     button.setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
 }
