@@ -1,6 +1,7 @@
 #include "device/MidiEventLog.h"
 
 #include "device/TextLogWriter.h"
+#include "widgets/PageLook.h"
 
 namespace
 {
@@ -8,7 +9,7 @@ constexpr int sysExRowBytes = 32;
 
 const juce::Colour inColour (0xff151515);
 const juce::Colour outColour (0xe0ef7a00);
-const juce::Colour columnTextColour (0xff585858);
+const juce::Colour columnTextColour (pageLook::textGrey);
 const juce::Colour selectedRowColour (0x80898989);
 
 const juce::String& cellTypefaceName()

@@ -2,6 +2,7 @@
 
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
+#include "widgets/PageLook.h"
 #include "resources/FactoryPatches.h"
 
 #include <algorithm>
@@ -10,8 +11,7 @@
 
 namespace
 {
-constexpr juce::uint32 orange = 0xFFEE7A00;
-constexpr juce::uint32 listOrange = 0xFFEF7A00;
+using namespace pageLook;
 
 /** The categories a new panel starts from: category c holds patches 0 to 9 of
     bank c mod 4, then the end mark, then zeros. */
@@ -34,8 +34,8 @@ void setUpButton (juce::TextButton& button, const juce::String& caption, const j
         button.setTooltip (juce::translate (tooltip));
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (orange));
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (orange));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (headingOrange));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (headingOrange));
 }
 
 void setUpList (DraggableListBox& list, juce::uint32 outline)
@@ -83,7 +83,7 @@ category_manage::category_manage (juce::MessageListener* messageTarget) : target
     exitButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xD0EE7A00));
     exitButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
     exitButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF151515));
-    exitButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF303030));
+    exitButton.setColour (juce::TextButton::textColourOnId, juce::Colour (darkText));
 
     categoryBox.setEditableText (true);
     categoryBox.setJustificationType (juce::Justification::centred);
@@ -93,7 +93,7 @@ category_manage::category_manage (juce::MessageListener* messageTarget) : target
         categoryBox.addItem (categoryNames[i], i + 1);
     categoryBox.addSeparator();
     categoryBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-    categoryBox.setColour (juce::ComboBox::textColourId, juce::Colour (0xFF303030));
+    categoryBox.setColour (juce::ComboBox::textColourId, juce::Colour (darkText));
     categoryBox.setColour (juce::ComboBox::outlineColourId, juce::Colour (listOrange));
     categoryBox.setColour (juce::ComboBox::arrowColourId, juce::Colour (listOrange));
     categoryBox.setColour (juce::TextEditor::highlightColourId, juce::Colour (listOrange));
@@ -101,8 +101,8 @@ category_manage::category_manage (juce::MessageListener* messageTarget) : target
     categoryBox.addListener (this);
     addAndMakeVisible (categoryBox);
 
-    setUpList (categoryListBox, 0xFF585858);
-    setUpList (availableListBox, 0xFF9D9D9D);
+    setUpList (categoryListBox, textGrey);
+    setUpList (availableListBox, lightFrameGrey);
     addAndMakeVisible (categoryListBox);
     addAndMakeVisible (availableListBox);
 

@@ -26,9 +26,9 @@ void colourPanelButton (juce::TextButton& button)
 {
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF303030));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::darkText));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (textGrey));
-    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (frameGrey));
+    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
 }
 } // namespace
 
@@ -68,9 +68,9 @@ patchSelector::patchSelector (juce::MessageListener* target) : messageTarget (ta
 
     const juce::Font arrowFont (24.0f, juce::Font::plain);
     prevArrowLabel = label ("<", arrowFont, juce::Justification::centred, textGrey, { 73, 41, 43, 24 });
-    prevArrowLabel->setColour (juce::Label::outlineColourId, juce::Colour (frameGrey));
+    prevArrowLabel->setColour (juce::Label::outlineColourId, juce::Colour (lightFrameGrey));
     nextArrowLabel = label (">", arrowFont, juce::Justification::centred, textGrey, { 118, 41, 43, 24 });
-    nextArrowLabel->setColour (juce::Label::outlineColourId, juce::Colour (frameGrey));
+    nextArrowLabel->setColour (juce::Label::outlineColourId, juce::Colour (lightFrameGrey));
 
     bankLabel = label (juce::translate ("BANK A"), juce::Font (24.0f, juce::Font::bold), juce::Justification::centredLeft, orange, { 8, 72, 130, 30 });
 
@@ -101,7 +101,7 @@ patchSelector::patchSelector (juce::MessageListener* target) : messageTarget (ta
     nameLabel->setTooltip (juce::translate ("Click to edit current patch's name."));
     nameLabel->setColour (juce::TextEditor::textColourId, juce::Colour (0xFF151515));
     nameLabel->setColour (juce::TextEditor::backgroundColourId, juce::Colour (orange));
-    nameLabel->setColour (juce::TextEditor::highlightColourId, juce::Colour (frameGrey));
+    nameLabel->setColour (juce::TextEditor::highlightColourId, juce::Colour (lightFrameGrey));
     nameLabel->addListener (this);
 
     bankCombo = std::make_unique<CustomComboBox> (juce::String());

@@ -40,17 +40,17 @@ void colourOrangeButton (juce::TextButton& button)
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (orange));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xD0EE7A00));
     button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFEFEFEF));
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (frameGrey));
-    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (frameGrey));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (lightFrameGrey));
+    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
 }
 
 void colourWhiteButton (juce::TextButton& button)
 {
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (frameGrey));
+    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (lightFrameGrey));
     button.setColour (juce::TextButton::textColourOffId, juce::Colour (textGrey));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF151515));
-    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (frameGrey));
+    button.setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
 }
 
 } // namespace
@@ -102,7 +102,7 @@ saveLoadFileDialog::saveLoadFileDialog (juce::MessageListener* target, Dialogs& 
     colourOrangeButton (*openFileButton);
 
     filePathLabel = label (24.0f, false, 0.0f, left, textGrey, { 160, 100, 400, 34 });
-    filePathLabel->setColour (juce::Label::outlineColourId, juce::Colour (frameGrey));
+    filePathLabel->setColour (juce::Label::outlineColourId, juce::Colour (lightFrameGrey));
 
     titleLabel = label (30.0f, true, 0.035f, juce::Justification::centred, textGrey, { 140, 55, 320, 30 });
 
@@ -136,10 +136,10 @@ saveLoadFileDialog::saveLoadFileDialog (juce::MessageListener* target, Dialogs& 
 
     patchNameLabel = label (24.0f, true, 0.0f, left, orange, { 363, 138, 197, 34 });
     patchNameLabel->setEditable (true, true, false);
-    patchNameLabel->setColour (juce::Label::outlineColourId, juce::Colour (frameGrey));
+    patchNameLabel->setColour (juce::Label::outlineColourId, juce::Colour (lightFrameGrey));
     patchNameLabel->setColour (juce::TextEditor::textColourId, juce::Colour (0xFF151515));
     patchNameLabel->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xD0EE7A00));
-    patchNameLabel->setColour (juce::TextEditor::highlightColourId, juce::Colour (frameGrey));
+    patchNameLabel->setColour (juce::TextEditor::highlightColourId, juce::Colour (lightFrameGrey));
 
     infoLabel->setVisible (false);
     setSize (620, 430);

@@ -1,5 +1,7 @@
 #include "resources/OscPictures.h"
 
+#include "widgets/PageLook.h"
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -265,7 +267,7 @@ juce::Image OscPictures::drawOscillatorPicture (int index)
     auto image = blankPicture (true);
     juce::Graphics g (image);
     drawBaseline (g, juce::Colour (0xFFD0D0D0), false);
-    plot (g, oscillatorShape (index), juce::Colour (0xFFEF7A00), 1.5f);
+    plot (g, oscillatorShape (index), juce::Colour (pageLook::listOrange), 1.5f);
     return image;
 }
 
@@ -278,7 +280,7 @@ juce::Image OscPictures::drawLfoPicture (int index)
     juce::Graphics g (image);
     const bool unipolar = index == 1;
     drawBaseline (g, juce::Colour (0x60585858), unipolar);
-    plot (g, lfoShape (index), juce::Colour (0xFF585858), 1.6f, unipolar);
+    plot (g, lfoShape (index), juce::Colour (pageLook::textGrey), 1.6f, unipolar);
     return image;
 }
 
@@ -321,7 +323,7 @@ juce::Image OscPictures::drawFilterPicture (int index)
     area.closeSubPath();
     g.setColour (juce::Colour (0x50EF7A00));
     g.fillPath (area);
-    g.setColour (juce::Colour (0xFFEF7A00));
+    g.setColour (juce::Colour (pageLook::listOrange));
     g.strokePath (curve, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     return image;
 }

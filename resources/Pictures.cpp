@@ -1,5 +1,7 @@
 #include "resources/Pictures.h"
 
+#include "widgets/PageLook.h"
+
 namespace
 {
 // A MIDI plug: a ring with five pins and a key notch, light on the orange top bar.
@@ -24,7 +26,7 @@ juce::Image drawPlug (bool connected)
 
     if (! connected)
     {
-        g.setColour (juce::Colour (0xFF303030));
+        g.setColour (juce::Colour (pageLook::darkText));
         g.drawLine (12.0f, 29.0f, 46.0f, 3.0f, 3.0f);
     }
 

@@ -2,6 +2,7 @@
 
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
+#include "widgets/PageLook.h"
 
 UpdateMessage::UpdateMessage (juce::MessageListener* target) : messageTarget (target)
 {
@@ -35,7 +36,7 @@ UpdateMessage::UpdateMessage (juce::MessageListener* target) : messageTarget (ta
     addAndMakeVisible (*button);
     button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    button->setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF585858));
+    button->setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::textGrey));
     button->addListener (this);
     button->setBounds (320, 168, 75, 24);
 
@@ -45,7 +46,7 @@ UpdateMessage::UpdateMessage (juce::MessageListener* target) : messageTarget (ta
     percentageLabel->setJustificationType (juce::Justification::centredLeft);
     percentageLabel->setEditable (false, false, false);
     percentageLabel->setColour (juce::Label::textColourId, juce::Colour (0xFF151515));
-    percentageLabel->setColour (juce::TextEditor::textColourId, juce::Colour (0xFF303030));
+    percentageLabel->setColour (juce::TextEditor::textColourId, juce::Colour (pageLook::darkText));
     percentageLabel->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
     percentageLabel->setBounds (327, 131, 60, 16);
 
@@ -88,5 +89,5 @@ void UpdateMessage::buttonClicked (juce::Button* clicked)
 
 void UpdateMessage::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFFEE7A00));
+    g.fillAll (juce::Colour (pageLook::headingOrange));
 }

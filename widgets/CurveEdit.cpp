@@ -1,5 +1,7 @@
 #include "widgets/CurveEdit.h"
 
+#include "widgets/PageLook.h"
+
 namespace
 {
 void styleKnobLabel (juce::Label& label)
@@ -7,9 +9,9 @@ void styleKnobLabel (juce::Label& label)
     label.setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
     label.setJustificationType (juce::Justification::centred);
     label.setEditable (false, false, false);
-    label.setColour (juce::Label::textColourId, juce::Colour (0xFF585858));
+    label.setColour (juce::Label::textColourId, juce::Colour (pageLook::textGrey));
     label.setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
-    label.setColour (juce::TextEditor::textColourId, juce::Colour (0xFF585858));
+    label.setColour (juce::TextEditor::textColourId, juce::Colour (pageLook::textGrey));
     label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
 }
 
@@ -19,14 +21,14 @@ void styleKnob (CSliderSpecial& slider, double maximum)
     slider.setSliderStyle (juce::Slider::LinearVertical);
     slider.setTextBoxStyle (juce::Slider::TextBoxAbove, false, 80, 16);
     slider.setColour (juce::Slider::backgroundColourId, juce::Colour (0x2017F8AD));
-    slider.setColour (juce::Slider::thumbColourId, juce::Colour (0xFFEE7A00));
+    slider.setColour (juce::Slider::thumbColourId, juce::Colour (pageLook::headingOrange));
     slider.setColour (juce::Slider::trackColourId, juce::Colour (0x9017F8AD));
-    slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF898989));
-    slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xFF585858));
-    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xFF585858));
+    slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (pageLook::frameGrey));
+    slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (pageLook::textGrey));
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (pageLook::textGrey));
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xFFFFFFFF));
-    slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0xFF585858));
-    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xFF585858));
+    slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (pageLook::textGrey));
+    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (pageLook::textGrey));
 }
 } // namespace
 
@@ -173,7 +175,7 @@ void CurveEdit::paint (juce::Graphics& g)
 
     g.fillAll (juce::Colour (0xFFEFEFEF));
 
-    g.setColour (juce::Colour (0xFF585858).withMultipliedAlpha (0.5f));
+    g.setColour (juce::Colour (pageLook::textGrey).withMultipliedAlpha (0.5f));
     g.drawRect (10, 10, w - 72, h - 20, 1);
 
     if (curve != nullptr)
@@ -185,13 +187,13 @@ void CurveEdit::paint (juce::Graphics& g)
             const auto& point = curve->points.getReference (i);
             const auto centre = curveToScreen (point.x, point.y).toFloat();
 
-            g.setColour (i == curve->selectedIndex ? juce::Colour (0xFFEF7A00)
-                                                   : juce::Colour (0xFF303030).withMultipliedAlpha (0.5f));
+            g.setColour (i == curve->selectedIndex ? juce::Colour (pageLook::listOrange)
+                                                   : juce::Colour (pageLook::darkText).withMultipliedAlpha (0.5f));
             g.fillEllipse (centre.x - 5.0f, centre.y - 5.0f, 10.0f, 10.0f);
 
             if (i > 0)
             {
-                g.setColour (juce::Colour (0xFF303030));
+                g.setColour (juce::Colour (pageLook::darkText));
                 g.drawLine (previous.x, previous.y, centre.x, centre.y, 1.5f);
             }
 

@@ -1,5 +1,7 @@
 #include "widgets/CustomComboBox.h"
 
+#include "widgets/PageLook.h"
+
 CustomComboBox::CustomComboBox (const juce::String& name)
     : juce::ComboBox (name)
 {
@@ -56,9 +58,9 @@ void CustomComboBox::tickSelectedItem()
 void CustomComboBox::applyPopupColours (juce::LookAndFeel& lf)
 {
     lf.setColour (juce::PopupMenu::backgroundColourId,            juce::Colour (0xFFEFEFEF));
-    lf.setColour (juce::PopupMenu::textColourId,                  juce::Colour (0xFF303030));
-    lf.setColour (juce::PopupMenu::headerTextColourId,            juce::Colour (0xFF303030));
-    lf.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFFEF7A00));
+    lf.setColour (juce::PopupMenu::textColourId,                  juce::Colour (pageLook::darkText));
+    lf.setColour (juce::PopupMenu::headerTextColourId,            juce::Colour (pageLook::darkText));
+    lf.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (pageLook::listOrange));
     lf.setColour (juce::PopupMenu::highlightedTextColourId,       juce::Colour (0xFFEFEFEF));
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/DraggableListBoxItem.h"
 
+#include "widgets/PageLook.h"
+
 DraggableListBoxItem::DraggableListBoxItem (DraggableListBox& list, DraggableListBoxItemData& data, int row)
     : rowNumber (row), itemData (data), ownerList (list)
 {
@@ -37,7 +39,7 @@ void DraggableListBoxItem::paintInsertionBar (juce::Graphics& g)
     if (! acceptDrops)
         return;
 
-    g.setColour (juce::Colour (0xFFEF7A00));
+    g.setColour (juce::Colour (pageLook::listOrange));
 
     if (insertBelow)
         g.fillRect (0, getHeight() - 3, getWidth(), 3);

@@ -1,5 +1,7 @@
 #include "widgets/LookAndFeelToggleButton2.h"
 
+#include "widgets/PageLook.h"
+
 namespace juce
 {
 void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton& button, bool, bool)
@@ -36,19 +38,19 @@ void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton&
 
         if (on)
         {
-            paint (Colour (0xFFEF7A00));
+            paint (Colour (pageLook::listOrange));
             g.fillRoundedRectangle (box.toFloat(), 3.5f);
             // Light text on the faded box of a disabled switch would vanish: there
             // the word takes the box's own colour, so the state still reads.
             if (enabled)
                 paint (Colour (0xFFEFEFEF).withAlpha (hoverAlpha));
             else
-                g.setColour (Colour (0xFFEF7A00).withMultipliedAlpha (0.8f));
+                g.setColour (Colour (pageLook::listOrange).withMultipliedAlpha (0.8f));
             g.drawFittedText ("ON", box, Justification::centred, 1);
         }
         else
         {
-            paint (Colour (0xFF585858).withAlpha (hoverAlpha));
+            paint (Colour (pageLook::textGrey).withAlpha (hoverAlpha));
             g.drawRoundedRectangle (3.5f, 5.5f, (float) (width - 8), (float) (boxH - 8), 3.5f, 1.0f);
             g.drawFittedText ("OFF", box, Justification::centred, 1);
         }
@@ -70,7 +72,7 @@ void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton&
 
         if (on)
         {
-            paint (Colour (0xFFEF7A00));
+            paint (Colour (pageLook::listOrange));
             g.fillEllipse ((float) half, (float) (cy - 3), 6.0f, 6.0f);
         }
 

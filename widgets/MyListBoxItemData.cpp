@@ -1,5 +1,7 @@
 #include "widgets/MyListBoxItemData.h"
 
+#include "widgets/PageLook.h"
+
 int MyListBoxItemData::itemCount()
 {
     return patchRefs.size();
@@ -32,7 +34,7 @@ void MyListBoxItemData::drawItem (int row, juce::Graphics& g, juce::Rectangle<in
     if (row >= itemCount())
         return;
 
-    g.setColour (juce::Colour (0xFF585858));
+    g.setColour (juce::Colour (pageLook::textGrey));
     g.drawRect (bounds, 1);
     g.setFont (g.getCurrentFont().withHeight (juce::jmax (0.7f * (float) bounds.getHeight(), 16.0f)));
     g.drawText (getRowText (row), bounds.translated (4, 0), juce::Justification::centredLeft, true);

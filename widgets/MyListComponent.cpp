@@ -1,12 +1,14 @@
 #include "widgets/MyListComponent.h"
 
+#include "widgets/PageLook.h"
+
 MyListComponent::MyListComponent (DraggableListBox& list, MyListBoxItemData& data, int row)
     : DraggableListBoxItem (list, data, row)
 {
     deleteButton.setButtonText (juce::translate ("-"));
     deleteButton.onClick = [this] { onDeleteClicked(); };
     deleteButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
-    deleteButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFEF7A00));
+    deleteButton.setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::listOrange));
     addAndMakeVisible (deleteButton);
 }
 

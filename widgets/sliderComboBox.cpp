@@ -2,6 +2,7 @@
 
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
+#include "widgets/PageLook.h"
 
 namespace
 {
@@ -10,7 +11,7 @@ void styleCaptionLabel (juce::Label& label)
     label.setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
     label.setJustificationType (juce::Justification::centred);
     label.setEditable (false, false, false);
-    label.setColour (juce::Label::textColourId, juce::Colour (0xFF585858));
+    label.setColour (juce::Label::textColourId, juce::Colour (pageLook::textGrey));
     label.setColour (juce::TextEditor::textColourId, juce::Colour (0xFF000000));
     label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
 }
@@ -23,8 +24,8 @@ sliderComboBox::sliderComboBox()
     rateSlider->setRangeAndLimits (0.0, 127.0, 1.0);
     rateSlider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     rateSlider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 16);
-    rateSlider->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xFF585858));
-    rateSlider->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xFF898989));
+    rateSlider->setColour (juce::Slider::textBoxTextColourId, juce::Colour (pageLook::textGrey));
+    rateSlider->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (pageLook::frameGrey));
     rateSlider->addListener (this);
 
     valueCaptionLabel = std::make_unique<juce::Label> ("new label", "Rate");
@@ -35,7 +36,7 @@ sliderComboBox::sliderComboBox()
     addAndMakeVisible (*tempoSyncToggle);
     tempoSyncToggle->setButtonText ({});
     tempoSyncToggle->addListener (this);
-    tempoSyncToggle->setColour (juce::ToggleButton::textColourId, juce::Colour (0xFF585858));
+    tempoSyncToggle->setColour (juce::ToggleButton::textColourId, juce::Colour (pageLook::textGrey));
 
     noteValueCombo = std::make_unique<CustomComboBox> ("new combo box");
     addAndMakeVisible (*noteValueCombo);
@@ -52,7 +53,7 @@ sliderComboBox::sliderComboBox()
     addAndMakeVisible (*globalToggle);
     globalToggle->setButtonText ({});
     globalToggle->addListener (this);
-    globalToggle->setColour (juce::ToggleButton::textColourId, juce::Colour (0xFF585858));
+    globalToggle->setColour (juce::ToggleButton::textColourId, juce::Colour (pageLook::textGrey));
 
     globalLabel = std::make_unique<juce::Label> ("new label", "Global");
     addAndMakeVisible (*globalLabel);
@@ -69,7 +70,7 @@ sliderComboBox::sliderComboBox()
         noteValueCombo->addItem (text, id++);
 
     noteValueCombo->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-    noteValueCombo->setColour (juce::ComboBox::textColourId, juce::Colour (0xFF585858));
+    noteValueCombo->setColour (juce::ComboBox::textColourId, juce::Colour (pageLook::textGrey));
     noteValueCombo->setColour (juce::ComboBox::focusedOutlineColourId, juce::Colour (0xE0FF9700));
     noteValueCombo->setVisible (false);
 

@@ -5,14 +5,12 @@
 #include "resources/FactoryTouchCurves.h"
 #include "widgets/CurveEdit.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/PageLook.h"
 
 namespace
 {
-constexpr juce::uint32 textDark = 0xFF303030;
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF898989;
-constexpr juce::uint32 outlineGrey = 0xFF9D9D9D;
-constexpr juce::uint32 orange = 0xFFEE7A00;
+using namespace pageLook;
+
 constexpr juce::uint32 orangeSoft = 0xD0EE7A00;
 constexpr juce::uint32 green = 0xFF17F8AD;
 constexpr juce::uint32 transparent = 0x00000000;
@@ -71,7 +69,7 @@ void styleLabel (juce::Label& label, LabelStyle style)
         case LabelStyle::number:
             label.setFont (boldFont (22.0f).withExtraKerningFactor (-0.07f));
             label.setJustificationType (juce::Justification::centred);
-            label.setColour (juce::Label::textColourId, juce::Colour (textDark));
+            label.setColour (juce::Label::textColourId, juce::Colour (darkText));
             label.setColour (juce::Label::outlineColourId, juce::Colour (frameGrey));
             break;
         case LabelStyle::value:
@@ -85,7 +83,7 @@ void styleLabel (juce::Label& label, LabelStyle style)
 void styleSliderColours (juce::Slider& slider)
 {
     slider.setColour (juce::Slider::backgroundColourId, juce::Colour (0x2017F8AD));
-    slider.setColour (juce::Slider::thumbColourId, juce::Colour (orange));
+    slider.setColour (juce::Slider::thumbColourId, juce::Colour (headingOrange));
     slider.setColour (juce::Slider::trackColourId, juce::Colour (0x9017F8AD));
 }
 
@@ -98,7 +96,7 @@ void styleButton (juce::TextButton& button, juce::uint32 base, juce::uint32 on, 
 }
 
 void styleGreyButton (juce::TextButton& b) { styleButton (b, 0xFFFFFFFF, 0xFFEFEFEF, textGrey, textGrey); }
-void styleOrangeTextButton (juce::TextButton& b) { styleButton (b, 0xFFFFFFFF, 0xFFEFEFEF, orange, orangeSoft); }
+void styleOrangeTextButton (juce::TextButton& b) { styleButton (b, 0xFFFFFFFF, 0xFFEFEFEF, headingOrange, orangeSoft); }
 
 int truncated (double value) { return (int) value; }
 } // namespace
@@ -205,7 +203,7 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
     for (int m = 0; m < numCurves; ++m)
     {
         auto& l = label (curveNumberLabels[(size_t) m], numbers[m], LabelStyle::number);
-        l.setColour (juce::Label::backgroundColourId, juce::Colour (m == 0 ? orange : numberBackground));
+        l.setColour (juce::Label::backgroundColourId, juce::Colour (m == 0 ? headingOrange : numberBackground));
     }
     button (saveCurveButton, "Save to Nelvor", styleGreyButton);
     button (smoothCurveButton, "Smooth", styleGreyButton, "Smooth current curve");
@@ -232,7 +230,7 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
     {
         auto& l = label (keyNameLabel, "C2", LabelStyle::value);
         l.setFont (boldFont (40.0f));
-        l.setColour (juce::Label::textColourId, juce::Colour (orange));
+        l.setColour (juce::Label::textColourId, juce::Colour (headingOrange));
         l.setColour (juce::Label::backgroundColourId, juce::Colour (transparent));
         l.setColour (juce::Label::outlineColourId, juce::Colour (transparent));
         l.setTooltip (juce::translate ("\n   Key name   \n"));
@@ -266,7 +264,7 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
         l.setEditable (false, false, false);
         l.setFont (regularFont (18.0f));
         l.setJustificationType (juce::Justification::centredLeft);
-        l.setColour (juce::Label::textColourId, juce::Colour (orange));
+        l.setColour (juce::Label::textColourId, juce::Colour (headingOrange));
     }
     button (resetScannerButton, "Reset", styleOrangeTextButton);
     button (resetKeyButton, "Reset", styleOrangeTextButton, "Reset current key's parameters  ");
@@ -285,17 +283,17 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
                          "                Do not modify them, unless you know what you are doing.",
                          LabelStyle::caption);
         l.setFont (regularFont (18.0f).withExtraKerningFactor (0.14f));
-        l.setColour (juce::Label::textColourId, juce::Colour (textDark));
+        l.setColour (juce::Label::textColourId, juce::Colour (darkText));
         l.setColour (juce::Label::outlineColourId, juce::Colour (transparent));
         l.setBounds (11, 1, 997, 56);
     }
     button (saveFileButton, "Save file", styleGreyButton).setBounds (485, 67, 75, 24);
     button (loadFileButton, "Load file", styleGreyButton).setBounds (570, 67, 75, 24);
-    button (resetAllButton, "Reset All", [] (juce::TextButton& b) { styleButton (b, orange, orangeSoft, textDark, textDark); })
+    button (resetAllButton, "Reset All", [] (juce::TextButton& b) { styleButton (b, headingOrange, orangeSoft, darkText, darkText); })
         .setBounds (918, 67, 88, 24);
     for (auto& unit : timingUnitLabels)
         label (unit, "ms", LabelStyle::caption);
-    button (showSettingsButton, "Show Settings", [] (juce::TextButton& b) { styleButton (b, green, 0xB017F8AD, textDark, textGrey); })
+    button (showSettingsButton, "Show Settings", [] (juce::TextButton& b) { styleButton (b, green, 0xB017F8AD, darkText, textGrey); })
         .setBounds (11, 61, 110, 30);
     label (blackKeyScanLabel, "-", LabelStyle::value);
     label (whiteKeyScanLabel, "-", LabelStyle::value);
@@ -308,9 +306,9 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
     for (auto* box : { filterTypeBox.get(), sampleSpeedBox.get(), keyCurveBox.get() })
     {
         box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (transparent));
-        box->setColour (juce::ComboBox::textColourId, juce::Colour (0xFFEF7A00));
-        box->setColour (juce::ComboBox::outlineColourId, juce::Colour (outlineGrey));
-        box->setColour (juce::ComboBox::arrowColourId, juce::Colour (outlineGrey));
+        box->setColour (juce::ComboBox::textColourId, juce::Colour (listOrange));
+        box->setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
+        box->setColour (juce::ComboBox::arrowColourId, juce::Colour (lightFrameGrey));
     }
     filterTypeBox->setSelectedId (3, juce::dontSendNotification);
     sampleSpeedBox->setSelectedId (2, juce::dontSendNotification);
@@ -362,7 +360,7 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
     for (auto* b : { saveToDeviceButton.get(), loadFromDeviceButton.get(), saveCurveButton.get(), smoothCurveButton.get(),
                      resetScannerButton.get(), resetKeyButton.get(), resetTimingButton.get(), resetCurveButton.get(),
                      resetAllKeysButton.get(), saveFileButton.get(), loadFileButton.get(), resetAllButton.get() })
-        b->setColour (juce::ComboBox::outlineColourId, juce::Colour (outlineGrey));
+        b->setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
 
     settingsShown = 0;
     updateSettingsVisibility();
@@ -833,7 +831,7 @@ void tabGlobal::paint (juce::Graphics& g)
     g.drawRoundedRectangle (482.5f, 97.5f, 528.0f, 134.0f, 10.0f, 1.0f);
     g.drawRoundedRectangle (482.5f, 241.5f, 528.0f, 299.0f, 10.0f, 1.0f);
 
-    g.setColour (juce::Colour (orange));
+    g.setColour (juce::Colour (headingOrange));
     g.fillRoundedRectangle (0.0f, 0.0f, 1018.0f, 56.0f, 1.0f);
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
 #include "resources/MacroDestinations.h"
+#include "widgets/PageLook.h"
 
 #include <limits>
 
@@ -10,14 +11,11 @@ namespace
 {
 constexpr int rangeTop = 127;
 
-constexpr juce::uint32 darkText = 0xFF303030;
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF898989;
-constexpr juce::uint32 lightFrameGrey = 0xFF9D9D9D;
-constexpr juce::uint32 lightBackground = 0xFFEFEFEF;
-constexpr juce::uint32 orange = 0xFFEF7A00;
+using namespace pageLook;
 
-constexpr juce::uint32 thumbOn = 0xFFEF7A00, thumbOff = 0x30EF7A00;
+constexpr juce::uint32 lightBackground = 0xFFEFEFEF;
+
+constexpr juce::uint32 thumbOn = listOrange, thumbOff = 0x30EF7A00;
 constexpr juce::uint32 trackOn = 0x9017F8AD, trackOff = 0x3017F8AD;
 constexpr juce::uint32 disabledFilm = 0xD0CDCDCD;
 
@@ -127,7 +125,7 @@ MacroSetup::MacroSetup (juce::MessageListener* target, int slot, int destination
     rangeSlider.setColour (juce::Slider::thumbColourId, juce::Colour (thumbOff));
     rangeSlider.setColour (juce::Slider::trackColourId, juce::Colour (trackOff));
     destinationCombo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (lightBackground));
-    destinationCombo.setColour (juce::ComboBox::textColourId, juce::Colour (orange));
+    destinationCombo.setColour (juce::ComboBox::textColourId, juce::Colour (listOrange));
     destinationCombo.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xD0585858));
     destinationCombo.setColour (juce::ComboBox::arrowColourId, juce::Colour (lightFrameGrey));
 

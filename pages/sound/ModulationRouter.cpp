@@ -3,6 +3,7 @@
 #include "resources/RouteTables.h"
 #include "widgets/CustomComboBox.h"
 #include "widgets/SliderConvertText.h"
+#include "widgets/PageLook.h"
 
 namespace
 {
@@ -26,14 +27,14 @@ ModulationRouter::ModulationRouter (juce::MessageListener* target)
     clearAllButton.setBounds (30, 14, 90, 24);
     clearAllButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFFFFFFFF));
     clearAllButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFEFEFEF));
-    clearAllButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF585858));
-    clearAllButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF585858));
+    clearAllButton.setColour (juce::TextButton::textColourOffId, juce::Colour (pageLook::textGrey));
+    clearAllButton.setColour (juce::TextButton::textColourOnId, juce::Colour (pageLook::textGrey));
     addAndMakeVisible (clearAllButton);
 
     setSize (1018, 550);
 
     // The application look draws a text button's outline in this colour.
-    clearAllButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF9D9D9D));
+    clearAllButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (pageLook::lightFrameGrey));
 
     setBufferedToImage (true);
 }
@@ -46,7 +47,7 @@ void ModulationRouter::paint (juce::Graphics& g)
     const juce::Rectangle<int> grid (29, 51, 962, 482);
     g.setColour (juce::Colour (0x10FFFFFF));
     g.fillRect (grid);
-    g.setColour (juce::Colour (0xFF585858));
+    g.setColour (juce::Colour (pageLook::textGrey));
     g.drawRect (grid, 1);
 }
 

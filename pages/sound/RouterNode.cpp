@@ -5,13 +5,15 @@
 #include "pages/sound/ModulationRouter.h"
 #include "resources/RouteTables.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/PageLook.h"
 #include "widgets/SliderConvertText.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr juce::uint32 textGrey = 0xFF585858;
+using namespace pageLook;
+
 constexpr juce::uint32 linkOutline = 0xE0FF9700;
 
 /** Where the mark of route j sits: marks 1 to 8 run right to left along the
@@ -78,7 +80,7 @@ RouterNode::RouterNode (ModulationRouter* owner, juce::MessageListener* target, 
     amountKnob->setTextBoxStyle (juce::Slider::TextBoxAbove, false, 80, 16);
     amountKnob->setColour (juce::Slider::textBoxTextColourId, juce::Colour (textGrey));
     amountKnob->setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0x6642A2C8));
-    amountKnob->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xFF898989));
+    amountKnob->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (frameGrey));
     amountKnob->addListener (this);
     amountKnob->setBounds (190, 26, 40, 64);
     addAndMakeVisible (*amountKnob);
@@ -98,7 +100,7 @@ RouterNode::RouterNode (ModulationRouter* owner, juce::MessageListener* target, 
 
     numberLabel = makeLabel ("1", boldFont (30.0f), juce::Justification::centred, { 8, 50, 36, 24 });
     numberLabel->setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
-    numberLabel->setColour (juce::Label::textColourId, juce::Colour (0xFFEE7A00));
+    numberLabel->setColour (juce::Label::textColourId, juce::Colour (headingOrange));
     addAndMakeVisible (*numberLabel);
 
     for (int j = 0; j < 4; ++j)
@@ -125,8 +127,8 @@ RouterNode::RouterNode (ModulationRouter* owner, juce::MessageListener* target, 
     {
         combo->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
         combo->setColour (juce::ComboBox::outlineColourId, juce::Colour (textGrey));
-        combo->setColour (juce::ComboBox::textColourId, juce::Colour (0xFFEF7A00));
-        combo->setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFF9D9D9D));
+        combo->setColour (juce::ComboBox::textColourId, juce::Colour (listOrange));
+        combo->setColour (juce::ComboBox::arrowColourId, juce::Colour (lightFrameGrey));
     }
 
     setTarget (0);

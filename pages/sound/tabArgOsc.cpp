@@ -429,7 +429,7 @@ tabArgOsc::tabArgOsc (juce::MessageListener* target)
         if (combo == nullptr)
             continue;
         combo->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-        combo->setColour (juce::ComboBox::textColourId, juce::Colour (0xFFEF7A00));
+        combo->setColour (juce::ComboBox::textColourId, juce::Colour (listOrange));
         combo->setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
         combo->setColour (juce::ComboBox::arrowColourId, juce::Colour (lightFrameGrey));
     }

@@ -4,12 +4,11 @@
 #include "widgets/MessageTypes.h"
 #include "pages/sound/MacroSetup.h"
 #include "widgets/CSliderSpecial.h"
+#include "widgets/PageLook.h"
 
 namespace
 {
-constexpr juce::uint32 textGrey = 0xFF585858;
-constexpr juce::uint32 frameGrey = 0xFF898989;
-constexpr juce::uint32 headingOrange = 0xFFEE7A00;
+using namespace pageLook;
 
 constexpr int knobY[] = { 78, 202, 325, 453 };
 constexpr int amountY[] = { 146, 272, 393, 521 };
@@ -77,7 +76,7 @@ tabMacro::tabMacro (juce::MessageListener* target)
 
     // The application look draws a button's outline in the combo-box outline colour.
     for (auto* button : { saveFileButton.get(), loadFileButton.get(), saveToDeviceButton.get(), loadFromDeviceButton.get() })
-        button->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF9D9D9D));
+        button->setColour (juce::ComboBox::outlineColourId, juce::Colour (lightFrameGrey));
 }
 
 tabMacro::~tabMacro() = default;

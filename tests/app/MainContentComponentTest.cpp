@@ -10,6 +10,7 @@
 #include "resources/InitPatch.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/PageLook.h"
 
 using namespace nelvor::test;
 
@@ -179,9 +180,9 @@ TEST_F (MainContentComponentTest, ChildrenStandAtTheirPlacesWithTheirTexts)
     EXPECT_EQ (main->sendChannelCombo->getSelectedId(), 1);
     EXPECT_EQ (main->tempoValueLabel->findColour (juce::Label::textColourId), juce::Colour (0xFFEFEFEF));
     EXPECT_EQ (main->patchFileLabel->findColour (juce::Label::textColourId), juce::Colour (0x00000000));
-    EXPECT_EQ (main->initSoundButton->findColour (juce::TextButton::buttonColourId), juce::Colour (0xFFEE7A00));
-    EXPECT_EQ (main->loadPatchesButton->findColour (juce::TextButton::textColourOffId), juce::Colour (0xFFEE7A00));
-    EXPECT_EQ (main->refreshButton->findColour (juce::ComboBox::outlineColourId), juce::Colour (0xFF9D9D9D));
+    EXPECT_EQ (main->initSoundButton->findColour (juce::TextButton::buttonColourId), juce::Colour (pageLook::headingOrange));
+    EXPECT_EQ (main->loadPatchesButton->findColour (juce::TextButton::textColourOffId), juce::Colour (pageLook::headingOrange));
+    EXPECT_EQ (main->refreshButton->findColour (juce::ComboBox::outlineColourId), juce::Colour (pageLook::lightFrameGrey));
     EXPECT_EQ (main->deviceOutCombo->findColour (juce::ComboBox::backgroundColourId), juce::Colour (0xFFEFEFEF));
     EXPECT_FLOAT_EQ (main->keyboard->getKeyWidth(), 13.6f);
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &main->lookAndFeel);
@@ -278,7 +279,7 @@ TEST_F (MainContentComponentTest, TheExpertTabMarkerFollowsTheCurrentTab)
         main->paintOverChildren (g);
     }
     EXPECT_TRUE (main->expertTabMarker->isVisible());
-    EXPECT_EQ (image.getPixelAt (480, 631), juce::Colour (0xFFEF7A00));
+    EXPECT_EQ (image.getPixelAt (480, 631), juce::Colour (pageLook::listOrange));
 
     main->tabs->setCurrentTabIndex (0);
     {
@@ -296,9 +297,9 @@ TEST_F (MainContentComponentTest, PaintsTheTopBarAndRules)
         juce::Graphics g (image);
         main->paint (g);
     }
-    EXPECT_EQ (image.getPixelAt (600, 20), juce::Colour (0xFFEE7A00));
+    EXPECT_EQ (image.getPixelAt (600, 20), juce::Colour (pageLook::headingOrange));
     EXPECT_EQ (image.getPixelAt (600, 60), juce::Colour (0xFFFFFFFF));
-    EXPECT_EQ (image.getPixelAt (1100, 84), juce::Colour (0xFF9D9D9D));
+    EXPECT_EQ (image.getPixelAt (1100, 84), juce::Colour (pageLook::lightFrameGrey));
 }
 
 TEST_F (MainContentComponentTest, RefreshDisconnectsAndReconnectsAfterTwoSeconds)

@@ -1,6 +1,7 @@
 #include "device/MidiEventLog.h"
 #include "device/TextLogWriter.h"
 #include "support/ScratchFolder.h"
+#include "widgets/PageLook.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -287,7 +288,7 @@ TEST (MidiEventLog, EachCellDrawsItsTextInItsColourAndPlace)
         int areaWidthLess, justification;
     };
 
-    constexpr juce::uint32 grey = 0xff585858, dark = 0xff151515, orange = 0xe0ef7a00;
+    constexpr juce::uint32 grey = pageLook::textGrey, dark = 0xff151515, orange = 0xe0ef7a00;
     constexpr int centred = 4, topLeft = 0, centredLeft = 33;
     const Cell cells[] = {
         { 0, 1, "1", grey, 10, centred },

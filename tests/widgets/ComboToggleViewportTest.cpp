@@ -4,6 +4,7 @@
 #include "widgets/SpeicalViewPort.h"
 #include "WidgetTestSupport.h"
 #include "support/MessagePump.h"
+#include "widgets/PageLook.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +134,9 @@ TEST (ComboPopupColours, AreLeftOnTheLookAndFeelForEveryLaterMenu)
     CustomComboBox::applyPopupColours (lf);
 
     EXPECT_EQ (lf.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xFFEFEFEF));
-    EXPECT_EQ (lf.findColour (juce::PopupMenu::textColourId), juce::Colour (0xFF303030));
-    EXPECT_EQ (lf.findColour (juce::PopupMenu::headerTextColourId), juce::Colour (0xFF303030));
-    EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xFFEF7A00));
+    EXPECT_EQ (lf.findColour (juce::PopupMenu::textColourId), juce::Colour (pageLook::darkText));
+    EXPECT_EQ (lf.findColour (juce::PopupMenu::headerTextColourId), juce::Colour (pageLook::darkText));
+    EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (pageLook::listOrange));
     EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedTextColourId), juce::Colour (0xFFEFEFEF));
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/MyListBoxModel.h"
 #include "widgets/MyListComponent.h"
 #include "support/MessagePump.h"
+#include "widgets/PageLook.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,7 @@ TEST (ComboPopupOnScreen, OpensInTheProgramsColoursWithTheSelectionTicked)
     EXPECT_LT (menuWindow->getHeight(), 6 * 30);
 
     // The colours went onto the look-and-feel in effect for the box.
-    EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xFFEF7A00));
+    EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (pageLook::listOrange));
     EXPECT_EQ (lf.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xFFEFEFEF));
 
     int ticked = 0;

@@ -5,6 +5,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 #include "window/OfflineWindow.h"
+#include "widgets/PageLook.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,9 @@ TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
 
     // Pixels that no child covers: the top bar and the rule over the patch panel.
     const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
-    EXPECT_EQ (snapshot.getPixelAt (390, 5), juce::Colour (0xFFEE7A00));
-    EXPECT_EQ (snapshot.getPixelAt (1190, 30), juce::Colour (0xFFEE7A00));
-    EXPECT_EQ (snapshot.getPixelAt (1100, 84), juce::Colour (0xFF9D9D9D));
+    EXPECT_EQ (snapshot.getPixelAt (390, 5), juce::Colour (pageLook::headingOrange));
+    EXPECT_EQ (snapshot.getPixelAt (1190, 30), juce::Colour (pageLook::headingOrange));
+    EXPECT_EQ (snapshot.getPixelAt (1100, 84), juce::Colour (pageLook::lightFrameGrey));
     EXPECT_EQ (snapshot.getPixelAt (1195, 400), juce::Colour (0xFFFFFFFF));
 
     EXPECT_TRUE (savePicture (snapshot, juce::File::getCurrentWorkingDirectory().getChildFile ("main-window.png")));

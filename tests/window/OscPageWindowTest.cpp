@@ -7,6 +7,7 @@
 #include "support/MessagePump.h"
 #include "support/Picture.h"
 #include "widgets/ImageButtonWithText.h"
+#include "widgets/PageLook.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST (OscPageWindow, ShowsTheOscTabWithItsFramesAndPictures)
     EXPECT_NEAR (tint.getBlue(), 191, 3);
 
     // The frame of the oscillator section.
-    EXPECT_EQ (snapshot.getPixelAt (origin.x + 200, origin.y + 7), juce::Colour (0xFF898989));
+    EXPECT_EQ (snapshot.getPixelAt (origin.x + 200, origin.y + 7), juce::Colour (pageLook::frameGrey));
 
     // The first oscillator's waveform picture draws its curve in orange.
     const auto isOrange = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 90 && c.getGreen() < 170 && c.getBlue() < 90; };

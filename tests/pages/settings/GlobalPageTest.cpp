@@ -7,6 +7,7 @@
 #include "support/MessagePump.h"
 #include "support/Picture.h"
 #include "widgets/WidgetTestSupport.h"
+#include "widgets/PageLook.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +296,7 @@ TEST_F (GlobalPageTest, CcSlotsArePagedStoredAndSent)
     EXPECT_EQ (page.ccSlotLabel1->getText(), "13");
     EXPECT_EQ (page.ccSlotLabel4->getText(), "16");
     EXPECT_EQ (page.ccSlotCombo1->getText(), "CC94");
-    EXPECT_EQ (page.ccPageLabel4->findColour (juce::Label::backgroundColourId), juce::Colour (0xFF9D9D9D));
+    EXPECT_EQ (page.ccPageLabel4->findColour (juce::Label::backgroundColourId), juce::Colour (pageLook::lightFrameGrey));
     EXPECT_EQ (page.ccPageLabel1->findColour (juce::Label::backgroundColourId), juce::Colour (0xFFFFFFFF));
     EXPECT_EQ (postedBy ([&] { page.ccSlotCombo2->setSelectedId (6, notify); }), std::vector<Posted> { ccSlot (13, 7) });
     EXPECT_EQ (page.getCcSlotId (13), 6);

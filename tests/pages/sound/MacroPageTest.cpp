@@ -4,6 +4,7 @@
 #include "MacroPageTestSupport.h"
 
 #include "resources/MacroDestinations.h"
+#include "widgets/PageLook.h"
 
 #include <functional>
 
@@ -302,6 +303,6 @@ TEST_F (MacroPageTest, AbsoluteTogglePostsItsStateAndShowsSpreadWhenOff)
     ASSERT_NE (look, nullptr);
     EXPECT_EQ (look->offText, "Spread");
     EXPECT_EQ (s.absoluteToggle.getButtonText(), "Absolute");
-    EXPECT_EQ (look->onColour, juce::Colour (0xFF898989));
+    EXPECT_EQ (look->onColour, juce::Colour (pageLook::frameGrey));
     EXPECT_EQ (look->offColour, juce::Colour (0xC0EF7A00));
 }
