@@ -200,18 +200,18 @@ public:
     void endTransfersForUpdate();
 
     // The load-all and the page loads
-    int loadAllActive = 0;
-    int versionsRequested = 0;
+    int loadAllActive = 0;         // from its start to the patches' end
+    int versionsRequested = 0;     // each flag: its step's reply is awaited
     int macroLoadActive = 0;
     int globalLoadActive = 0;
     int midiCcLoadActive = 0;
-    int hardwareLoadActive = 0;
+    int hardwareLoadActive = 0;    // the touch curves, then the per-key values
     int categoryLoadActive = 0;
     bool initPatchAwaited = false; // the two requests that end a load-all
     bool currentPatchAwaited = false;
-    int loadRetryCount = 0;
-    int touchCurveLoadIndex = 0;
-    int categoryLoadIndex = 0;
+    int loadRetryCount = 0;        // the retries of the step that runs
+    int touchCurveLoadIndex = 0;   // the touch curve awaited
+    int categoryLoadIndex = 0;     // the category awaited
 
     // Patch loads
     int patchLoadActive = 0;
@@ -248,10 +248,6 @@ public:
     //------------------------------------------------------------------------------
     // The load-all (MainContentComponent_LoadAll.cpp)
     void requestVersions();
-    void requestMacro();
-    void requestGlobal();
-    void requestMidiCc();
-    void requestHardwareBlock();
     void requestCategory (int n);
     void loadMacroStep();
     void loadGlobalStep();
@@ -489,7 +485,8 @@ private:
     bool showOnList (int param, int itemId);
     bool showOnToggle (int param, int element, bool on);
     void readAcknowledgement (const juce::uint8* bytes, int count);
-    void readRefusal (const juce::uint8* bytes, int count);
+    /** An acknowledgement (7E) or a refusal (7F) of a dump, to the dump it answers. */
+    void readDumpAnswer (const juce::uint8* bytes, int count, bool accepted);
     void applyGlobalEcho (int setting, int value, const juce::uint8* bytes);
     void applyPatchParamEcho (int param, int value);
 
@@ -499,6 +496,9 @@ private:
     void readVersions (int firmware2, int firmware1, int resource);
     void readDeviceId (const juce::uint8* bytes);
     void handleRequestMacro();
+    /** Whether an awaited, good step reply moves the load-all on; a damaged one is
+        asked for again. */
+    bool loadAllMovesOn (bool awaited, bool good, int& stepActive, int stepTimer);
     void readMacroBlock (const juce::uint8* bytes, int count, int startValue);
     void handleRequestGlobal();
     void readGlobalBlock (const juce::uint8* bytes, int count);

@@ -15,6 +15,10 @@
 #include "pages/sound/tabArgOsc.h"
 #include "pages/sound/tabMacro.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 void MainContentComponent::onLoadAllStartTimer()
 {
     // The manager is closed as "Exit" closes it, so that its edits (or those an
@@ -116,14 +120,29 @@ void MainContentComponent::handleRequestMacro()
     loadMacroStep();
 }
 
+bool MainContentComponent::loadAllMovesOn (bool awaited, bool good, int& stepActive, int stepTimer)
+{
+    // Any reply is shown; only an awaited one moves the load-all on, so that a
+    // late copy does not start a second chain of requests. A damaged one is asked
+    // for again soon.
+    if (loadAllActive == 0 || ! awaited)
+        return false;
+
+    if (! good)
+    {
+        stepActive = 1;
+        startTimer (stepTimer, Waits::badReplyRetry);
+        return false;
+    }
+
+    stopTimer (stepTimer);
+    loadRetryCount = 0;
+    return true;
+}
+
 void MainContentComponent::loadMacroStep()
 {
     startTimer (TimerMacro, Waits::loadStepReply);
-    requestMacro();
-}
-
-void MainContentComponent::requestMacro()
-{
     macroLoadActive = 1;
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
 }
@@ -148,19 +167,8 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
 
     logStatus (good ? "Load MACRO OK." : "MACRO data error.");
 
-    if (loadAllActive == 0 || ! awaited)
-        return;
-
-    if (! good)
-    {
-        macroLoadActive = 1;
-        startTimer (TimerMacro, Waits::badReplyRetry);
-        return;
-    }
-
-    stopTimer (TimerMacro);
-    loadRetryCount = 0;
-    loadGlobalStep();
+    if (loadAllMovesOn (awaited, good, macroLoadActive, TimerMacro))
+        loadGlobalStep();
 }
 
 void MainContentComponent::handleRequestGlobal()
@@ -176,21 +184,13 @@ void MainContentComponent::handleRequestGlobal()
 void MainContentComponent::loadGlobalStep()
 {
     startTimer (TimerGlobal, Waits::loadStepReply);
-    requestGlobal();
-}
-
-void MainContentComponent::requestGlobal()
-{
     globalLoadActive = 1;
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
 }
 
 void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
 {
-    // Any reply is shown; only an awaited one moves the load-all on, so that a
-    // late copy does not start a second chain of requests.
-    const bool awaited = globalLoadActive != 0;
-    globalLoadActive = 0;
+    const bool awaited = std::exchange (globalLoadActive, 0) != 0;
 
     const auto reply = DataBlocks::readGlobalReply (bytes, count);
     const bool good = reply.has_value() && reply->checksumGood;
@@ -228,37 +228,20 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
         logStatus ("Global data error.");
     }
 
-    if (loadAllActive == 0 || ! awaited)
-        return;
-
-    if (! good)
-    {
-        globalLoadActive = 1;
-        startTimer (TimerGlobal, Waits::badReplyRetry);
-        return;
-    }
-
-    stopTimer (TimerGlobal);
-    loadRetryCount = 0;
-    loadMidiCcStep();
+    if (loadAllMovesOn (awaited, good, globalLoadActive, TimerGlobal))
+        loadMidiCcStep();
 }
 
 void MainContentComponent::loadMidiCcStep()
 {
     startTimer (TimerMidiCc, Waits::loadStepReply);
-    requestMidiCc();
-}
-
-void MainContentComponent::requestMidiCc()
-{
     midiCcLoadActive = 1;
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00, 0xF7 });
 }
 
 void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
 {
-    const bool awaited = midiCcLoadActive != 0;
-    midiCcLoadActive = 0;
+    const bool awaited = std::exchange (midiCcLoadActive, 0) != 0;
     const bool good = DataBlocks::isGoodMidiCcReply (bytes, count);
 
     if (good)
@@ -272,20 +255,11 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
         logStatus ("MIDI CC data error.");
     }
 
-    if (loadAllActive == 0 || ! awaited)
-        return;
-
-    if (! good)
+    if (loadAllMovesOn (awaited, good, midiCcLoadActive, TimerMidiCc))
     {
-        midiCcLoadActive = 1;
-        startTimer (TimerMidiCc, Waits::badReplyRetry);
-        return;
+        touchCurveLoadIndex = 0;
+        loadHardwareStep();
     }
-
-    stopTimer (TimerMidiCc);
-    loadRetryCount = 0;
-    touchCurveLoadIndex = 0;
-    loadHardwareStep();
 }
 
 void MainContentComponent::handleRequestHardware()
@@ -300,11 +274,6 @@ void MainContentComponent::handleRequestHardware()
 void MainContentComponent::loadHardwareStep()
 {
     startTimer (TimerHardware, Waits::loadStepReply);
-    requestHardwareBlock();
-}
-
-void MainContentComponent::requestHardwareBlock()
-{
     hardwareLoadActive = 1;
     sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x16, touchCurveLoadIndex & 0x7F, 0x00, 0x00, 0x00, 0x00, 0xF7 });
 }
@@ -437,38 +406,42 @@ void MainContentComponent::finishCategoryLoad()
     }
 }
 
+namespace
+{
+/** A load step's time-out: the flag that says its reply is awaited, its retry
+    line and how it is asked for again. */
+struct LoadStep
+{
+    int timer;
+    int MainContentComponent::*active;
+    const char* retryText;
+    void (MainContentComponent::*load)();
+};
+
+const LoadStep loadSteps[] = {
+    { TimerMacro, &MainContentComponent::macroLoadActive, "Load MACRO fail!", &MainContentComponent::loadMacroStep },
+    { TimerGlobal, &MainContentComponent::globalLoadActive, "Load GLOBAL fail!", &MainContentComponent::loadGlobalStep },
+    { TimerMidiCc, &MainContentComponent::midiCcLoadActive, "Load MIDI CC fail!", &MainContentComponent::loadMidiCcStep },
+    { TimerHardware, &MainContentComponent::hardwareLoadActive, "Load HARDWARE fail!", &MainContentComponent::loadHardwareStep },
+    { TimerCategory, &MainContentComponent::categoryLoadActive, "Load CATEGORY fail!", &MainContentComponent::loadCategoriesStep },
+};
+} // namespace
+
 void MainContentComponent::onStepTimer (int timerID)
 {
-    int* flag = nullptr;
-    const char* retryText = "";
+    const auto step = std::find_if (std::begin (loadSteps), std::end (loadSteps), [timerID] (const LoadStep& s) { return s.timer == timerID; });
+    if (step == std::end (loadSteps))
+        return;
 
-    switch (timerID)
-    {
-        case TimerMacro: flag = &macroLoadActive; retryText = "Load MACRO fail!"; break;
-        case TimerGlobal: flag = &globalLoadActive; retryText = "Load GLOBAL fail!"; break;
-        case TimerMidiCc: flag = &midiCcLoadActive; retryText = "Load MIDI CC fail!"; break;
-        case TimerHardware: flag = &hardwareLoadActive; retryText = "Load HARDWARE fail!"; break;
-        case TimerCategory: flag = &categoryLoadActive; retryText = "Load CATEGORY fail!"; break;
-        default: return;
-    }
-
+    int* flag = &(this->*(step->active));
     if (*flag == 0)
         return;
 
     if (loadRetryCount <= 4)
     {
         ++loadRetryCount;
-        logStatus (retryText);
-
-        switch (timerID)
-        {
-            case TimerMacro: loadMacroStep(); break;
-            case TimerGlobal: loadGlobalStep(); break;
-            case TimerMidiCc: loadMidiCcStep(); break;
-            case TimerHardware: loadHardwareStep(); break;
-            case TimerCategory: loadCategoriesStep(); break;
-            default: break;
-        }
+        logStatus (step->retryText);
+        (this->*(step->load))();
         return;
     }
 

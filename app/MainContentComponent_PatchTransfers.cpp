@@ -410,22 +410,6 @@ void MainContentComponent::advancePatchDump()
     switch (patchDumpMode)
     {
         case PatchRangeAll:
-            if (++dumpPatch < 128)
-            {
-                send();
-                return;
-            }
-            dumpPatch = 0;
-            if (++dumpBank < 4)
-            {
-                send();
-                return;
-            }
-            dumpBank = 0;
-            endPatchDump();
-            logStatus ("Dump all patches OK.");
-            return;
-
         case PatchRangeBank:
             if (++dumpPatch < 128)
             {
@@ -433,8 +417,17 @@ void MainContentComponent::advancePatchDump()
                 return;
             }
             dumpPatch = 0;
+            if (patchDumpMode == PatchRangeAll)
+            {
+                if (++dumpBank < 4)
+                {
+                    send();
+                    return;
+                }
+                dumpBank = 0;
+            }
             endPatchDump();
-            logStatus ("Dump bank patches OK.");
+            logStatus (patchDumpMode == PatchRangeAll ? "Dump all patches OK." : "Dump bank patches OK.");
             return;
 
         case PatchRangeOne:

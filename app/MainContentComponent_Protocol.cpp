@@ -93,7 +93,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             break;
 
         case SysexCmdNak:
-            readRefusal (bytes, count);
+            readDumpAnswer (bytes, count, false);
             break;
 
         default:
@@ -286,30 +286,16 @@ void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int co
         return;
     }
 
-    if (sub == SysexSubPatch)
-    {
-        patchDumpAnswered (PatchDumpAnswer::patchAccepted);
-        return;
-    }
-
-    if (sub != SysexSubBlock || count < 10)
-        return;
-
-    if (isSettingsDumpBlock (bytes[8]))
-        settingsDumpAnswered (bytes[8], true);
-    else if (bytes[8] == SysexBlockCategory)
-        categoryDumpAnswered (true);
-    else if (bytes[8] == SysexBlockPatch)
-        patchDumpAnswered (PatchDumpAnswer::blockAccepted);
+    readDumpAnswer (bytes, count, true);
 }
 
-void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
+void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, bool accepted)
 {
     const int sub = bytes[7];
 
     if (sub == SysexSubPatch)
     {
-        patchDumpAnswered (PatchDumpAnswer::patchRefused);
+        patchDumpAnswered (accepted ? PatchDumpAnswer::patchAccepted : PatchDumpAnswer::patchRefused);
         return;
     }
 
@@ -317,11 +303,11 @@ void MainContentComponent::readRefusal (const juce::uint8* bytes, int count)
         return;
 
     if (isSettingsDumpBlock (bytes[8]))
-        settingsDumpAnswered (bytes[8], false);
+        settingsDumpAnswered (bytes[8], accepted);
     else if (bytes[8] == SysexBlockCategory)
-        categoryDumpAnswered (false);
+        categoryDumpAnswered (accepted);
     else if (bytes[8] == SysexBlockPatch)
-        patchDumpAnswered (PatchDumpAnswer::blockRefused);
+        patchDumpAnswered (accepted ? PatchDumpAnswer::blockAccepted : PatchDumpAnswer::blockRefused);
 }
 
 //==============================================================================

@@ -83,10 +83,10 @@ TEST_F (ProtocolTest, RequestSendersProduceTheirBytes)
     };
 
     const Case cases[] = {
-        { "MACRO", [] (MainContentComponent& m) { m.requestMacro(); }, frame ({ 0x03, 0x12, 0x15 }) },
-        { "GLOBAL", [] (MainContentComponent& m) { m.requestGlobal(); }, frame ({ 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }) },
-        { "MIDI CC", [] (MainContentComponent& m) { m.requestMidiCc(); }, frame ({ 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00 }) },
-        { "HARDWARE 3", [] (MainContentComponent& m) { m.touchCurveLoadIndex = 3; m.requestHardwareBlock(); }, frame ({ 0x01, 0x16, 0x03, 0x00, 0x00, 0x00, 0x00 }) },
+        { "MACRO", [] (MainContentComponent& m) { m.loadMacroStep(); }, frame ({ 0x03, 0x12, 0x15 }) },
+        { "GLOBAL", [] (MainContentComponent& m) { m.loadGlobalStep(); }, frame ({ 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }) },
+        { "MIDI CC", [] (MainContentComponent& m) { m.loadMidiCcStep(); }, frame ({ 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00 }) },
+        { "HARDWARE 3", [] (MainContentComponent& m) { m.touchCurveLoadIndex = 3; m.loadHardwareStep(); }, frame ({ 0x01, 0x16, 0x03, 0x00, 0x00, 0x00, 0x00 }) },
         { "CATEGORY 0", [] (MainContentComponent& m) { m.requestCategory (0); }, frame ({ 0x03, 0x15, 0x00, 0x18 }) },
         { "CATEGORY 31", [] (MainContentComponent& m) { m.requestCategory (31); }, frame ({ 0x03, 0x15, 0x1F, 0x37 }) },
         { "patch", [] (MainContentComponent& m) { m.loadBank = 2; m.loadPatch = 100; m.requestPendingPatch(); }, frame ({ 0x01, 0x01, 0x02, 0x64 }) },
