@@ -1,29 +1,13 @@
 #include "device/DataBlocks.h"
 
 #include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
 
 namespace DataBlocks
 {
 namespace
 {
 juce::uint8 low7 (int value) { return (juce::uint8) (value & 0x7F); }
-
-/** F0, the manufacturer id, the editor model, 00, then the data command. */
-Bytes startBlock (std::initializer_list<int> headerFromByte7)
-{
-    Bytes message { 0xF0, Sysex::ManufacturerId[0], Sysex::ManufacturerId[1], Sysex::ManufacturerId[2],
-                    (juce::uint8) SysexModelEditor, 0x00, (juce::uint8) SysexCmdData };
-    for (auto b : headerFromByte7)
-        message.push_back (low7 (b));
-    return message;
-}
-
-/** Appends the checksum of everything from the command byte on, and the F7. */
-void finishBlock (Bytes& message)
-{
-    message.push_back ((juce::uint8) sysexChecksum (message.data(), 6, (int) message.size() - 1));
-    message.push_back (0xF7);
-}
 
 bool checksumMatches (const juce::uint8* message, int first, int last, int start, int at)
 {
@@ -34,11 +18,10 @@ bool checksumMatches (const juce::uint8* message, int first, int last, int start
 //==============================================================================
 Bytes makePatchDump (int bank, int patch, const int* values)
 {
-    auto message = startBlock ({ SysexBlockPatch, bank == 4 ? 4 : (bank & 3), patch & 0x7F });
+    Bytes data { low7 (bank == 4 ? 4 : (bank & 3)), low7 (patch) };
     for (int i = 0; i < patchValues; ++i)
-        message.push_back (low7 (values[i]));
-    finishBlock (message);
-    return message;
+        data.push_back (low7 (values[i]));
+    return Sysex::editorMessageWithChecksum (SysexCmdData, SysexSubPatch, data);
 }
 
 bool isGoodPatchReply (const juce::uint8* message, int count)
@@ -50,14 +33,13 @@ bool isGoodPatchReply (const juce::uint8* message, int count)
 //==============================================================================
 Bytes makeGlobalDump (const int* settings25)
 {
-    auto message = startBlock ({ SysexSubBlock, SysexBlockGlobal, 0x00 });
+    Bytes data { SysexBlockGlobal, 0x00 };
     for (int n = 0; n < globalSettings; ++n)
     {
-        message.push_back (low7 (settings25[n] >> 7));
-        message.push_back (low7 (settings25[n]));
+        data.push_back (low7 (settings25[n] >> 7));
+        data.push_back (low7 (settings25[n]));
     }
-    finishBlock (message);
-    return message;
+    return Sysex::editorMessageWithChecksum (SysexCmdData, SysexSubBlock, data);
 }
 
 std::optional<GlobalReply> readGlobalReply (const juce::uint8* message, int count)
@@ -98,11 +80,10 @@ std::optional<GlobalReply> readGlobalReply (const juce::uint8* message, int coun
 //==============================================================================
 Bytes makeMidiCcDump (const int* ccNumbers16)
 {
-    auto message = startBlock ({ SysexSubBlock, SysexBlockMidiCc, 0x00 });
+    Bytes data { SysexBlockMidiCc, 0x00 };
     for (int s = 0; s < midiCcSlots; ++s)
-        message.push_back (low7 (ccNumbers16[s]));
-    finishBlock (message);
-    return message;
+        data.push_back (low7 (ccNumbers16[s]));
+    return Sysex::editorMessageWithChecksum (SysexCmdData, SysexSubBlock, data);
 }
 
 bool isGoodMidiCcReply (const juce::uint8* message, int count)
@@ -114,11 +95,10 @@ bool isGoodMidiCcReply (const juce::uint8* message, int count)
 //==============================================================================
 Bytes makeMacroDump (const int* settings64)
 {
-    auto message = startBlock ({ SysexSubBlock, SysexBlockMacro, 0x00 });
+    Bytes data { SysexBlockMacro, 0x00 };
     for (int n = 0; n < macroSettings; ++n)
-        message.push_back (low7 (settings64[n]));
-    finishBlock (message);
-    return message;
+        data.push_back (low7 (settings64[n]));
+    return Sysex::editorMessageWithChecksum (SysexCmdData, SysexSubBlock, data);
 }
 
 bool isGoodMacroReply (const juce::uint8* message, int count, int startValue)
@@ -129,11 +109,10 @@ bool isGoodMacroReply (const juce::uint8* message, int count, int startValue)
 //==============================================================================
 Bytes makeTouchCurveDump (int m, const juce::uint8* curveByPosition)
 {
-    auto message = startBlock ({ SysexSubBlock, SysexBlockTouchCurve, 0x00, m, 0x00 });
+    Bytes data { SysexBlockTouchCurve, 0x00, low7 (m), 0x00 };
     for (int position = touchCurvePositions - 1; position >= 0; --position)
-        message.push_back (low7 (curveByPosition[position]));
-    finishBlock (message);
-    return message;
+        data.push_back (low7 (curveByPosition[position]));
+    return Sysex::editorMessageWithChecksum (SysexCmdData, SysexSubBlock, data);
 }
 
 bool isGoodTouchCurveReply (const juce::uint8* message, int count)
@@ -145,19 +124,18 @@ bool isGoodTouchCurveReply (const juce::uint8* message, int count)
 //==============================================================================
 Bytes makeCategoryDump (int n, const juce::String& name, const int* refs64)
 {
-    auto message = startBlock ({ SysexSubBlock, SysexBlockCategory, n });
+    Bytes data { SysexBlockCategory, low7 (n) };
 
     if (name.isEmpty())
     {
-        message.push_back (0x00);
-        message.push_back (0x00);
-        finishBlock (message);
-        return message;
+        data.push_back (0x00);
+        data.push_back (0x00);
+        return Sysex::editorMessageWithChecksum (SysexCmdData, SysexSubBlock, data);
     }
 
     auto text = name.getCharPointer();
     for (int i = 0; i < 14; ++i)
-        message.push_back (text.isEmpty() ? (juce::uint8) 0 : low7 ((int) text.getAndAdvance()));
+        data.push_back (text.isEmpty() ? (juce::uint8) 0 : low7 ((int) text.getAndAdvance()));
 
     int entries = 0;
     for (; entries < categoryEntries; ++entries)
@@ -165,18 +143,17 @@ Bytes makeCategoryDump (int n, const juce::String& name, const int* refs64)
         const int ref = refs64[entries];
         if (ref > 1023 || (ref & 0x80) != 0)
             break;
-        message.push_back ((juce::uint8) ((ref >> 8) & 3));
-        message.push_back (low7 (ref));
+        data.push_back ((juce::uint8) ((ref >> 8) & 3));
+        data.push_back (low7 (ref));
     }
 
     if (entries < categoryEntries)
     {
-        message.push_back (0x7F);
-        message.push_back (0x7F);
+        data.push_back (0x7F);
+        data.push_back (0x7F);
     }
 
-    finishBlock (message);
-    return message;
+    return Sysex::editorMessageWithChecksum (SysexCmdData, SysexSubBlock, data);
 }
 
 CategoryReply readCategoryReply (const juce::uint8* message, int count)

@@ -3,6 +3,7 @@
 #include "device/DataBlocks.h"
 #include "device/FileAccess.h"
 #include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +12,6 @@ namespace SettingsFiles
 {
 namespace
 {
-juce::uint8 low7 (int value) { return (juce::uint8) (value & 0x7F); }
-
 void append (Bytes& out, const Bytes& message)
 {
     out.insert (out.end(), message.begin(), message.end());
@@ -24,14 +23,6 @@ void append (Bytes& out, const Bytes& message)
 bool isSevenBitMessage (const juce::uint8* message, int length)
 {
     return std::all_of (message + 1, message + length - 1, [] (juce::uint8 b) { return b < 0x80; });
-}
-
-/** F0 00 20 54 21 00 02 16 00 n: the start of a single-value hardware message. */
-void appendHardwareHeader (Bytes& out, int setting)
-{
-    for (int b : { 0xF0, 0x00, 0x20, 0x54, (int) SysexModelEditor, 0x00, (int) SysexCmdData, (int) SysexSubHardwareParam, 0x00 })
-        out.push_back ((juce::uint8) b);
-    out.push_back (low7 (setting));
 }
 } // namespace
 
@@ -89,20 +80,14 @@ Bytes makeSetupFile (const ExpertSettings& settings)
     for (int n = 0; n < shortHardwareSettings; ++n)
     {
         const int v = settings.values[(size_t) n];
-        appendHardwareHeader (file, n);
-        file.push_back (low7 (v >> 7));
-        file.push_back (low7 (v));
-        file.push_back (0x00);
-        file.push_back (0xF7);
+        append (file, Sysex::editorMessage (SysexCmdData, SysexSubHardwareParam, { 0x00, n, v >> 7, v, 0x00 }));
     }
 
     for (int k = 0; k < keyHardwareSettings; ++k)
     {
-        appendHardwareHeader (file, firstKeySetting + k);
-        for (auto part : settings.keyParts[(size_t) k])
-            file.push_back (low7 (part));
-        file.push_back (0x00);
-        file.push_back (0xF7);
+        const auto& parts = settings.keyParts[(size_t) k];
+        append (file, Sysex::editorMessage (SysexCmdData, SysexSubHardwareParam,
+                                            { 0x00, firstKeySetting + k, parts[0], parts[1], parts[2], parts[3], 0x00 }));
     }
 
     for (int m = 0; m < userTouchCurves; ++m)

@@ -41,8 +41,10 @@ enum SysexCode : int
     SysexSubLevel = 0x17,
     SysexSubKeyScan = 0x18,
     SysexSubMidiCcSlot = 0x19,
+    SysexSubVersions = 0x00,            // after SysexCmdVersions, in the request and its reply
+    SysexSubDeviceId = 0x01,            // after SysexCmdDeviceId, in the request and its reply
 
-    // Block ids (byte 8 after SysexSubBlock)
+    // Block ids (byte 8 after SysexSubBlock, byte 7 after SysexCmdRequestBlock)
     SysexBlockGlobal = 0x00,
     SysexBlockPatch = 0x01,
     SysexBlockMacro = 0x12,

@@ -1,7 +1,7 @@
 // The categories through the main component: loading them from the instrument
 // into the manager and the selector's filter, and sending back what changed.
 
-#include "MainComponentFixture.h"
+#include "support/MainComponentFixture.h"
 
 #include "library/category_manage.h"
 #include "library/patchSelector.h"

@@ -1,4 +1,4 @@
-#include "MainComponentFixture.h"
+#include "support/MainComponentFixture.h"
 #include "support/SysexFrame.h"
 
 #include "device/MidiEventLog.h"

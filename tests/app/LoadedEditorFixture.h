@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainComponentFixture.h"
+#include "support/MainComponentFixture.h"
 
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"

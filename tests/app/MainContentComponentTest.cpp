@@ -1,4 +1,4 @@
-#include "MainComponentFixture.h"
+#include "support/MainComponentFixture.h"
 
 #include "device/MidiEventLog.h"
 #include "library/category_manage.h"

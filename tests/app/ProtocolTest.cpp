@@ -1,4 +1,4 @@
-#include "MainComponentFixture.h"
+#include "support/MainComponentFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"

@@ -1,6 +1,6 @@
 // An update file is opened under whatever name the user gave it.
 
-#include "app/MainComponentFixture.h"
+#include "support/MainComponentFixture.h"
 #include "support/UnicodeNames.h"
 
 namespace nelvor::test

@@ -1,4 +1,4 @@
-#include "app/MainComponentFixture.h"
+#include "support/MainComponentFixture.h"
 #include "device/FileAccess.h"
 #include "device/MidiEventLog.h"
 #include "library/category_manage.h"

@@ -2,8 +2,8 @@
 
 // For the test programs that link the main component.
 
-#include "app/MainComponentFixture.h"
 #include "support/InstrumentModel.h"
+#include "support/MainComponentFixture.h"
 
 namespace nelvor::test
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/SysexMessage.h"
+
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
@@ -7,15 +9,13 @@
 
 namespace nelvor::test
 {
-/** An editor-protocol message: F0 00 20 54 21 00, the bytes from the command on,
-    F7. */
+/** An editor-protocol message: F0 00 20 54 21 00, the bytes from the command on
+    (the command, the sub-command and the data, each 7-bit), F7. */
 inline std::vector<juce::uint8> frame (std::initializer_list<int> fromCommand)
 {
-    std::vector<juce::uint8> m { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
-    for (auto b : fromCommand)
-        m.push_back ((juce::uint8) b);
-    m.push_back (0xF7);
-    return m;
+    jassert (fromCommand.size() >= 2);
+    const auto* b = fromCommand.begin();
+    return Sysex::editorMessage (b[0], b[1], std::vector<juce::uint8> (b + 2, fromCommand.end()));
 }
 
 /** A single patch parameter as the editor sends it: the parameter's number and

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
+#include "support/DrivenMainComponent.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 

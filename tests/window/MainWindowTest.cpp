@@ -1,5 +1,5 @@
-#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
+#include "support/DrivenMainComponent.h"
 #include "support/MessagePump.h"
 #include "support/Picture.h"
 #include "support/ScriptedDialogs.h"

@@ -4,7 +4,6 @@
 // with a glyph for every character. A picture of each page and dialog is written
 // into the working directory (the build's tests folder under ctest).
 
-#include "app/DrivenMainComponent.h"
 #include "app/SynthEditorApplication.h"
 #include "device/Dialogs.h"
 #include "device/MidiEventLog.h"
@@ -16,6 +15,7 @@
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/ModulationRouter.h"
 #include "pages/sound/RouterNode.h"
+#include "support/DrivenMainComponent.h"
 #include "support/MessagePump.h"
 #include "support/Picture.h"
 #include "support/SimulatedInstrument.h"

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/DrivenMainComponent.h"
+// For the test programs that link the main component.
+
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
+#include "support/DrivenMainComponent.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"

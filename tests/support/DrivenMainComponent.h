@@ -1,5 +1,7 @@
 #pragma once
 
+// For the test programs that link the main component.
+
 #include "app/MainContentComponent.h"
 
 namespace nelvor::test
