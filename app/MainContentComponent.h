@@ -62,6 +62,8 @@ public:
     static constexpr int patchMemorySize = numBanks * patchesPerBank * numPatchParams; // 96,256
     static constexpr int workBufferSize = 8192;
     static constexpr int sysexReadLength = 512;
+    /** The bank number that names the initial patch in a patch request and dump. */
+    static constexpr int initPatchBank = 4;
 
     MainContentComponent (MidiDevices& midiDevices, Dialogs& dialogs);
     ~MainContentComponent() override;
@@ -104,7 +106,7 @@ public:
     void reopenChosenInput();
     void reopenChosenOutput();
     void sendSysEx (const juce::uint8* bytes, int count);
-    void sendSysEx (std::initializer_list<int> bytes);
+    void sendSysEx (const std::vector<juce::uint8>& message);
     void sendChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2);
     void resetKeyboardState();
 

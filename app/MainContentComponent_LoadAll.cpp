@@ -7,6 +7,7 @@
 
 #include "device/DataBlocks.h"
 #include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "pages/settings/allOther.h"
@@ -58,9 +59,9 @@ void MainContentComponent::requestVersions()
 {
     startTimer (TimerVersions, Waits::versionsReply);
     versionsRequested = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x00, 0x00, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdVersions, SysexSubVersions));
     globalPage->setSerialNumber ("---");
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x74, 0x01, 0x00, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
 }
 
 void MainContentComponent::onVersionsTimer()
@@ -144,7 +145,7 @@ void MainContentComponent::loadMacroStep()
 {
     startTimer (TimerMacro, Waits::loadStepReply);
     macroLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x12, 0x15, 0xF7 });
+    sendSysEx (Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockMacro));
 }
 
 void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, int startValue)
@@ -185,7 +186,7 @@ void MainContentComponent::loadGlobalStep()
 {
     startTimer (TimerGlobal, Waits::loadStepReply);
     globalLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockGlobal, 0x00, 0x00, 0x00, 0x00 }));
 }
 
 void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
@@ -236,7 +237,7 @@ void MainContentComponent::loadMidiCcStep()
 {
     startTimer (TimerMidiCc, Waits::loadStepReply);
     midiCcLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockMidiCc, 0x00, 0x00, 0x00, 0x00 }));
 }
 
 void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
@@ -275,7 +276,7 @@ void MainContentComponent::loadHardwareStep()
 {
     startTimer (TimerHardware, Waits::loadStepReply);
     hardwareLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x16, touchCurveLoadIndex & 0x7F, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubHardwareParam, { touchCurveLoadIndex, 0x00, 0x00, 0x00, 0x00 }));
 }
 
 void MainContentComponent::hardwareValuesEnded()
@@ -345,7 +346,7 @@ void MainContentComponent::handleRequestCategories()
 void MainContentComponent::requestCategory (int n)
 {
     categoryLoadActive = 1;
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x03, 0x15, n & 0x7F, (n + 0x18) & 0x7F, 0xF7 });
+    sendSysEx (Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockCategory, { n }));
 }
 
 void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int count)
@@ -477,8 +478,8 @@ void MainContentComponent::requestInitAndCurrentPatch()
     initPatchAwaited = true;
     currentPatchAwaited = true;
     startTimer (TimerPatches, Waits::patchReply);
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, 0x04, 0x00, 0xF7 });
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x00, 0x01, 0x00, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { initPatchBank, 0x00 }));
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockPatch, 0x00 }));
     logStatus ("LOAD current patch.");
 }
 
@@ -492,7 +493,7 @@ void MainContentComponent::loadEndReplyStored (bool& awaited)
 void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 {
     // The initial patch, or the patch now chosen on the instrument.
-    if (bytes[12] == 4)
+    if (bytes[12] == initPatchBank)
     {
         for (int i = 0; i < numPatchParams; ++i)
             initPatch[i] = bytes[10 + i] & 0x7F;

@@ -8,6 +8,7 @@
 #include "device/PatchName.h"
 #include "device/PatchParameters.h"
 #include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -117,7 +118,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgSetMacroParam:
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x15, hi7 (a), lo7 (a), hi7 (b), lo7 (b), 0x00, 0xF7 });
+            sendSysEx (Sysex::valueMessage (SysexSubMacroParam, { hi7 (a), lo7 (a), hi7 (b), lo7 (b) }));
             break;
 
         case MsgSetHardwareParam:
@@ -166,11 +167,11 @@ void MainContentComponent::handleMessage (const juce::Message& message)
                 break;
             if (dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Factory reset", "Do you really want to factory reset?", "Yes", "No")
                 && ! refuseWhileTransferRunning())
-                sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+                sendSysEx (Sysex::editorMessage (SysexCmdFactoryReset, 0x00, { 0x00, 0x00, 0x00, 0x00, 0x00 }));
             break;
 
         case MsgSetRealWaveSensi:
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x7C, a & 0x7F, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+            sendSysEx (Sysex::editorMessage (SysexCmdRealWaveSensi, a, { 0x00, 0x00, 0x00, 0x00, 0x00 }));
             break;
 
         case MsgSaveGlobalFile:
@@ -235,7 +236,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgSendModifiedMark:
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x01, 0x62, 0x00, b & 0x7F, 0x00, 0xF7 });
+            sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x01, 0x62, 0x00, b & 0x7F }));
             break;
 
         case MsgRenamePatch:
@@ -247,7 +248,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgSetMidiCcSlot:
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x19, 0x00, a & 0x7F, hi7 (b), lo7 (b), 0x00, 0xF7 });
+            sendSysEx (Sysex::valueMessage (SysexSubMidiCcSlot, { 0x00, a & 0x7F, hi7 (b), lo7 (b) }));
             break;
 
         case MsgDumpMidiCc:
@@ -282,7 +283,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgClockStartStop:
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x08, (a >> 7) & 1, a & 0x7F, b & 0x7F, globalPage->getGlobalSetting (20) != 0 ? 1 : 0, 0x00, 0xF7 });
+            sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { (a >> 7) & 1, a & 0x7F, b & 0x7F, globalPage->getGlobalSetting (20) != 0 ? 1 : 0 }));
             break;
 
         default:
@@ -313,13 +314,13 @@ void MainContentComponent::handleSetPatchParam (int param, int value, int bit)
     {
         const int v = value + d.valueOffset;
         const int low = param + 1;
-        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, hi7 (low), lo7 (low), 0x00, lo7 (v), 0x00, 0xF7 });
-        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, hi7 (param), lo7 (param), 0x00, hi7 (v), 0x00, 0xF7 });
+        sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { hi7 (low), lo7 (low), 0x00, lo7 (v) }));
+        sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { hi7 (param), lo7 (param), 0x00, hi7 (v) }));
         return;
     }
 
     const int s = editBuffer[param];
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, hi7 (param), lo7 (param), hi7 (s), lo7 (s), 0x00, 0xF7 });
+    sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { hi7 (param), lo7 (param), hi7 (s), lo7 (s) }));
 }
 
 void MainContentComponent::handleSelectPatch (int bank, int patch)
@@ -357,7 +358,7 @@ void MainContentComponent::handleSetGlobalParam (int setting, int value)
     if (setting == 20)
         high = auxPage->getClockStartStop() ? 2 : 0;
 
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x08, 0x00, setting & 0x7F, high, lo7 (value), 0x00, 0xF7 });
+    sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { 0x00, setting & 0x7F, high, lo7 (value) }));
 }
 
 void MainContentComponent::handleRateSyncFlags (int flagsChanged)
@@ -386,7 +387,7 @@ void MainContentComponent::handleRateSyncFlags (int flagsChanged)
     if (flagsChanged != 0)
         markModified();
 
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x00, 0x24, 0x00, rateFlags & 0x7F, 0x00, 0xF7 });
+    sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x00, 0x24, 0x00, rateFlags & 0x7F }));
 }
 
 void MainContentComponent::handleConnected()
@@ -417,14 +418,14 @@ void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)
         return;
 
     if (setting <= 15)
-        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, hi7 (setting), lo7 (setting), hi7 (b), lo7 (b), 0x00, 0xF7 });
+        sendSysEx (Sysex::valueMessage (SysexSubHardwareParam, { hi7 (setting), lo7 (setting), hi7 (b), lo7 (b) }));
     else if (setting <= 40)
-        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, hi7 (setting), lo7 (setting), (b >> 8) & 0x7F, b & 0x7F, (c >> 8) & 0x7F, c & 0x7F, 0x00, 0xF7 });
+        sendSysEx (Sysex::valueMessage (SysexSubHardwareParam, { hi7 (setting), lo7 (setting), (b >> 8) & 0x7F, b & 0x7F, (c >> 8) & 0x7F, c & 0x7F }));
 }
 
 void MainContentComponent::handleSetCategoryFilter (int param, int value)
 {
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x01, param & 0x7F, 0x00, value & 0x7F, 0x00, 0xF7 });
+    sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x01, param & 0x7F, 0x00, value & 0x7F }));
 
     if (param == 224)
     {
@@ -502,14 +503,13 @@ void MainContentComponent::handleRenamePatch()
     editedName = patchSelectorPanel->getCurrentName();
 
     const auto name = makePatchNameBytes (editedName);
-    std::vector<juce::uint8> message { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x05, (juce::uint8) (currentBank & 0x7F), (juce::uint8) (currentPatch & 0x7F) };
+    std::vector<juce::uint8> data { (juce::uint8) (currentBank & 0x7F), (juce::uint8) (currentPatch & 0x7F) };
     for (size_t i = 0; i < name.size(); ++i)
     {
         editBuffer[178 + i] = name[i];
-        message.push_back (name[i]);
+        data.push_back (name[i]);
     }
-    message.push_back (0xF7);
-    sendSysEx (message.data(), (int) message.size());
+    sendSysEx (Sysex::editorMessage (SysexCmdData, SysexSubPatchName, data));
 
     editBufferModified = true;
 }

@@ -147,12 +147,8 @@ void MainContentComponent::sendSysEx (const juce::uint8* bytes, int count)
     logSysEx (MidiLogOut, bytes, count);
 }
 
-void MainContentComponent::sendSysEx (std::initializer_list<int> bytes)
+void MainContentComponent::sendSysEx (const std::vector<juce::uint8>& message)
 {
-    std::vector<juce::uint8> message;
-    message.reserve (bytes.size());
-    for (auto b : bytes)
-        message.push_back ((juce::uint8) b);
     sendSysEx (message.data(), (int) message.size());
 }
 

@@ -5,6 +5,7 @@
 
 #include "device/DataBlocks.h"
 #include "device/PatchName.h"
+#include "device/SysexMessage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/sound/tabArgOsc.h"
@@ -61,7 +62,7 @@ void MainContentComponent::requestPendingPatch()
 {
     startTimer (TimerPatches, Waits::patchReply);
     latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x01, 0x01, loadBank & 3, loadPatch & 0x7F, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { loadBank & 3, loadPatch }));
 }
 
 void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
@@ -321,7 +322,7 @@ void MainContentComponent::saveInitPatch()
     initPatch[2] = 4;
     initPatch[3] = 0;
 
-    startPatchDump (PatchRangeOne, 4, 0);
+    startPatchDump (PatchRangeOne, initPatchBank, 0);
 }
 
 void MainContentComponent::startPatchDump (int mode, int bank, int patch)
@@ -339,7 +340,7 @@ void MainContentComponent::startPatchDump (int mode, int bank, int patch)
 
 void MainContentComponent::sendPatchDumpItem()
 {
-    if (dumpBank == 4)
+    if (dumpBank == initPatchBank)
         sendInitPatchDump();
     else
         sendPatchDump (dumpBank, dumpPatch);
@@ -432,7 +433,7 @@ void MainContentComponent::advancePatchDump()
 
         case PatchRangeOne:
             endPatchDump();
-            logStatus (dumpBank == 4 ? "Save init patch OK." : "Dump patch OK.");
+            logStatus (dumpBank == initPatchBank ? "Save init patch OK." : "Dump patch OK.");
             return;
 
         default:
@@ -471,7 +472,7 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer)
                 return;
             }
             endPatchDump();
-            logStatus (dumpBank == 4 ? "Save init patch fail." : "Dump patch fail!");
+            logStatus (dumpBank == initPatchBank ? "Save init patch fail." : "Dump patch fail!");
             return;
     }
 }

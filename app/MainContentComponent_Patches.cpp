@@ -4,6 +4,7 @@
 #include "app/MainContentComponent.h"
 
 #include "device/PatchParameters.h"
+#include "device/SysexMessage.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -75,8 +76,8 @@ void MainContentComponent::selectPatch (int a, int b)
     {
         if (sendParamsOnSelect)
         {
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x00, 0x02, 0x00, bank, 0x00, 0xF7 });
-            sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x09, 0x00, 0x03, 0x00, patch, 0x00, 0xF7 });
+            sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x00, 0x02, 0x00, bank }));
+            sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x00, 0x03, 0x00, patch }));
         }
 
         const auto start = (size_t) patchStart (bank, patch);

@@ -5,6 +5,7 @@
 
 #include "device/MidiEventLog.h"
 #include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -317,7 +318,7 @@ void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, 
 
 void MainContentComponent::sendKeyScanMonitor (int v)
 {
-    sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, SysexCmdKeyScanMonitor, v & 0x7F, 0x00, 0x00, 0xF7 });
+    sendSysEx (Sysex::editorMessage (SysexCmdKeyScanMonitor, v, { 0x00, 0x00 }));
 }
 
 void MainContentComponent::parseDataBlock (const juce::uint8* bytes, int count)

@@ -6,6 +6,7 @@
 
 #include "device/DataBlocks.h"
 #include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
 #include "library/category_manage.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
@@ -69,7 +70,7 @@ void MainContentComponent::sendHardwareStore()
 {
     // The instrument stores the HARDWARE settings it holds, with the touch curves.
     if (startSettingsDump (SysexBlockHardware))
-        sendSysEx ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00, 0xF7 });
+        sendSysEx (Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F }));
 }
 
 void MainContentComponent::sendMidiCcDump()
@@ -103,17 +104,7 @@ void MainContentComponent::handleSendTouchCurve (int curve)
     if (! juce::isPositiveAndBelow (curve, 5) || ! startSettingsDump (SysexBlockTouchCurve))
         return;
 
-    std::vector<juce::uint8> dump { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x00, 0x14, 0x00, (juce::uint8) curve, 0x00 };
-    int sum = 0x16 + curve;
-    for (int pos = 255; pos >= 0; --pos)
-    {
-        const auto v = (juce::uint8) (expertPage->touchCurves[curve][pos] & 0x7F);
-        dump.push_back (v);
-        sum += v;
-    }
-    dump.push_back ((juce::uint8) (sum & 0x7F));
-    dump.push_back (0xF7);
-    sendSysEx (dump.data(), (int) dump.size());
+    sendSysEx (DataBlocks::makeTouchCurveDump (curve, expertPage->touchCurves[curve]));
 }
 
 int MainContentComponent::collectCategoryChanges()

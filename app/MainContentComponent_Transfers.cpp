@@ -113,7 +113,7 @@ void MainContentComponent::endTransfersForUpdate()
     }
 
     if (patchDumpActive != 0)
-        ended.add (dumpBank == 4 ? "Save init patch" : patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches");
+        ended.add (dumpBank == initPatchBank ? "Save init patch" : patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches");
     if (categoryDumpActive != 0)
         ended.add ("Dump CATEGORY");
     for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)

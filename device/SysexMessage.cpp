@@ -56,4 +56,11 @@ std::vector<juce::uint8> editorMessageWithChecksum (int command, int subCommand,
 {
     return finishedWithChecksum (start (command, subCommand, data));
 }
+
+std::vector<juce::uint8> valueMessage (int subCommand, std::initializer_list<int> valueBytes)
+{
+    auto message = start (SysexCmdData, subCommand, valueBytes);
+    message.push_back (0x00);
+    return finished (std::move (message));
+}
 } // namespace Sysex

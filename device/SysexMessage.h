@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/SysexCodes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
@@ -22,4 +24,7 @@ std::vector<juce::uint8> editorMessage (int command, int subCommand, const std::
     command to the last data byte, & 0x7F. */
 std::vector<juce::uint8> editorMessageWithChecksum (int command, int subCommand, std::initializer_list<int> data = {});
 std::vector<juce::uint8> editorMessageWithChecksum (int command, int subCommand, const std::vector<juce::uint8>& data);
+/** A single-value message: 02 (data), the sub-command, the value's bytes and the
+    00 that stands where a checksum would (these messages carry none). */
+std::vector<juce::uint8> valueMessage (int subCommand, std::initializer_list<int> valueBytes);
 } // namespace Sysex
