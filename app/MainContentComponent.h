@@ -498,6 +498,8 @@ private:
     void readVersions (int firmware2, int firmware1, int resource);
     void readDeviceId (const juce::uint8* bytes);
     void handleRequestMacro();
+    /** Starts a step's wait, marks its reply awaited and sends its request. */
+    void startLoadStep (int stepTimer, int& stepActive, const std::vector<juce::uint8>& request);
     /** Whether an awaited, good step reply moves the load-all on; a damaged one is
         asked for again. */
     bool loadAllMovesOn (bool awaited, bool good, int& stepActive, int stepTimer);

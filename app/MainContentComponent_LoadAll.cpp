@@ -121,6 +121,13 @@ void MainContentComponent::handleRequestMacro()
     loadMacroStep();
 }
 
+void MainContentComponent::startLoadStep (int stepTimer, int& stepActive, const std::vector<juce::uint8>& request)
+{
+    startTimer (stepTimer, Waits::loadStepReply);
+    stepActive = 1;
+    sendSysEx (request);
+}
+
 bool MainContentComponent::loadAllMovesOn (bool awaited, bool good, int& stepActive, int stepTimer)
 {
     // Any reply is shown; only an awaited one moves the load-all on, so that a
@@ -143,9 +150,7 @@ bool MainContentComponent::loadAllMovesOn (bool awaited, bool good, int& stepAct
 
 void MainContentComponent::loadMacroStep()
 {
-    startTimer (TimerMacro, Waits::loadStepReply);
-    macroLoadActive = 1;
-    sendSysEx (Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockMacro));
+    startLoadStep (TimerMacro, macroLoadActive, Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockMacro));
 }
 
 void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, int startValue)
@@ -184,9 +189,15 @@ void MainContentComponent::handleRequestGlobal()
 
 void MainContentComponent::loadGlobalStep()
 {
-    startTimer (TimerGlobal, Waits::loadStepReply);
-    globalLoadActive = 1;
-    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockGlobal, 0x00, 0x00, 0x00, 0x00 }));
+    // The reply holds the 25 GLOBAL settings, the AUX page's tempo, clock and
+    // audio routing among them.
+    startLoadStep (TimerGlobal, globalLoadActive, Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockGlobal, 0x00, 0x00, 0x00, 0x00 }));
+}
+
+void MainContentComponent::loadMidiCcStep()
+{
+    // The reply holds the controller number of each of the 16 slots.
+    startLoadStep (TimerMidiCc, midiCcLoadActive, Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockMidiCc, 0x00, 0x00, 0x00, 0x00 }));
 }
 
 void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
@@ -233,13 +244,6 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
         loadMidiCcStep();
 }
 
-void MainContentComponent::loadMidiCcStep()
-{
-    startTimer (TimerMidiCc, Waits::loadStepReply);
-    midiCcLoadActive = 1;
-    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockMidiCc, 0x00, 0x00, 0x00, 0x00 }));
-}
-
 void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
 {
     const bool awaited = std::exchange (midiCcLoadActive, 0) != 0;
@@ -274,9 +278,7 @@ void MainContentComponent::handleRequestHardware()
 
 void MainContentComponent::loadHardwareStep()
 {
-    startTimer (TimerHardware, Waits::loadStepReply);
-    hardwareLoadActive = 1;
-    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubHardwareParam, { touchCurveLoadIndex, 0x00, 0x00, 0x00, 0x00 }));
+    startLoadStep (TimerHardware, hardwareLoadActive, Sysex::editorMessage (SysexCmdRequest, SysexSubHardwareParam, { touchCurveLoadIndex, 0x00, 0x00, 0x00, 0x00 }));
 }
 
 void MainContentComponent::hardwareValuesEnded()
