@@ -529,6 +529,8 @@ private:
         blockRefused
     };
     void readPatchBlock (const juce::uint8* bytes, int count);
+    /** Stores the 188 values of a patch reply (or a saved patch) into a slot. */
+    void storeReplyPatch (const juce::uint8* bytes, int bank, int patch);
     void onPatchesTimer();
     void sendPatchDumpItem();
     void patchDumpAnswered (PatchDumpAnswer answer);

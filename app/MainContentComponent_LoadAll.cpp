@@ -155,7 +155,7 @@ void MainContentComponent::loadMacroStep()
 
 void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, int startValue)
 {
-    const bool isMacro = startValue == 0x14;
+    const bool isMacro = startValue == DataBlocks::macroReplyStart;
     const bool awaited = macroLoadActive != 0;
     if (isMacro)
         macroLoadActive = 0;
@@ -340,9 +340,7 @@ void MainContentComponent::handleRequestCategories()
     savedCategoryIndex = categoryManager->getCurrentCategory();
     categoryLoadIndex = 0;
     loadRetryCount = 0;
-    categoryManager->resetCategories();
-    startTimer (TimerCategory, Waits::loadStepReply);
-    requestCategory (0);
+    loadCategoriesStep();
 }
 
 void MainContentComponent::requestCategory (int n)
@@ -511,9 +509,7 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 
     loadBank = (juce::uint8) (bytes[12] & 3);
     loadPatch = (juce::uint8) (bytes[13] & 0x7F);
-    const auto start = (size_t) patchStart (loadBank, loadPatch);
-    for (int i = 0; i < numPatchParams; ++i)
-        patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
+    storeReplyPatch (bytes, loadBank, loadPatch);
     patchSelectorPanel->resetModifiedState();
     patchSelectorPanel->setCurrentPatch (loadBank, loadPatch);
     sendParamsOnSelect = false;

@@ -79,12 +79,6 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         return;
     }
 
-    auto store = [this, bytes] (int bank, int patch) {
-        const auto start = (size_t) patchStart (bank, patch);
-        for (int i = 0; i < numPatchParams; ++i)
-            patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
-    };
-
     // The second answer to a request that timed out and was repeated: it belongs
     // neither to the slot awaited now nor, after the load, to the instrument's choice.
     if (latePatchCopies.isLateCopy (bytes + 10))
@@ -97,7 +91,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         if (! hasCompletePatchMemory())
             refillFromFactory();
 
-        store (loadBank & 3, loadPatch & 0x7F);
+        storeReplyPatch (bytes, loadBank & 3, loadPatch & 0x7F);
         latePatchCopies.stored (bytes + 10);
 
         if (patchLoadMode == PatchRangeBank)
@@ -171,6 +165,13 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
 
     // Unasked, or asked for at the end of a load-all.
     readUnaskedPatch (bytes);
+}
+
+void MainContentComponent::storeReplyPatch (const juce::uint8* bytes, int bank, int patch)
+{
+    const auto start = (size_t) patchStart (bank, patch);
+    for (int i = 0; i < numPatchParams; ++i)
+        patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
 }
 
 void MainContentComponent::onPatchesTimer()
@@ -319,7 +320,7 @@ void MainContentComponent::saveInitPatch()
 
     for (int i = 0; i < numPatchParams; ++i)
         initPatch[i] = (juce::uint8) (editBuffer[i] & 0xFF);
-    initPatch[2] = 4;
+    initPatch[2] = initPatchBank;
     initPatch[3] = 0;
 
     startPatchDump (PatchRangeOne, initPatchBank, 0);
@@ -354,8 +355,7 @@ void MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
     if (bank > 3 || patch > 127 || ! hasCompletePatchMemory())
         return;
 
-    const auto dump = DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch));
-    sendSysEx (dump.data(), (int) dump.size());
+    sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)));
 }
 
 void MainContentComponent::sendInitPatchDump()
@@ -363,8 +363,7 @@ void MainContentComponent::sendInitPatchDump()
     int values[numPatchParams];
     for (int i = 0; i < numPatchParams; ++i)
         values[i] = initPatch[i];
-    const auto dump = DataBlocks::makePatchDump (4, 0, values);
-    sendSysEx (dump.data(), (int) dump.size());
+    sendSysEx (DataBlocks::makePatchDump (initPatchBank, 0, values));
 }
 
 void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem)

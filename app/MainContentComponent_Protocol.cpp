@@ -3,6 +3,7 @@
 
 #include "app/MainContentComponent.h"
 
+#include "device/DataBlocks.h"
 #include "device/MidiEventLog.h"
 #include "device/SysexCodes.h"
 #include "device/SysexMessage.h"
@@ -14,7 +15,6 @@
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
 
-
 namespace
 {
 int value14 (const juce::uint8* bytes, int index) { return bytes[index] * 128 + bytes[index + 1]; }
@@ -24,8 +24,6 @@ int value14 (const juce::uint8* bytes, int index) { return bytes[index] * 128 + 
 constexpr int singleValueLength = 14;
 constexpr int perKeyValueLength = 16;
 constexpr int patchSavedLength = 200;
-
-
 } // namespace
 
 void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* bytes)
@@ -116,9 +114,7 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
 
     const int bank = bytes[12] & 3;
     const int patch = bytes[13] & 0x7F;
-    const auto start = (size_t) (bank * patchesPerBank + patch) * numPatchParams;
-    for (int i = 0; i < numPatchParams; ++i)
-        patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
+    storeReplyPatch (bytes, bank, patch);
 
     juce::String name;
     for (int i = 178; i < 188 && bytes[10 + i] != 0; ++i)
@@ -330,8 +326,8 @@ void MainContentComponent::parseDataBlock (const juce::uint8* bytes, int count)
     {
         case SysexBlockGlobal: readGlobalBlock (bytes, count); break;
         case SysexBlockMidiCc: readMidiCcBlock (bytes, count); break;
-        case SysexBlockMacro: readMacroBlock (bytes, count, 0x14); break;
-        case SysexBlockHardware: readMacroBlock (bytes, count, 0x15); break;
+        case SysexBlockMacro: readMacroBlock (bytes, count, DataBlocks::macroReplyStart); break;
+        case SysexBlockHardware: readMacroBlock (bytes, count, DataBlocks::hardwareReplyStart); break;
         case SysexBlockTouchCurve: readTouchCurveBlock (bytes, count); break;
         case SysexBlockCategory: readCategoryBlock (bytes, count); break;
         case SysexBlockPatch: readPatchBlock (bytes, count); break;

@@ -51,8 +51,7 @@ void MainContentComponent::sendGlobalDump()
 
     int settings[25];
     getGlobalSettings (settings);
-    const auto dump = DataBlocks::makeGlobalDump (settings);
-    sendSysEx (dump.data(), (int) dump.size());
+    sendSysEx (DataBlocks::makeGlobalDump (settings));
 }
 
 void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
@@ -82,8 +81,7 @@ void MainContentComponent::sendMidiCcDump()
     for (int s = 0; s < 16; ++s)
         numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
 
-    const auto dump = DataBlocks::makeMidiCcDump (numbers);
-    sendSysEx (dump.data(), (int) dump.size());
+    sendSysEx (DataBlocks::makeMidiCcDump (numbers));
 }
 
 void MainContentComponent::sendMacroDump()
@@ -95,8 +93,7 @@ void MainContentComponent::sendMacroDump()
     for (int n = 0; n < 64; ++n)
         settings[n] = macroPage->getMacroSetting (n);
 
-    const auto dump = DataBlocks::makeMacroDump (settings);
-    sendSysEx (dump.data(), (int) dump.size());
+    sendSysEx (DataBlocks::makeMacroDump (settings));
 }
 
 void MainContentComponent::handleSendTouchCurve (int curve)
@@ -162,7 +159,7 @@ void MainContentComponent::sendCategoryDump (int n)
     const bool present = n < categoryManager->getCategoryCount();
     const auto dump = present ? DataBlocks::makeCategoryDump (n, categoryManager->getCategoryName (n), categoryManager->getCategoryRefs (n))
                               : DataBlocks::makeCategoryDump (n, {}, nullptr);
-    sendSysEx (dump.data(), (int) dump.size());
+    sendSysEx (dump);
 }
 
 void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)

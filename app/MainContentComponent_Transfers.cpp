@@ -85,7 +85,6 @@ bool MainContentComponent::refuseWithoutInstrument()
     return true;
 }
 
-
 // The update takes the ports over.
 void MainContentComponent::endTransfersForUpdate()
 {

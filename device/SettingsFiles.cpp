@@ -80,14 +80,13 @@ Bytes makeSetupFile (const ExpertSettings& settings)
     for (int n = 0; n < shortHardwareSettings; ++n)
     {
         const int v = settings.values[(size_t) n];
-        append (file, Sysex::editorMessage (SysexCmdData, SysexSubHardwareParam, { 0x00, n, v >> 7, v, 0x00 }));
+        append (file, Sysex::valueMessage (SysexSubHardwareParam, { 0x00, n, v >> 7, v }));
     }
 
     for (int k = 0; k < keyHardwareSettings; ++k)
     {
         const auto& parts = settings.keyParts[(size_t) k];
-        append (file, Sysex::editorMessage (SysexCmdData, SysexSubHardwareParam,
-                                            { 0x00, firstKeySetting + k, parts[0], parts[1], parts[2], parts[3], 0x00 }));
+        append (file, Sysex::valueMessage (SysexSubHardwareParam, { 0x00, firstKeySetting + k, parts[0], parts[1], parts[2], parts[3] }));
     }
 
     for (int m = 0; m < userTouchCurves; ++m)
