@@ -105,8 +105,9 @@ public:
     void closeMidiOutput();
     void reopenChosenInput();
     void reopenChosenOutput();
-    void sendSysEx (const juce::uint8* bytes, int count);
-    void sendSysEx (const std::vector<juce::uint8>& message);
+    /** False when nothing went out: no output, or an update holds the ports. */
+    bool sendSysEx (const juce::uint8* bytes, int count);
+    bool sendSysEx (const std::vector<juce::uint8>& message);
     void sendChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2);
     void resetKeyboardState();
 
@@ -130,7 +131,8 @@ public:
     void handleDeviceSysEx (int count, const juce::uint8* bytes);
     void parseDataMessage (const juce::uint8* bytes, int count);
     void parseDataBlock (const juce::uint8* bytes, int count);
-    void sendKeyScanMonitor (int v);
+    /** False when the switch did not go out. */
+    bool sendKeyScanMonitor (int v);
 
     // The patch selector's category filter
     void refreshCategoryFilter();

@@ -135,21 +135,22 @@ void MainContentComponent::reopenChosenOutput()
         midiOutput = midiDevices.openOutput (index);
 }
 
-void MainContentComponent::sendSysEx (const juce::uint8* bytes, int count)
+bool MainContentComponent::sendSysEx (const juce::uint8* bytes, int count)
 {
     // While the instrument is being updated it hears only the update's own
     // messages (sent apart from this): nothing queued before the update, nor any
     // late answer's consequence, may reach it in the middle of a write.
     if (midiOutput == nullptr || bytes == nullptr || count <= 0 || updateActive != 0)
-        return;
+        return false;
 
     midiOutput->sendMessageNow (juce::MidiMessage (bytes, count, 0.0));
     logSysEx (MidiLogOut, bytes, count);
+    return true;
 }
 
-void MainContentComponent::sendSysEx (const std::vector<juce::uint8>& message)
+bool MainContentComponent::sendSysEx (const std::vector<juce::uint8>& message)
 {
-    sendSysEx (message.data(), (int) message.size());
+    return sendSysEx (message.data(), (int) message.size());
 }
 
 void MainContentComponent::sendChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2)

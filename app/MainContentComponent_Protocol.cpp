@@ -40,23 +40,15 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
     // The instrument's own traffic keeps the connection alive.
     startTimer (TimerWatchdog, Waits::watchdogSilence);
 
-    if (tabs->getCurrentTabIndex() == 5)
+    // The key-scan report follows the EXPERT MODE tab and its settings. Beside a
+    // transfer the switch waits for a message after its end (nothing else may
+    // reach the instrument beside one), and it counts as switched only once it
+    // went out.
+    if (! transferRunning())
     {
-        if (! scanStreamOn && expertPage->isSettingsShown())
-        {
-            scanStreamOn = true;
-            sendKeyScanMonitor (1);
-        }
-        else if (scanStreamOn && ! expertPage->isSettingsShown())
-        {
-            scanStreamOn = false;
-            sendKeyScanMonitor (0);
-        }
-    }
-    else if (scanStreamOn)
-    {
-        scanStreamOn = false;
-        sendKeyScanMonitor (0);
+        const bool wanted = tabs->getCurrentTabIndex() == 5 && expertPage->isSettingsShown();
+        if (wanted != scanStreamOn && sendKeyScanMonitor (wanted ? 1 : 0))
+            scanStreamOn = wanted;
     }
 
     // Only what the work copy really holds can be read; a message beyond it is
@@ -312,9 +304,9 @@ void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, 
 
 
 
-void MainContentComponent::sendKeyScanMonitor (int v)
+bool MainContentComponent::sendKeyScanMonitor (int v)
 {
-    sendSysEx (Sysex::editorMessage (SysexCmdKeyScanMonitor, v, { 0x00, 0x00 }));
+    return sendSysEx (Sysex::editorMessage (SysexCmdKeyScanMonitor, v, { 0x00, 0x00 }));
 }
 
 void MainContentComponent::parseDataBlock (const juce::uint8* bytes, int count)

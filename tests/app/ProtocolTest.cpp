@@ -11,6 +11,8 @@
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
 
+#include <functional>
+
 using namespace nelvor::test;
 
 namespace
@@ -371,6 +373,67 @@ TEST_F (ProtocolTest, TheKeyScanReportFollowsTheExpertTab)
     receive (frame ({ 0x77, 0x00 }));
     EXPECT_FALSE (main->scanStreamOn);
     EXPECT_EQ (instrument.getSent().back(), frame ({ 0x76, 0x00, 0x00, 0x00 }));
+}
+
+// The switch goes out on an instrument message, but never beside a transfer: it
+// waits for the first message after the transfer's end, and the report counts as
+// on or off only once the switch went out.
+TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> start, end;
+    };
+    const Road roads[] = {
+        { "a bank load, its replies arriving",
+          [this] {
+              model.attachTo (instrument);
+              model.dropOn (RequestKind::Patch, 5);
+              post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
+              runUntilQuiet();
+              ASSERT_EQ (main->patchLoadActive, 1);
+          },
+          [this] {
+              main->fire (TimerPatches);
+              runUntilQuiet();
+              ASSERT_EQ (main->patchLoadActive, 0);
+              instrument.setResponder (nullptr);
+          } },
+        // (An update holds the ports: what the editor would send is dropped.)
+        { "an update", [this] { main->updateActive = 1; }, [this] { main->updateActive = 0; } },
+    };
+
+    const auto switches = [this] {
+        std::vector<Bytes> out;
+        for (const auto& m : instrument.getSent())
+            if (m.size() > 6 && m[6] == 0x76)
+                out.push_back (m);
+        return out;
+    };
+
+    main->tabs->setCurrentTabIndex (5);
+    main->expertPage->setSettingsShown (true);
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        for (const bool on : { true, false })
+        {
+            SCOPED_TRACE (on ? "turned on" : "turned off");
+            main->tabs->setCurrentTabIndex (on ? 5 : 0);
+            instrument.clearSent();
+            road.start();
+            receive (frame ({ 0x77, 0x00 }));
+            EXPECT_TRUE (switches().empty());
+            EXPECT_EQ (main->scanStreamOn, ! on);
+
+            road.end();
+            instrument.clearSent();
+            receive (frame ({ 0x77, 0x00 }));
+            EXPECT_EQ (switches(), (std::vector<Bytes> { frame ({ 0x76, on ? 0x01 : 0x00, 0x00, 0x00 }) }));
+            EXPECT_EQ (main->scanStreamOn, on);
+        }
+    }
 }
 
 // Every reply this reader acts on, cut short at every length: nothing but the log
