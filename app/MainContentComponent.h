@@ -244,8 +244,10 @@ public:
     bool categoryChangesHeld = false; // kept by endAllTransfers
 
     // Settings dumps
-    /** Settings dumps sent and not answered yet, by settingsDumpBlocks index. */
-    std::array<int, 5> settingsDumpsAwaited {};
+    /** The answers owed to the saves of each settings block, by settingsDumpBlocks
+        index: those of saves that wait, and those of saves that ended before
+        their answer came (kept across connections, as the dumps' debts are). */
+    std::array<SettingsDumpAnswers, 5> settingsDumpAnswers {};
 
     // (The firmware update's updateActive, with the update state, counts too.)
 
@@ -272,9 +274,9 @@ public:
     void sendInitPatchDump();
 
     // Settings and category dumps (MainContentComponent_SettingsDumps.cpp)
-    /** Checks a GLOBAL, MIDI CC, MACRO, touch-curve or HARDWARE dump before it is
-        sent, and when it may go, waits for its answer. */
-    bool startSettingsDump (int block);
+    /** Sends a GLOBAL, MIDI CC, MACRO, touch-curve or HARDWARE dump when it may
+        go, and waits for its answer. */
+    void sendSettingsDump (int block, const std::vector<juce::uint8>& message);
     void sendGlobalDump();
     void sendMidiCcDump();
     void sendMacroDump();
@@ -545,6 +547,7 @@ private:
     void sendHardwareStore();
     void handleSendTouchCurve (int curve);
     static bool isSettingsDumpBlock (int block);
+    bool settingsDumpAwaited() const;
     void settingsDumpAnswered (int block, bool accepted);
     static juce::String settingsDumpName (size_t index);
     void onSettingsDumpTimer();

@@ -444,7 +444,10 @@ void MainContentComponent::advancePatchDump()
 void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer)
 {
     if (patchDumpActive == 0)
+    {
+        patchDumpAnswers.answeredBetweenItems();
         return;
+    }
 
     switch (answer)
     {

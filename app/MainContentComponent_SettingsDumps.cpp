@@ -46,12 +46,9 @@ int settingsDumpIndex (int block)
 
 void MainContentComponent::sendGlobalDump()
 {
-    if (! startSettingsDump (SysexBlockGlobal))
-        return;
-
     int settings[25];
     getGlobalSettings (settings);
-    sendSysEx (DataBlocks::makeGlobalDump (settings));
+    sendSettingsDump (SysexBlockGlobal, DataBlocks::makeGlobalDump (settings));
 }
 
 void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
@@ -68,40 +65,31 @@ void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
 void MainContentComponent::sendHardwareStore()
 {
     // The instrument stores the HARDWARE settings it holds, with the touch curves.
-    if (startSettingsDump (SysexBlockHardware))
-        sendSysEx (Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F }));
+    sendSettingsDump (SysexBlockHardware, Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F }));
 }
 
 void MainContentComponent::sendMidiCcDump()
 {
-    if (! startSettingsDump (SysexBlockMidiCc))
-        return;
-
     int numbers[16];
     for (int s = 0; s < 16; ++s)
         numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
 
-    sendSysEx (DataBlocks::makeMidiCcDump (numbers));
+    sendSettingsDump (SysexBlockMidiCc, DataBlocks::makeMidiCcDump (numbers));
 }
 
 void MainContentComponent::sendMacroDump()
 {
-    if (! startSettingsDump (SysexBlockMacro))
-        return;
-
     int settings[64];
     for (int n = 0; n < 64; ++n)
         settings[n] = macroPage->getMacroSetting (n);
 
-    sendSysEx (DataBlocks::makeMacroDump (settings));
+    sendSettingsDump (SysexBlockMacro, DataBlocks::makeMacroDump (settings));
 }
 
 void MainContentComponent::handleSendTouchCurve (int curve)
 {
-    if (! juce::isPositiveAndBelow (curve, 5) || ! startSettingsDump (SysexBlockTouchCurve))
-        return;
-
-    sendSysEx (DataBlocks::makeTouchCurveDump (curve, expertPage->touchCurves[curve]));
+    if (juce::isPositiveAndBelow (curve, 5))
+        sendSettingsDump (SysexBlockTouchCurve, DataBlocks::makeTouchCurveDump (curve, expertPage->touchCurves[curve]));
 }
 
 int MainContentComponent::collectCategoryChanges()
@@ -215,8 +203,13 @@ void MainContentComponent::categoryDumpAnswered (bool accepted)
         logStatus ("Dump CATEGORY fail.");
 
     if (categoryDumpActive != 0 && categoryDumpCount > 0)
+    {
         continueCategoryDump (categoryDumpAnswers.answered (accepted));
-    else if (accepted)
+        return;
+    }
+
+    categoryDumpAnswers.answeredBetweenItems();
+    if (accepted)
         logStatus ("Dump CATEGORY OK.");
 }
 
@@ -236,15 +229,15 @@ void MainContentComponent::onCategoryDumpTimer()
 //==============================================================================
 // Settings dumps: each block's acknowledgement answers the oldest dump of that block.
 
-bool MainContentComponent::startSettingsDump (int block)
+void MainContentComponent::sendSettingsDump (int block, const std::vector<juce::uint8>& message)
 {
     const int index = settingsDumpIndex (block);
     if (index < 0 || refuseWithoutInstrument() || refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
-        return false;
+        return;
 
-    ++settingsDumpsAwaited[(size_t) index];
+    settingsDumpAnswers[(size_t) index].sent (message);
     startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
-    return true;
+    sendSysEx (message);
 }
 
 bool MainContentComponent::isSettingsDumpBlock (int block)
@@ -255,16 +248,18 @@ bool MainContentComponent::isSettingsDumpBlock (int block)
 void MainContentComponent::settingsDumpAnswered (int block, bool accepted)
 {
     const int index = settingsDumpIndex (block);
-    auto& awaited = settingsDumpsAwaited[(size_t) index];
-    if (awaited > 0)
-        --awaited;
+    const auto owner = settingsDumpAnswers[(size_t) index].answered();
 
-    if (std::all_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n == 0; }))
+    if (! settingsDumpAwaited())
         stopTimer (TimerSettingsDump);
-    else
+    else if (owner == SettingsDumpAnswers::Owner::runningSave)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 
-    // The answer names its block, so it is reported even after the time-out.
+    // The answer names its block, so it is reported even after the time-out;
+    // but while a later save of the block waits, the answer of one that ended
+    // would read as the later save's, and says nothing.
+    if (owner == SettingsDumpAnswers::Owner::endedSave && settingsDumpAnswers[(size_t) index].awaiting())
+        return;
     logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);
 }
 
@@ -275,10 +270,20 @@ juce::String MainContentComponent::settingsDumpName (size_t index)
 
 void MainContentComponent::onSettingsDumpTimer()
 {
-    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
+    for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
-        if (settingsDumpsAwaited[i] > 0)
+        const auto timeOut = settingsDumpAnswers[i].timedOut();
+        if (timeOut.failed > 0)
             logStatus (settingsDumpBlocks[i].failText);
-        settingsDumpsAwaited[i] = 0;
+        for (const auto& message : timeOut.sendAgain)
+            sendSysEx (message);
     }
+
+    if (settingsDumpAwaited())
+        startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
+}
+
+bool MainContentComponent::settingsDumpAwaited() const
+{
+    return std::any_of (settingsDumpAnswers.begin(), settingsDumpAnswers.end(), [] (const SettingsDumpAnswers& a) { return a.awaiting(); });
 }

@@ -3,8 +3,6 @@
 
 #include "app/MainContentComponent.h"
 
-#include <algorithm>
-
 namespace
 {
 /** The one line for whatever would start beside a running transfer. */
@@ -20,7 +18,7 @@ bool MainContentComponent::transferRunning (SettingsDumps settingsDumps) const
     if (loadOrDump || settingsDumps == SettingsDumps::mayRunBeside)
         return loadOrDump;
 
-    return std::any_of (settingsDumpsAwaited.begin(), settingsDumpsAwaited.end(), [] (int n) { return n > 0; });
+    return settingsDumpAwaited();
 }
 
 void MainContentComponent::endAllTransfers()
@@ -51,18 +49,19 @@ void MainContentComponent::endAllTransfers()
     patchDumpMode = PatchRangeOne;
     dumpBank = 0;
     dumpPatch = 0;
-    patchDumpAnswers.reset(); // nothing owed on the ports closed before comes any more
+    patchDumpAnswers.begin(); // what it owes may still come on the ports opened again
     dumpRetryCount = 0;
 
     // Category dumps (changes held for the next load stay held)
     categoryDumpActive = 0;
     categoryDumpPosition = 0;
     categoryDumpCount = 0;
-    categoryDumpAnswers.reset();
+    categoryDumpAnswers.begin();
     categoryDumpRetries = 0;
 
     // Settings dumps
-    settingsDumpsAwaited.fill (0);
+    for (auto& answers : settingsDumpAnswers)
+        answers.end();
 }
 
 bool MainContentComponent::refuseWhileTransferRunning (SettingsDumps settingsDumps)
@@ -115,8 +114,8 @@ void MainContentComponent::endTransfersForUpdate()
         ended.add (dumpBank == initPatchBank ? "Save init patch" : patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches");
     if (categoryDumpActive != 0)
         ended.add ("Dump CATEGORY");
-    for (size_t i = 0; i < settingsDumpsAwaited.size(); ++i)
-        if (settingsDumpsAwaited[i] > 0)
+    for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
+        if (settingsDumpAnswers[i].awaiting())
             ended.add (settingsDumpName (i));
 
     for (const auto& name : ended)

@@ -17,11 +17,10 @@ void DumpAnswers::begin() noexcept
     resends = 0;
 }
 
-void DumpAnswers::reset() noexcept
+void DumpAnswers::answeredBetweenItems() noexcept
 {
-    owed = 0;
-    earlierOwed = 0;
-    begin();
+    if (earlierOwed > 0)
+        --earlierOwed;
 }
 
 DumpAnswers::Next DumpAnswers::answered (bool acknowledged) noexcept
@@ -70,4 +69,68 @@ DumpAnswers::Next DumpAnswers::failed() noexcept
 
     resends = 0;
     return Next::giveUp;
+}
+
+//==============================================================================
+void SettingsDumpAnswers::sent (const Message& message)
+{
+    if (running.empty())
+        takenForEnded = 0;
+    running.push_back ({ message, false });
+}
+
+SettingsDumpAnswers::Owner SettingsDumpAnswers::answered() noexcept
+{
+    // The instrument answers in order: what ended saves owe comes first.
+    if (endedOwed > 0)
+    {
+        --endedOwed;
+        if (! running.empty())
+            ++takenForEnded;
+        return Owner::endedSave;
+    }
+
+    if (! running.empty())
+    {
+        running.pop_front();
+        return Owner::runningSave;
+    }
+    return Owner::none;
+}
+
+SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
+{
+    TimeOut result;
+    if (running.empty())
+        return result;
+
+    const bool mayHavePaidTheDebt = endedOwed > 0 || takenForEnded > 0;
+
+    // The debt that did not come within a whole wait was lost. The copies sent
+    // so far still owe what the answers taken for the debt did not pay.
+    endedOwed = std::max (0, (int) running.size() - takenForEnded);
+    takenForEnded = 0;
+
+    std::deque<Save> again;
+    for (auto& save : running)
+    {
+        if (mayHavePaidTheDebt && ! save.sentAgain)
+        {
+            result.sendAgain.push_back (save.message);
+            again.push_back ({ std::move (save.message), true });
+        }
+        else
+        {
+            ++result.failed;
+        }
+    }
+    running = std::move (again);
+    return result;
+}
+
+void SettingsDumpAnswers::end() noexcept
+{
+    endedOwed += (int) running.size();
+    running.clear();
+    takenForEnded = 0;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <vector>
+
 /** Tells what a patch or category dump does next with the item it is sending.
 
     The instrument answers every dump message once, with an acknowledgement or a
@@ -16,8 +20,10 @@
     an item acknowledged by then goes on, any other counts as refused once more.
 
     An item can also end with answers still owed: stored while a lost copy's answer
-    is outstanding, or given up with its copies unanswered. Those answers may yet
-    come, during the next item or the next dump, and a late answer cannot be told
+    is outstanding, given up with its copies unanswered, or cut short when the
+    ports were closed or an update took them over. Those answers may yet come,
+    during the next item or the next dump, even after the ports were opened again
+    (the instrument answers what it received), and a late answer cannot be told
     from a lost one. So they are not forgotten but carried as a debt: while it
     lasts, an arriving answer pays it and says nothing about the current item,
     which keeps waiting. When the time-out comes first, the rest of the debt is
@@ -44,9 +50,10 @@ public:
         owes is carried as a debt. */
     void begin() noexcept;
 
-    /** Nothing is owed any more, the debt included: no answer to what went out
-        before will come (the ports were closed). */
-    void reset() noexcept;
+    /** An answer arrived while no item waits for one (between dumps, or while
+        the ports serve an update): it pays what earlier items still owe. With
+        nothing owed it tells nothing. */
+    void answeredBetweenItems() noexcept;
 
     /** A copy of the item went out. */
     void sent() noexcept { ++owed; }
@@ -70,4 +77,66 @@ private:
 
     DumpAnswers (const DumpAnswers&) = delete;
     DumpAnswers& operator= (const DumpAnswers&) = delete;
+};
+
+/** Counts the answers owed to the saves of one settings block (GLOBAL, MIDI CC,
+    MACRO, a touch curve or HARDWARE).
+
+    Each save of a block is answered once, in order, by the block's
+    acknowledgement or refusal; a save that is not answered in time ends with its
+    fail line. Its answer may still come after that, while a later save of the
+    same block waits: it is the ended save's, and must not close the later one.
+    So what ended saves still owe is carried, as a patch dump carries it, and the
+    next answers of the block pay it first.
+
+    A lost answer cannot be told from a late one. When a save's wait runs out
+    while such a debt stood or was paid, the answers that paid it may have been
+    the save's own: the debt is taken as lost and forgiven, and the save is sent
+    once more without a failure (storing the same values again changes nothing on
+    the instrument). A lost answer thus costs the next save of its block one
+    wait, and an ended save's answer never says "OK" for a later one. */
+class SettingsDumpAnswers
+{
+public:
+    using Message = std::vector<std::uint8_t>;
+
+    enum class Owner
+    {
+        runningSave, // the oldest save that waits
+        endedSave,   // a save that ended before its answer came
+        none         // no save of the block was counted
+    };
+
+    /** A save of the block went out as this message. */
+    void sent (const Message& message);
+
+    /** An acknowledgement or a refusal of the block arrived: whose it is. */
+    Owner answered() noexcept;
+
+    struct TimeOut
+    {
+        int failed = 0;                 // saves that end unanswered: their fail line
+        std::vector<Message> sendAgain; // saves whose answer may have paid the debt
+    };
+
+    /** The wait ran out: what ends and what goes out again (and is waited for
+        again). The answers of what ends may still come. */
+    TimeOut timedOut();
+
+    /** The ports were closed or an update took them over: the running saves end,
+        and their answers may still come. */
+    void end() noexcept;
+
+    bool awaiting() const noexcept { return ! running.empty(); }
+
+private:
+    struct Save
+    {
+        Message message;
+        bool sentAgain = false;
+    };
+
+    std::deque<Save> running; // saves that wait for their answer, oldest first
+    int endedOwed = 0;        // answers owed by saves that ended, and by copies sent before
+    int takenForEnded = 0;    // answers taken for endedOwed while saves were running
 };

@@ -82,6 +82,24 @@ protected:
     std::vector<int> editorPatches() const { return main->patchMemory; }
 };
 
+/** A save of one settings block, as its page or the dispatcher starts it. */
+struct SettingsSave
+{
+    const char* name;
+    RequestKind kind;
+    int type, a;
+    const char* failText;
+    const char* okText;
+};
+
+const SettingsSave settingsSaves[] = {
+    { "GLOBAL", RequestKind::GlobalDump, MsgDumpGlobal, 0, "Dump Global fail.", "Dump Global OK." },
+    { "MIDI CC", RequestKind::MidiCcDump, MsgDumpMidiCc, 0, "Dump MIDI CC fail.", "Dump MIDI CC OK." },
+    { "MACRO", RequestKind::MacroDump, MsgDumpMacro, 0, "Dump MACRO fail.", "Dump MACRO OK." },
+    { "touch curve", RequestKind::TouchCurveDump, MsgSendTouchCurve, 2, "Dump Touch curve fail.", "Dump Touch curve OK." },
+    { "HARDWARE", RequestKind::HardwareStore, MsgStoreHardware, 0, "Dump Hardware fail.", "Dump Hardware OK." },
+};
+
 struct PageRoad
 {
     const char* name;
@@ -275,11 +293,40 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
 }
 
 // A save that gave up with its copies unanswered may still be answered, only
-// late, while the next dump runs: that answer is the old save's and never the new
-// item's. Nothing is said OK that the instrument did not take, and a bank dump's
-// answers are not shifted onto the patches after theirs.
+// late, while the next dump runs, even after the ports were closed and opened
+// again: that answer is the old save's and never the new item's. Nothing is said
+// OK that the instrument did not take, and a bank dump's answers are not shifted
+// onto the patches after theirs.
 TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
 {
+    struct FirstSave
+    {
+        const char* name;
+        std::function<void()> fault;
+    };
+    const FirstSave firstSaves[] = {
+        { "three answers lost, the fourth held back", [this] {
+              for (int k = 0; k < 3; ++k)
+                  model.dropOn (RequestKind::PatchDump, k);
+              model.delayOn (RequestKind::PatchDump, 3);
+          } },
+        { "every copy stored, every answer held back", [this] {
+              for (int k = 0; k < 4; ++k)
+                  model.delayOn (RequestKind::PatchDump, k);
+          } },
+    };
+    struct Between
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Between betweens[] = {
+        { "nothing between", [] {} },
+        { "a connection between", [this] {
+              connect();
+              main->stopTimer (TimerLoadAllStart);
+          } },
+    };
     struct Case
     {
         const char* name;
@@ -295,26 +342,27 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
         { "a bank, one patch refused once", TransferScopeBank, [this] { model.refuseOn (RequestKind::PatchDump, 50); }, 1, "Dump bank patches OK." },
     };
 
+    for (const auto& first : firstSaves)
+    for (const auto& between : betweens)
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
+        SCOPED_TRACE (juce::String (first.name) + ", " + between.name + ", " + c.name);
         model.clearFaults();
         main->midiLog->clearLog();
 
-        // Three answers lost, the fourth held back until the next dump's first copy.
+        // The answers the first save waits for come only with the next dump's first copy.
         main->patchMemory[20] = (model.memory.patch (0, 0)[20] + 1) & 0x7F;
         main->selectPatch (0, 0);
         settle();
         const int firstSave = main->patchMemory[20];
-        for (int k = 0; k < 3; ++k)
-            model.dropOn (RequestKind::PatchDump, k);
-        model.delayOn (RequestKind::PatchDump, 3);
+        first.fault();
         post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
         runFiring ({ TimerPatchDump });
         ASSERT_EQ (main->patchDumpActive, 0);
         ASSERT_EQ (statusLines()[statusLines().size() - 1], "Dump patch fail.Exit dump");
         ASSERT_EQ (model.memory.patch (0, 0)[20], firstSave) << "the fourth copy was taken";
 
+        between.act();
         for (int p = 0; p < 128; ++p)
             main->patchMemory[(size_t) (p * 188 + 20)] = (model.memory.patch (0, p)[20] + 2) & 0x7F;
         main->selectPatch (0, 0);
@@ -405,7 +453,6 @@ TEST_F (DumpTest, ACategoryDumpWithALostOrLateAnswerResendsAndGoesOn)
 // refused category's of the next, which must not say OK.
 TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
 {
-    loadCategories();
     auto& manager = *main->categoryManager;
     const auto leaveWithCategory1Changed = [&, this] (int ref) {
         post (MsgToggleCategoryManager);
@@ -414,28 +461,41 @@ TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
         drainMessages();
     };
 
-    // Three answers lost, the fourth held back until the next dump's first copy.
-    for (int k = 0; k < 3; ++k)
-        model.dropOn (RequestKind::CategoryDump, k);
-    model.delayOn (RequestKind::CategoryDump, 3);
-    leaveWithCategory1Changed (0x305);
-    runFiring ({ TimerCategoryDump });
-    ASSERT_EQ (main->categoryDumpActive, 0);
-    ASSERT_EQ (sentOf (RequestKind::CategoryDump), 4);
-    ASSERT_FALSE (statusLines().contains ("Dump CATEGORY OK."));
-    const auto held = model.memory.categories[1].refs;
-    ASSERT_EQ (held, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 })) << "the fourth copy was taken";
+    int ref = 0x305;
+    for (const bool connectionBetween : { false, true })
+    {
+        SCOPED_TRACE (connectionBetween ? "a connection between" : "nothing between");
+        model.clearFaults();
+        loadCategories();
 
-    main->midiLog->clearLog();
-    model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
-    leaveWithCategory1Changed (0x306);
-    runFiring ({ TimerCategoryDump });
+        // Three answers lost, the fourth held back until the next dump's first copy.
+        for (int k = 0; k < 3; ++k)
+            model.dropOn (RequestKind::CategoryDump, k);
+        model.delayOn (RequestKind::CategoryDump, 3);
+        leaveWithCategory1Changed (++ref);
+        runFiring ({ TimerCategoryDump });
+        ASSERT_EQ (main->categoryDumpActive, 0);
+        ASSERT_EQ (sentOf (RequestKind::CategoryDump), 4);
+        ASSERT_FALSE (statusLines().contains ("Dump CATEGORY OK."));
+        const auto held = model.memory.categories[1].refs;
+        ASSERT_EQ (held.back(), ref) << "the fourth copy was taken";
 
-    const auto lines = statusLines();
-    EXPECT_EQ (main->categoryDumpActive, 0);
-    EXPECT_FALSE (lines.contains ("Dump CATEGORY OK."));
-    EXPECT_EQ (countOf (lines, "Dump CATEGORY retry."), 3);
-    EXPECT_EQ (model.memory.categories[1].refs, held);
+        if (connectionBetween)
+        {
+            connect();
+            main->stopTimer (TimerLoadAllStart);
+        }
+        main->midiLog->clearLog();
+        model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+        leaveWithCategory1Changed (++ref);
+        runFiring ({ TimerCategoryDump });
+
+        const auto lines = statusLines();
+        EXPECT_EQ (main->categoryDumpActive, 0);
+        EXPECT_FALSE (lines.contains ("Dump CATEGORY OK."));
+        EXPECT_EQ (countOf (lines, "Dump CATEGORY retry."), 3);
+        EXPECT_EQ (model.memory.categories[1].refs, held);
+    }
 }
 
 // A settings dump that is not answered ends with its own fail line; one that is
@@ -443,27 +503,13 @@ TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
 // its time-out has nothing more to say.
 TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
 {
-    struct Case
-    {
-        const char* name;
-        RequestKind kind;
-        int type, a;
-        const char* failText;
-        const char* okText;
-    };
     enum class Answer { none, acknowledged, refused };
-    const Case cases[] = {
-        { "GLOBAL", RequestKind::GlobalDump, MsgDumpGlobal, 0, "Dump Global fail.", "Dump Global OK." },
-        { "MIDI CC", RequestKind::MidiCcDump, MsgDumpMidiCc, 0, "Dump MIDI CC fail.", "Dump MIDI CC OK." },
-        { "MACRO", RequestKind::MacroDump, MsgDumpMacro, 0, "Dump MACRO fail.", "Dump MACRO OK." },
-        { "touch curve", RequestKind::TouchCurveDump, MsgSendTouchCurve, 2, "Dump Touch curve fail.", "Dump Touch curve OK." },
-        { "HARDWARE", RequestKind::HardwareStore, MsgStoreHardware, 0, "Dump Hardware fail.", "Dump Hardware OK." },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : settingsSaves)
     {
         SCOPED_TRACE (c.name);
-        for (const auto answer : { Answer::none, Answer::acknowledged, Answer::refused })
+        // (The unanswered save comes last: its answer may still come, so the next
+        // save of its block would wait once for it.)
+        for (const auto answer : { Answer::acknowledged, Answer::refused, Answer::none })
         {
             model.clearFaults();
             main->midiLog->clearLog();
@@ -484,8 +530,80 @@ TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
     }
 }
 
-// A connection ends whatever dump was waiting: its state is cleared, its time-out
-// has nothing more to say, and the next dump of its kind starts.
+/** How the save after one whose answer came late fares on the instrument. */
+struct NextSave
+{
+    const char* name;
+    std::function<void (InstrumentModel&, RequestKind)> fault;
+    int waits; // time-outs until it ends
+    bool taken;
+};
+
+// (A save never taken leaves its answer owed, so it comes last.)
+const NextSave nextSaves[] = {
+    { "taken at once", [] (InstrumentModel&, RequestKind) {}, 0, true },
+    { "lost once", [] (InstrumentModel& model, RequestKind kind) { model.dropOn (kind); }, 1, true },
+    { "never taken", [] (InstrumentModel& model, RequestKind kind) { model.silentFor (kind); }, 2, false },
+};
+
+// A save whose answer comes only after its wait has ended with its fail line; that
+// answer is the ended save's and never closes the next save of its block. The next
+// save ends with its own answer, or with its own fail line when the instrument
+// never takes it; as the late answer may have been the next save's own (a lost
+// one looks the same), the next save is sent once more before it is called failed.
+TEST_F (DumpTest, TheLateAnswerOfAnEndedSettingsSaveNeverClosesTheNextOne)
+{
+    for (const auto& c : settingsSaves)
+    {
+        for (const auto& next : nextSaves)
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", the next save " + next.name);
+            model.clearFaults();
+            main->midiLog->clearLog();
+            model.delayOn (c.kind); // stored, its answer held until the next save
+            post (c.type, c.a);
+            runUntilQuiet();
+            main->fire (TimerSettingsDump);
+            ASSERT_EQ (statusLines(), juce::StringArray (c.failText));
+
+            next.fault (model, c.kind);
+            post (c.type, c.a);
+            EXPECT_EQ (runFiring ({ TimerSettingsDump }), next.waits);
+            EXPECT_EQ (statusLines(), juce::StringArray (c.failText, next.taken ? c.okText : c.failText));
+            EXPECT_FALSE (main->transferRunning());
+        }
+    }
+}
+
+// The same road as the user meets it: GLOBAL setting 2 saved as 3, then as 5. The
+// instrument and the editor end with 5, or the last line says the 5 did not go.
+TEST_F (DumpTest, ASecondGlobalSaveEndsWithWhatTheInstrumentHolds)
+{
+    for (const auto& next : nextSaves)
+    {
+        SCOPED_TRACE (juce::String ("the next save ") + next.name);
+        model.clearFaults();
+        main->midiLog->clearLog();
+        main->globalPage->setGlobalSetting (2, 3, false);
+        model.delayOn (RequestKind::GlobalDump);
+        post (MsgDumpGlobal);
+        runUntilQuiet();
+        main->fire (TimerSettingsDump);
+
+        main->globalPage->setGlobalSetting (2, 5, false);
+        next.fault (model, RequestKind::GlobalDump);
+        post (MsgDumpGlobal);
+        runFiring ({ TimerSettingsDump });
+        EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global fail.", next.taken ? "Dump Global OK." : "Dump Global fail."));
+        EXPECT_EQ (model.memory.global[2] & 0x7F, next.taken ? 5 : 3);
+        EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
+    }
+}
+
+// A connection ends whatever dump was waiting: its time-out has nothing more to
+// say, and the next dump of its kind starts. What the ended dump owes is still
+// owed (the instrument may answer it on the ports opened again), so when it never
+// comes the new dump waits once and sends its first item again, then ends whole.
 TEST_F (DumpTest, AConnectionClearsEveryDumpsState)
 {
     loadCategories();
@@ -498,11 +616,12 @@ TEST_F (DumpTest, AConnectionClearsEveryDumpsState)
         std::function<void()> start;
         int timer;
         int sends; // of the whole dump started again
+        const char* okText;
     };
     const Case cases[] = {
-        { "patch dump", RequestKind::PatchDump, [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); }, TimerPatchDump, 128 },
-        { "category dump", RequestKind::CategoryDump, [this] { post (MsgDumpAllCategories); }, TimerCategoryDump, 2 },
-        { "settings dump", RequestKind::MacroDump, [this] { post (MsgDumpMacro); }, TimerSettingsDump, 1 },
+        { "patch dump", RequestKind::PatchDump, [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); }, TimerPatchDump, 128, "Dump bank patches OK." },
+        { "category dump", RequestKind::CategoryDump, [this] { post (MsgDumpAllCategories); }, TimerCategoryDump, 2, "Dump CATEGORY OK." },
+        { "settings dump", RequestKind::MacroDump, [this] { post (MsgDumpMacro); }, TimerSettingsDump, 1, "Dump MACRO OK." },
     };
 
     for (const auto& c : cases)
@@ -524,9 +643,9 @@ TEST_F (DumpTest, AConnectionClearsEveryDumpsState)
         model.clearFaults();
         instrument.clearSent();
         c.start();
-        runUntilQuiet();
-        EXPECT_EQ (sentOf (c.kind), c.sends);
-        EXPECT_FALSE (statusLines().contains (busyText));
+        EXPECT_EQ (runFiring ({ c.timer }), 1);
+        EXPECT_EQ (sentOf (c.kind), c.sends + 1);
+        EXPECT_EQ (statusLines(), juce::StringArray (c.okText));
     }
 }
 

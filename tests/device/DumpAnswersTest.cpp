@@ -10,8 +10,9 @@ namespace
 using Next = DumpAnswers::Next;
 
 /** Plays the events: 's' a copy sent, 'a' an acknowledgement, 'r' a refusal,
-    't' a time-out, 'b' a new item (or the end of a dump), 'x' a connection. Each
-    answer and time-out gives one Next; after a resend the test's script sends the
+    't' a time-out, 'b' a new item (or the end of a dump, or a connection or an
+    update ending it), 'p' an answer while no item waits. Each answer of an item
+    and each time-out gives one Next; after a resend the test's script sends the
     copy itself. */
 std::vector<Next> play (DumpAnswers& answers, const std::string& events)
 {
@@ -25,7 +26,7 @@ std::vector<Next> play (DumpAnswers& answers, const std::string& events)
             case 'r': results.push_back (answers.answered (false)); break;
             case 't': results.push_back (answers.timedOut()); break;
             case 'b': answers.begin(); break;
-            case 'x': answers.reset(); break;
+            case 'p': answers.answeredBetweenItems(); break;
             default: break;
         }
     }
@@ -97,7 +98,11 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
         { "stored with a late answer owed; it comes, then the next item is refused", "stsat", "bsarsa",
           { Next::wait, Next::resend, Next::nextItem } },
         { "an earlier item answered for every copy", "srsa", "bsr", { Next::resend } },
-        { "a connection forgets what the dump that gave up owes", "stststst", "xsa", { Next::nextItem } },
+        // The instrument may still answer what it received before the ports were
+        // opened again: a connection or an update forgets nothing that is owed.
+        { "cut short by a connection; the held answers come with the new item, refused every time",
+          "stststst", "bbbsaaaarsrsrsr", { Next::wait, Next::wait, Next::wait, Next::wait, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+        { "gave up unanswered; its late answers come between dumps", "stststst", "bppppbsa", { Next::nextItem } },
     };
 
     for (const auto& c : cases)
@@ -123,4 +128,67 @@ TEST (DumpAnswers, ANewItemOwesNothingAndHasItsOwnResends)
     EXPECT_EQ (answers.getOwed(), 0);
     EXPECT_EQ (play (answers, "srsrsrsr"), (std::vector<Next> { Next::resend, Next::resend, Next::resend, Next::giveUp }));
     EXPECT_EQ (resends, 0) << "giving up starts the count again";
+}
+
+// A settings save is answered once, in order; an answer owed by a save that ended
+// is told apart from the answer of a later save of the same block.
+TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
+{
+    // 's' a save sent (each its own message), 'a' an answer, 't' the wait ran out,
+    // 'x' a connection or an update. Results: an answer's owner ('R' the running
+    // save's, 'E' an ended save's, 'N' no save's); a time-out as the number of
+    // saves that failed, then the saves sent again, "-" when none ran.
+    const auto play = [] (const std::string& events) {
+        SettingsDumpAnswers answers;
+        std::string results;
+        std::uint8_t next = 0;
+        for (char e : events)
+        {
+            if (e == 's')
+                answers.sent ({ next++ });
+            else if (e == 'x')
+                answers.end();
+            else if (e == 'a')
+                results += "REN"[(int) answers.answered()];
+            else if (e == 't')
+            {
+                const auto timeOut = answers.timedOut();
+                if (timeOut.failed == 0 && timeOut.sendAgain.empty())
+                {
+                    results += '-';
+                    continue;
+                }
+                results += std::to_string (timeOut.failed);
+                for (const auto& m : timeOut.sendAgain)
+                    results += (char) ('A' + m.at (0));
+            }
+        }
+        return results + (answers.awaiting() ? "+" : "");
+    };
+
+    struct Case
+    {
+        const char* name;
+        const char* events;
+        const char* results; // '+' at the end: a save still waits
+    };
+    const Case cases[] = {
+        { "two saves answered in order", "ssaa", "RR" },
+        { "never answered", "st", "1" },
+        { "answered after its wait; no save runs", "sta", "1E" },
+        { "answered after its wait while the next save waits, then the next one's own", "stsaa", "1ER" },
+        // Late or lost, the first answer cannot be told apart: the answer that
+        // came with the next save may have been that save's own.
+        { "answered late or lost; the next save sent again and answered", "stsata", "1E0BR" },
+        { "answered late or lost; the next save sent again, never answered", "stsatt", "1E0B1" },
+        { "the next save hears nothing either: sent again once", "ststt", "10B1" },
+        { "two later saves while one answer is owed", "stssaaa", "1ERR" },
+        { "the wait runs out with nothing running", "t", "-" },
+        { "no save counted", "a", "N" },
+        { "cut short by a connection: its answers come with the next save's", "ssxsaaa", "EER" },
+        { "cut short by a connection, the next save waits on", "sxsa", "E+" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (play (c.events), std::string (c.results)) << c.name;
 }

@@ -452,12 +452,13 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
         return {};
     }
 
-    // Replies held back from the previous request of this kind go out first.
-    auto out = std::exchange (fault.held, {});
-
     const bool dropped = listed (fault.dropAt, number);
     const bool corrupted = listed (fault.corruptAt, number);
     const bool delayed = listed (fault.delayAt, number);
+
+    // Replies held back go out with the first request of this kind that is not
+    // held back itself, ahead of its own.
+    auto out = delayed ? std::vector<Bytes>() : std::exchange (fault.held, {});
     const bool programChange = reached (fault.programChangeIn);
 
     if (programChange)
@@ -495,7 +496,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     }
 
     if (delayed)
-        fault.held = std::move (replies);
+        fault.held.insert (fault.held.end(), replies.begin(), replies.end());
     else
         out.insert (out.end(), replies.begin(), replies.end());
 

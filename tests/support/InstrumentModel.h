@@ -133,7 +133,9 @@ public:
         back and sent with the next request of that kind, ahead of its own replies:
         a reply that comes so late that its step has timed out and asked again, so
         that the editor receives it twice. Each call holds back one more request's
-        replies. */
+        replies; those of requests held back one after the other all go out
+        together, with the first request after them that is not held back. A held
+        back dump is stored as any other. */
     void delayOn (RequestKind, int skip = 0);
     /** Right after its replies to the (skip + 1)-th request of that kind from now
         on, the instrument's own panel selects (bank, patch): it becomes the current
