@@ -242,6 +242,9 @@ public:
     /** The category manager's changes, left unsent when an update closed it: they
         go to the instrument when the manager is left again or a load starts. */
     bool categoryChangesHeld = false; // kept by endAllTransfers
+    /** The categories a dump still had to send when a connection or an update
+        ended it (bit n: category n), held as the manager's changes are. */
+    juce::uint32 categoriesLeftUnsent = 0; // set by endAllTransfers
 
     // Settings dumps
     /** The answers owed to the saves of each settings block, by settingsDumpBlocks
@@ -282,7 +285,8 @@ public:
     void sendMacroDump();
     /** The 25 GLOBAL settings as the GLOBAL dump and the GLOBAL file carry them. */
     void getGlobalSettings (int (&settings)[25]) const;
-    void startCategoryDump (const int* categories, int count);
+    /** False when the dump is refused (nothing to send, offline or busy). */
+    bool startCategoryDump (const int* categories, int count);
     void sendCategoryDump (int n);
 
     // Firmware update
@@ -552,7 +556,8 @@ private:
     static juce::String settingsDumpName (size_t index);
     void onSettingsDumpTimer();
     int collectCategoryChanges();
-    void sendCategoryChanges (int count);
+    bool categoryChangesWait() const;
+    void sendCategoryChanges();
     void handleDumpAllCategories();
     void sendCategoryDumpItem();
     void categoryDumpAnswered (bool accepted);

@@ -30,9 +30,9 @@ void MainContentComponent::onLoadAllStartTimer()
         categoryManager->storeCurrentList();
         handleToggleCategoryManager();
     }
-    else if (categoryChangesHeld && ! transferRunning())
+    else if (categoryChangesWait() && ! transferRunning())
     {
-        sendCategoryChanges (collectCategoryChanges());
+        sendCategoryChanges();
     }
 
     // What the user started since the connection, the manager's edits among it,

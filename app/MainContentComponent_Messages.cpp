@@ -472,7 +472,7 @@ void MainContentComponent::handleToggleCategoryManager()
         if (hold)
             categoryChangesHeld = count > 0;
         else
-            sendCategoryChanges (count);
+            sendCategoryChanges();
     }
     else
     {

@@ -102,10 +102,32 @@ int MainContentComponent::collectCategoryChanges()
     return count;
 }
 
-void MainContentComponent::sendCategoryChanges (int count)
+bool MainContentComponent::categoryChangesWait() const
 {
-    categoryChangesHeld = false;
-    startCategoryDump (categoryManager->getChangedCategories(), count);
+    return categoryChangesHeld || categoriesLeftUnsent != 0;
+}
+
+void MainContentComponent::sendCategoryChanges()
+{
+    // The manager's changes, with what a dump cut short still had to send.
+    juce::uint32 toSend = categoriesLeftUnsent;
+    const int changedCount = collectCategoryChanges();
+    const int* changed = categoryManager->getChangedCategories();
+    for (int i = 0; i < changedCount; ++i)
+        toSend |= 1u << changed[i];
+
+    int categories[32];
+    int count = 0;
+    for (int n = 0; n < 32; ++n)
+        if ((toSend & (1u << n)) != 0)
+            categories[count++] = n;
+
+    // Held changes stay held until a dump takes them: a refusal keeps them.
+    if (count == 0 || startCategoryDump (categories, count))
+    {
+        categoryChangesHeld = false;
+        categoriesLeftUnsent = 0;
+    }
 }
 
 void MainContentComponent::handleDumpAllCategories()
@@ -117,10 +139,10 @@ void MainContentComponent::handleDumpAllCategories()
     startCategoryDump (all, count);
 }
 
-void MainContentComponent::startCategoryDump (const int* categories, int count)
+bool MainContentComponent::startCategoryDump (const int* categories, int count)
 {
     if (count <= 0 || refuseWithoutInstrument() || refuseWhileTransferRunning())
-        return;
+        return false;
 
     categoryDumpCount = juce::jmin (count, 32);
     std::copy (categories, categories + categoryDumpCount, categoryDumpList);
@@ -128,6 +150,7 @@ void MainContentComponent::startCategoryDump (const int* categories, int count)
     categoryDumpAnswers.begin();
     categoryDumpActive = 1;
     sendCategoryDumpItem();
+    return true;
 }
 
 void MainContentComponent::sendCategoryDumpItem()

@@ -52,7 +52,13 @@ void MainContentComponent::endAllTransfers()
     patchDumpAnswers.begin(); // what it owes may still come on the ports opened again
     dumpRetryCount = 0;
 
-    // Category dumps (changes held for the next load stay held)
+    // Category dumps (changes held for the next load stay held). What a dump
+    // still had to send is held with them: the next load would otherwise read
+    // the instrument's older categories back over the user's.
+    if (categoryDumpActive != 0)
+        for (int i = categoryDumpPosition; i < juce::jmin (categoryDumpCount, 32); ++i)
+            if (juce::isPositiveAndBelow (categoryDumpList[i], 32))
+                categoriesLeftUnsent |= 1u << categoryDumpList[i];
     categoryDumpActive = 0;
     categoryDumpPosition = 0;
     categoryDumpCount = 0;

@@ -844,47 +844,121 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
     }
 }
 
-// The category manager, open with a change when an update starts, is closed by
-// the update without sending it; the change goes to the instrument when the
-// reload after the update starts, before the categories are read back.
+// Category changes not yet on the instrument when an update starts (the manager
+// open with them, or their dump under way) are held over the update: they go to
+// the instrument when the reload after the update starts, before the categories
+// are read back, whatever the user does with the manager before that. Nothing of
+// them is lost without a word.
 TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAfterTheUpdate)
 {
-    main->fire (TimerConnect);
-    runLoadAll();
     auto& manager = *main->categoryManager;
-    ASSERT_EQ (manager.getCategoryCount(), 2);
+    const auto append = [&, this] (int category, int ref) {
+        manager.selectCategory (category);
+        manager.categoryData.appendItem (ref);
+        post (MsgRefreshCategoryLists);
+    };
+    const auto leave = [&, this] {
+        manager.exitButton.triggerClick();
+        drainMessages();
+    };
 
-    post (MsgToggleCategoryManager);
-    manager.selectCategory (1);
-    manager.categoryData.appendItem (0x105);
-    post (MsgRefreshCategoryLists);
+    struct Pending
+    {
+        const char* name;
+        std::function<void()> beforeUpdate; // the changes made, the manager open or its dump under way
+        const char* stoppedLine;            // what the update's start says, or nullptr
+        std::function<void()> offline;      // after the update, before the reconnect
+        const char* offlineLine;
+    };
+    const Pending roads[] = {
+        { "the manager open", [&, this] {
+              post (MsgToggleCategoryManager);
+              append (1, 0x105);
+              append (0, 0x106);
+          },
+          nullptr, [] {}, nullptr },
+        { "the manager left, its dump's first message unanswered", [&, this] {
+              editor.dropOn (RequestKind::CategoryDump);
+              post (MsgToggleCategoryManager);
+              append (1, 0x105);
+              append (0, 0x106);
+              leave();
+              runUntilQuiet();
+              ASSERT_EQ (main->categoryDumpActive, 1);
+          },
+          "Dump CATEGORY stopped for the update.", [] {}, nullptr },
+        // The changes are still measured against what the instrument held: the
+        // manager takes no new snapshot while they are held.
+        { "the manager opened again before the reload", [&, this] { post (MsgToggleCategoryManager); append (1, 0x105); append (0, 0x106); },
+          nullptr, [this] { post (MsgToggleCategoryManager); }, nullptr },
+        // Offline the dump is refused; the changes stay held for the reconnect.
+        { "the manager opened and left while offline", [&, this] { post (MsgToggleCategoryManager); append (1, 0x105); append (0, 0x106); },
+          nullptr, [&, this] {
+              post (MsgToggleCategoryManager);
+              leave();
+          },
+          "Nelvor is not connected!" },
+    };
 
-    chooseFile (makeUpdateFile ("categories", 0x8000, false, 0));
-    post (MsgUpdateFromFile);
-    const size_t updateStart = instrument.getSentCount();
-    EXPECT_FALSE (manager.isVisible());
-    ASSERT_TRUE (runToEnd());
-    expectFinished();
-    EXPECT_TRUE (editorMessagesFrom (updateStart).empty());
+    int run = 0;
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        editor = InstrumentModel();
+        editor.attachTo (instrument);
+        instrument.setResponder ([this] (const Bytes& sent) {
+            return sent.size() > 4 && sent[4] == 0x21 ? editor.respond (sent) : model.respond (sent);
+        });
+        model = UpdateModel();
+        main->fire (TimerConnect);
+        runLoadAll();
+        ASSERT_EQ (manager.getCategoryCount(), 2);
+        const auto before = editor.memory.categories;
 
-    // The panel's button hands the instrument back; the watchdog reconnects.
-    main->updatePanel->getButton().triggerClick();
-    drainMessages();
-    editor.clearRequestLog();
-    main->fire (TimerWatchdog);
-    main->fire (TimerConnect);
-    runLoadAll();
+        road.beforeUpdate();
+        main->midiLog->clearLog();
+        chooseFile (makeUpdateFile ("categories-" + juce::String (++run), 0x8000, false, 0));
+        post (MsgUpdateFromFile);
+        const size_t updateStart = instrument.getSentCount();
+        EXPECT_EQ (statusLines(), road.stoppedLine != nullptr ? juce::StringArray (road.stoppedLine) : juce::StringArray());
+        EXPECT_FALSE (manager.isVisible());
+        ASSERT_TRUE (runToEnd());
+        expectFinished();
+        EXPECT_TRUE (editorMessagesFrom (updateStart).empty());
+        EXPECT_EQ (editor.memory.categories[0].refs, before[0].refs);
+        EXPECT_EQ (editor.memory.categories[1].refs, before[1].refs);
 
-    const std::vector<int> edited { 0x001, 0x302, 0x27F, 0x105 };
-    EXPECT_EQ (editor.memory.categories[1].refs, edited);
-    const auto& log = editor.requestLog();
-    const auto dumped = std::find (log.begin(), log.end(), RequestKind::CategoryDump);
-    ASSERT_NE (dumped, log.end());
-    EXPECT_LT (dumped - log.begin(), std::find (log.begin(), log.end(), RequestKind::Category) - log.begin());
-    ASSERT_EQ (manager.getCategoryCount(), 2);
-    const int* refs = manager.getCategoryRefs (1);
-    EXPECT_EQ (std::vector<int> (refs, refs + 4), edited);
-    EXPECT_TRUE (statusLines().contains ("Dump CATEGORY OK."));
+        // The panel's button hands the instrument back; the watchdog closes the
+        // ports and reconnects.
+        main->updatePanel->getButton().triggerClick();
+        drainMessages();
+        main->fire (TimerWatchdog);
+        main->midiLog->clearLog();
+        road.offline();
+        EXPECT_EQ (statusLines(), road.offlineLine != nullptr ? juce::StringArray (road.offlineLine) : juce::StringArray());
+        editor.clearFaults();
+        editor.clearRequestLog();
+        main->fire (TimerConnect);
+        runFiring ({ TimerCategoryDump, TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
+
+        auto edited = before;
+        edited[1].refs.push_back (0x105);
+        edited[0].refs.push_back (0x106);
+        ASSERT_EQ (manager.getCategoryCount(), 2);
+        for (int n : { 0, 1 })
+        {
+            EXPECT_EQ (editor.memory.categories[(size_t) n].refs, edited[(size_t) n].refs) << n;
+            const int* refs = manager.getCategoryRefs (n);
+            EXPECT_EQ (std::vector<int> (refs, refs + edited[(size_t) n].refs.size()), edited[(size_t) n].refs) << n;
+        }
+        const auto& log = editor.requestLog();
+        const auto dumped = std::find (log.begin(), log.end(), RequestKind::CategoryDump);
+        ASSERT_NE (dumped, log.end());
+        EXPECT_LT (dumped - log.begin(), std::find (log.begin(), log.end(), RequestKind::Category) - log.begin());
+        EXPECT_TRUE (statusLines().contains ("Dump CATEGORY OK."));
+        EXPECT_FALSE (main->transferRunning());
+        instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+    }
 }
 
 //==============================================================================
