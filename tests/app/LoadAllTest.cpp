@@ -850,8 +850,9 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
 // The load of a connection ends by asking for the initial patch and the patch
 // chosen on the instrument. A load that would start before both replies are in
 // would take them for its own: it is refused, each reply lands where it belongs,
-// and a reply that never comes is given up with a line at its time-out, which
-// frees the editor for the same load.
+// and a reply that never comes, one or both, is given up with a line at its
+// time-out, which frees the editor for the same load. A connection made in
+// between ends the wait at once, and the time-out then has nothing to give up.
 TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
 {
     model.memory.currentBank = 1;
@@ -868,11 +869,47 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
         { "a patch loaded from Nelvor", TransferScopePatch, "Load patch OK." },
     };
 
+    const auto initialPatchComes = [this] {
+        instrument.send (model.respond (frame ({ 0x01, 0x01, 0x04, 0x00 })).front());
+        runUntilQuiet();
+        EXPECT_TRUE (std::equal (model.memory.initPatch.begin(), model.memory.initPatch.end(), std::begin (main->initPatch)));
+    };
+    const auto currentPatchComes = [this] {
+        instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
+        runUntilQuiet();
+        EXPECT_EQ (main->currentBank, 1);
+        EXPECT_EQ (main->currentPatch, 9);
+    };
+    const auto timeOut = [this] {
+        ASSERT_TRUE (main->isTimerRunning (TimerPatches)) << "a reply is still awaited";
+        main->fire (TimerPatches);
+    };
+    const auto connection = [this] {
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+        EXPECT_FALSE (main->transferRunning());
+        main->fire (TimerPatches); // still due: it has nothing left to give up
+    };
+
+    struct Ending
+    {
+        const char* name;
+        std::vector<std::function<void()>> events;
+        juce::StringArray lines; // after the refusal's
+    };
+    const Ending endings[] = {
+        { "the replies late", { initialPatchComes, currentPatchComes }, { "Load init patch OK.", "Change patch OK." } },
+        { "the replies lost", { timeOut }, { "Load init patch fail!", "Load current patch fail!" } },
+        { "the initial patch's reply lost", { currentPatchComes, timeOut }, { "Change patch OK.", "Load init patch fail!" } },
+        { "the current patch's reply lost", { initialPatchComes, timeOut }, { "Load init patch OK.", "Load current patch fail!" } },
+        { "a connection before the replies", { connection }, { "Load all start ..." } },
+    };
+
     for (const auto& road : roads)
     {
-        for (const bool answered : { true, false })
+        for (const auto& ending : endings)
         {
-            SCOPED_TRACE (juce::String (road.name) + (answered ? ", the replies late" : ", the replies lost"));
+            SCOPED_TRACE (juce::String (road.name) + ", " + ending.name);
             rebuild();
             model.silentFor (RequestKind::InitPatch, 1);
             model.silentFor (RequestKind::CurrentPatch, 1);
@@ -883,33 +920,14 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
             main->midiLog->clearLog();
 
             post (MsgTransferExecute, TransferModeLoadDevice, road.scope, 0);
-            if (answered)
-            {
-                instrument.send (model.respond (frame ({ 0x01, 0x01, 0x04, 0x00 })).front());
-                instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
-                runUntilQuiet();
-            }
-            else
-            {
-                main->fire (TimerPatches);
-            }
+            for (const auto& event : ending.events)
+                event();
 
-            auto lines = statusLines();
-            EXPECT_EQ (countOf (lines, "Nelvor is busy! Try again later."), 1);
-            EXPECT_FALSE (lines.contains (road.okText));
+            auto expectedLines = ending.lines;
+            expectedLines.insert (0, "Nelvor is busy! Try again later.");
+            EXPECT_EQ (statusLines(), expectedLines);
             EXPECT_EQ (model.requestCount (RequestKind::Patch), 512);
             expectMemoryAsOnTheInstrument();
-            if (answered)
-            {
-                EXPECT_EQ (lines, juce::StringArray ({ "Nelvor is busy! Try again later.", "Load init patch OK.", "Change patch OK." }));
-                EXPECT_TRUE (std::equal (model.memory.initPatch.begin(), model.memory.initPatch.end(), std::begin (main->initPatch)));
-                EXPECT_EQ (main->currentBank, 1);
-                EXPECT_EQ (main->currentPatch, 9);
-            }
-            else
-            {
-                EXPECT_EQ (lines, juce::StringArray ({ "Nelvor is busy! Try again later.", "Load init patch fail!", "Load current patch fail!" }));
-            }
             EXPECT_FALSE (main->transferRunning());
             EXPECT_FALSE (main->isTimerRunning (TimerPatches));
 
