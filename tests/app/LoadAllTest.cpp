@@ -415,54 +415,80 @@ TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNot
 // The first answer for a bank's last patch comes late: after its request was
 // repeated and answered, the load has ended and the user has gone on with another
 // patch. It is a copy of what was just stored, not a patch chosen on the
-// instrument: the user's patch and edits stay.
+// instrument: the user's patch and edits stay. When that answer is lost instead,
+// the next patch chosen on the instrument shows that no copy comes: it is taken,
+// and so is every choice after it, the bank's last patch among them.
 TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
 {
     EXPECT_EQ (runLoadAll(), 0);
-    ASSERT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
-    const auto bankC = main->patchMemory.begin() + MainContentComponent::patchStart (2, 0);
-    std::fill (bankC, bankC + 128 * 188, 0);
 
-    model.dropOn (RequestKind::Patch, 127); // C128's first answer: it comes later, below
-    main->transferScope = TransferScopeBank;
-    main->loadPatchesFromDevice();
-    runUntilQuiet();
+    // The instrument's panel chooses a patch: the instrument sends it unasked.
+    const auto chosenOnTheInstrument = [this] (int bank, int patch) {
+        model.memory.currentBank = bank;
+        model.memory.currentPatch = patch;
+        instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
+        EXPECT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    };
 
-    ASSERT_TRUE (main->isTimerRunning (TimerPatches));
-    main->fire (TimerPatches);
-    runUntilQuiet();
+    for (const bool copyLost : { false, true })
+    {
+        SCOPED_TRACE (copyLost ? "the first answer lost" : "the first answer late");
+        ASSERT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
+        const auto bankC = main->patchMemory.begin() + MainContentComponent::patchStart (2, 0);
+        std::fill (bankC, bankC + 128 * 188, 0);
+        model.clearRequestLog();
+        main->midiLog->clearLog();
 
-    EXPECT_EQ (main->patchLoadActive, 0);
-    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512 + 129);
-    EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
-    expectMemoryAsOnTheInstrument();
+        model.dropOn (RequestKind::Patch, 127); // C128's first answer: late or lost, below
+        main->transferScope = TransferScopeBank;
+        main->loadPatchesFromDevice();
+        runUntilQuiet();
 
-    // The user goes on with another patch; then the answer to C128's first request
-    // arrives.
-    main->patchSelectorPanel->setCurrentPatch (0, 4);
-    post (MsgSelectPatch, 0, 4);
-    post (MsgSetPatchParam, 4, 77, 0);
-    instrument.send (model.respond (frame ({ 0x01, 0x01, 0x02, 0x7F })).front());
-    runUntilQuiet();
-    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1); // the load-all's own
+        ASSERT_TRUE (main->isTimerRunning (TimerPatches));
+        main->fire (TimerPatches);
+        runUntilQuiet();
 
-    EXPECT_EQ (main->currentBank, 0);
-    EXPECT_EQ (main->currentPatch, 4);
-    EXPECT_EQ (main->editBuffer[4], 77);
-    EXPECT_TRUE (main->editBufferModified);
-    EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 0);
-    EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 4);
-    EXPECT_TRUE (main->patchSelectorPanel->isModified());
+        EXPECT_EQ (main->patchLoadActive, 0);
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), 129);
+        EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
+        expectMemoryAsOnTheInstrument();
 
-    // Only the one copy due is dropped: C128 chosen on the instrument later is taken.
-    model.memory.currentBank = 2;
-    model.memory.currentPatch = 127;
-    instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
-    EXPECT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
-    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 2);
-    EXPECT_EQ (main->currentBank, 2);
-    EXPECT_EQ (main->currentPatch, 127);
+        // The user goes on with another patch.
+        main->patchSelectorPanel->setCurrentPatch (0, 4);
+        post (MsgSelectPatch, 0, 4);
+        post (MsgSetPatchParam, 4, 77, 0);
+
+        if (! copyLost)
+        {
+            // The answer to C128's first request arrives.
+            instrument.send (model.respond (frame ({ 0x01, 0x01, 0x02, 0x7F })).front());
+            runUntilQuiet();
+            EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 0);
+
+            EXPECT_EQ (main->currentBank, 0);
+            EXPECT_EQ (main->currentPatch, 4);
+            EXPECT_EQ (main->editBuffer[4], 77);
+            EXPECT_TRUE (main->editBufferModified);
+            EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 0);
+            EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 4);
+            EXPECT_TRUE (main->patchSelectorPanel->isModified());
+        }
+        else
+        {
+            // B002 chosen on the instrument: no copy of C128 comes after it.
+            chosenOnTheInstrument (1, 1);
+            EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1);
+            EXPECT_EQ (main->currentBank, 1);
+            EXPECT_EQ (main->currentPatch, 1);
+        }
+
+        // Only the one copy due is dropped: C128 chosen on the instrument later is taken.
+        chosenOnTheInstrument (2, 127);
+        EXPECT_EQ (countOf (statusLines(), "Change patch OK."), copyLost ? 2 : 1);
+        EXPECT_EQ (main->currentBank, 2);
+        EXPECT_EQ (main->currentPatch, 127);
+    }
 }
 
 // Everything at once: a patch that names another slot, the instrument's panel
