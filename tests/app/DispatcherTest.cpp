@@ -144,17 +144,50 @@ TEST_F (DispatcherTest, ATouchCurveGoesOutLastValueFirstWithItsChecksum)
     EXPECT_TRUE (std::all_of (dump.begin() + 1, dump.end() - 1, [] (juce::uint8 v) { return v < 0x80; }));
 }
 
+// The reset goes out after "Yes" only, and only when nothing started while the
+// question was open: the load that a connection starts can begin under it, and
+// beside that load the editor would read a mix of old and factory patches.
 TEST_F (DispatcherTest, FactoryResetAsksFirst)
 {
-    post (MsgFactoryReset);
-    ASSERT_EQ (dialogs.shown.size(), (size_t) 1);
-    EXPECT_EQ (dialogs.shown[0].title, "Factory reset");
-    EXPECT_EQ (dialogs.shown[0].text, "Do you really want to factory reset?");
-    EXPECT_TRUE (instrument.getSent().empty());
+    const auto reset = frame ({ 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 });
+    const auto versionsRequest = frame ({ 0x00, 0x00 });
+    const auto deviceIdRequest = frame ({ 0x74, 0x01, 0x00 });
 
-    dialogs.answers.push_back (true);
-    post (MsgFactoryReset);
-    EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { frame ({ 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }) }));
+    struct Case
+    {
+        const char* name;
+        bool yes;
+        bool loadStartsWhileAsked;
+        std::vector<Bytes> sent;
+        juce::StringArray lines;
+    };
+    const Case cases[] = {
+        { "no", false, false, {}, {} },
+        { "yes", true, false, { reset }, {} },
+        { "yes, the load of the connection started under the question", true, true, { versionsRequest, deviceIdRequest },
+          { "Nelvor is busy! Try again later." } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        main->endAllTransfers();
+        instrument.clearSent();
+        main->midiLog->clearLog();
+        dialogs.shown.clear();
+        dialogs.answers = { c.yes };
+        dialogs.whileAsking = nullptr;
+        if (c.loadStartsWhileAsked)
+            dialogs.whileAsking = [this] { main->fire (TimerLoadAllStart); };
+
+        post (MsgFactoryReset);
+
+        ASSERT_EQ (dialogs.shown.size(), (size_t) 1);
+        EXPECT_EQ (dialogs.shown[0].title, "Factory reset");
+        EXPECT_EQ (dialogs.shown[0].text, "Do you really want to factory reset?");
+        EXPECT_EQ (instrument.getSent(), c.sent);
+        EXPECT_EQ (statusLines(), c.lines);
+    }
 }
 
 TEST_F (DispatcherTest, RenamesAreAlwaysTenAllowedCharacters)

@@ -415,54 +415,80 @@ TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNot
 // The first answer for a bank's last patch comes late: after its request was
 // repeated and answered, the load has ended and the user has gone on with another
 // patch. It is a copy of what was just stored, not a patch chosen on the
-// instrument: the user's patch and edits stay.
+// instrument: the user's patch and edits stay. When that answer is lost instead,
+// the next patch chosen on the instrument shows that no copy comes: it is taken,
+// and so is every choice after it, the bank's last patch among them.
 TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
 {
     EXPECT_EQ (runLoadAll(), 0);
-    ASSERT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
-    const auto bankC = main->patchMemory.begin() + MainContentComponent::patchStart (2, 0);
-    std::fill (bankC, bankC + 128 * 188, 0);
 
-    model.dropOn (RequestKind::Patch, 127); // C128's first answer: it comes later, below
-    main->transferScope = TransferScopeBank;
-    main->loadPatchesFromDevice();
-    runUntilQuiet();
+    // The instrument's panel chooses a patch: the instrument sends it unasked.
+    const auto chosenOnTheInstrument = [this] (int bank, int patch) {
+        model.memory.currentBank = bank;
+        model.memory.currentPatch = patch;
+        instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
+        EXPECT_TRUE (instrument.waitUntilDelivered());
+        drainMessages();
+    };
 
-    ASSERT_TRUE (main->isTimerRunning (TimerPatches));
-    main->fire (TimerPatches);
-    runUntilQuiet();
+    for (const bool copyLost : { false, true })
+    {
+        SCOPED_TRACE (copyLost ? "the first answer lost" : "the first answer late");
+        ASSERT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
+        const auto bankC = main->patchMemory.begin() + MainContentComponent::patchStart (2, 0);
+        std::fill (bankC, bankC + 128 * 188, 0);
+        model.clearRequestLog();
+        main->midiLog->clearLog();
 
-    EXPECT_EQ (main->patchLoadActive, 0);
-    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512 + 129);
-    EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
-    expectMemoryAsOnTheInstrument();
+        model.dropOn (RequestKind::Patch, 127); // C128's first answer: late or lost, below
+        main->transferScope = TransferScopeBank;
+        main->loadPatchesFromDevice();
+        runUntilQuiet();
 
-    // The user goes on with another patch; then the answer to C128's first request
-    // arrives.
-    main->patchSelectorPanel->setCurrentPatch (0, 4);
-    post (MsgSelectPatch, 0, 4);
-    post (MsgSetPatchParam, 4, 77, 0);
-    instrument.send (model.respond (frame ({ 0x01, 0x01, 0x02, 0x7F })).front());
-    runUntilQuiet();
-    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1); // the load-all's own
+        ASSERT_TRUE (main->isTimerRunning (TimerPatches));
+        main->fire (TimerPatches);
+        runUntilQuiet();
 
-    EXPECT_EQ (main->currentBank, 0);
-    EXPECT_EQ (main->currentPatch, 4);
-    EXPECT_EQ (main->editBuffer[4], 77);
-    EXPECT_TRUE (main->editBufferModified);
-    EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 0);
-    EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 4);
-    EXPECT_TRUE (main->patchSelectorPanel->isModified());
+        EXPECT_EQ (main->patchLoadActive, 0);
+        EXPECT_EQ (model.requestCount (RequestKind::Patch), 129);
+        EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
+        expectMemoryAsOnTheInstrument();
 
-    // Only the one copy due is dropped: C128 chosen on the instrument later is taken.
-    model.memory.currentBank = 2;
-    model.memory.currentPatch = 127;
-    instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
-    EXPECT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
-    EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 2);
-    EXPECT_EQ (main->currentBank, 2);
-    EXPECT_EQ (main->currentPatch, 127);
+        // The user goes on with another patch.
+        main->patchSelectorPanel->setCurrentPatch (0, 4);
+        post (MsgSelectPatch, 0, 4);
+        post (MsgSetPatchParam, 4, 77, 0);
+
+        if (! copyLost)
+        {
+            // The answer to C128's first request arrives.
+            instrument.send (model.respond (frame ({ 0x01, 0x01, 0x02, 0x7F })).front());
+            runUntilQuiet();
+            EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 0);
+
+            EXPECT_EQ (main->currentBank, 0);
+            EXPECT_EQ (main->currentPatch, 4);
+            EXPECT_EQ (main->editBuffer[4], 77);
+            EXPECT_TRUE (main->editBufferModified);
+            EXPECT_EQ (main->patchSelectorPanel->getSelectedBank(), 0);
+            EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 4);
+            EXPECT_TRUE (main->patchSelectorPanel->isModified());
+        }
+        else
+        {
+            // B002 chosen on the instrument: no copy of C128 comes after it.
+            chosenOnTheInstrument (1, 1);
+            EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1);
+            EXPECT_EQ (main->currentBank, 1);
+            EXPECT_EQ (main->currentPatch, 1);
+        }
+
+        // Only the one copy due is dropped: C128 chosen on the instrument later is taken.
+        chosenOnTheInstrument (2, 127);
+        EXPECT_EQ (countOf (statusLines(), "Change patch OK."), copyLost ? 2 : 1);
+        EXPECT_EQ (main->currentBank, 2);
+        EXPECT_EQ (main->currentPatch, 127);
+    }
 }
 
 // Everything at once: a patch that names another slot, the instrument's panel
@@ -850,8 +876,9 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
 // The load of a connection ends by asking for the initial patch and the patch
 // chosen on the instrument. A load that would start before both replies are in
 // would take them for its own: it is refused, each reply lands where it belongs,
-// and a reply that never comes is given up with a line at its time-out, which
-// frees the editor for the same load.
+// and a reply that never comes, one or both, is given up with a line at its
+// time-out, which frees the editor for the same load. A connection made in
+// between ends the wait at once, and the time-out then has nothing to give up.
 TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
 {
     model.memory.currentBank = 1;
@@ -868,11 +895,47 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
         { "a patch loaded from Nelvor", TransferScopePatch, "Load patch OK." },
     };
 
+    const auto initialPatchComes = [this] {
+        instrument.send (model.respond (frame ({ 0x01, 0x01, 0x04, 0x00 })).front());
+        runUntilQuiet();
+        EXPECT_TRUE (std::equal (model.memory.initPatch.begin(), model.memory.initPatch.end(), std::begin (main->initPatch)));
+    };
+    const auto currentPatchComes = [this] {
+        instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
+        runUntilQuiet();
+        EXPECT_EQ (main->currentBank, 1);
+        EXPECT_EQ (main->currentPatch, 9);
+    };
+    const auto timeOut = [this] {
+        ASSERT_TRUE (main->isTimerRunning (TimerPatches)) << "a reply is still awaited";
+        main->fire (TimerPatches);
+    };
+    const auto connection = [this] {
+        connect();
+        main->stopTimer (TimerLoadAllStart);
+        EXPECT_FALSE (main->transferRunning());
+        main->fire (TimerPatches); // still due: it has nothing left to give up
+    };
+
+    struct Ending
+    {
+        const char* name;
+        std::vector<std::function<void()>> events;
+        juce::StringArray lines; // after the refusal's
+    };
+    const Ending endings[] = {
+        { "the replies late", { initialPatchComes, currentPatchComes }, { "Load init patch OK.", "Change patch OK." } },
+        { "the replies lost", { timeOut }, { "Load init patch fail!", "Load current patch fail!" } },
+        { "the initial patch's reply lost", { currentPatchComes, timeOut }, { "Change patch OK.", "Load init patch fail!" } },
+        { "the current patch's reply lost", { initialPatchComes, timeOut }, { "Load init patch OK.", "Load current patch fail!" } },
+        { "a connection before the replies", { connection }, { "Load all start ..." } },
+    };
+
     for (const auto& road : roads)
     {
-        for (const bool answered : { true, false })
+        for (const auto& ending : endings)
         {
-            SCOPED_TRACE (juce::String (road.name) + (answered ? ", the replies late" : ", the replies lost"));
+            SCOPED_TRACE (juce::String (road.name) + ", " + ending.name);
             rebuild();
             model.silentFor (RequestKind::InitPatch, 1);
             model.silentFor (RequestKind::CurrentPatch, 1);
@@ -883,33 +946,14 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
             main->midiLog->clearLog();
 
             post (MsgTransferExecute, TransferModeLoadDevice, road.scope, 0);
-            if (answered)
-            {
-                instrument.send (model.respond (frame ({ 0x01, 0x01, 0x04, 0x00 })).front());
-                instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
-                runUntilQuiet();
-            }
-            else
-            {
-                main->fire (TimerPatches);
-            }
+            for (const auto& event : ending.events)
+                event();
 
-            auto lines = statusLines();
-            EXPECT_EQ (countOf (lines, "Nelvor is busy! Try again later."), 1);
-            EXPECT_FALSE (lines.contains (road.okText));
+            auto expectedLines = ending.lines;
+            expectedLines.insert (0, "Nelvor is busy! Try again later.");
+            EXPECT_EQ (statusLines(), expectedLines);
             EXPECT_EQ (model.requestCount (RequestKind::Patch), 512);
             expectMemoryAsOnTheInstrument();
-            if (answered)
-            {
-                EXPECT_EQ (lines, juce::StringArray ({ "Nelvor is busy! Try again later.", "Load init patch OK.", "Change patch OK." }));
-                EXPECT_TRUE (std::equal (model.memory.initPatch.begin(), model.memory.initPatch.end(), std::begin (main->initPatch)));
-                EXPECT_EQ (main->currentBank, 1);
-                EXPECT_EQ (main->currentPatch, 9);
-            }
-            else
-            {
-                EXPECT_EQ (lines, juce::StringArray ({ "Nelvor is busy! Try again later.", "Load init patch fail!", "Load current patch fail!" }));
-            }
             EXPECT_FALSE (main->transferRunning());
             EXPECT_FALSE (main->isTimerRunning (TimerPatches));
 

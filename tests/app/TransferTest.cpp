@@ -462,6 +462,7 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
             post (MsgOpenPatchFile);
         }
         instrument.clearSent();
+        dialogs.shown.clear();
         if (road.act)
             road.act();
         else if (road.transfer == MsgSaveInitPatch)
@@ -469,9 +470,11 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
         else
             post (MsgTransferExecute, road.transfer, road.choice, road.c);
 
-        // Nothing reached the instrument beside the transfer, and the selector
-        // still shows the patch being edited, under its stored name.
+        // Nothing reached the instrument beside the transfer, nothing was asked
+        // (the refusal comes before any question), and the selector still shows
+        // the patch being edited, under its stored name.
         EXPECT_EQ (instrument.getSentCount(), (size_t) 0);
+        EXPECT_TRUE (dialogs.shown.empty());
         EXPECT_FALSE (main->nameEditPending);
         EXPECT_EQ (selector().getSelectedPatch(), main->currentPatch);
         EXPECT_EQ (selector().getCurrentName().trimEnd(), main->getStoredPatchName (main->currentBank, main->currentPatch).trimEnd());

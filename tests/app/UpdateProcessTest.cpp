@@ -780,6 +780,13 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
               main->fire (TimerLoadAllStart);
           },
           "Load all stopped for the update." },
+        // Every patch read, the load waits only for its last two replies.
+        { "the end of the load of a connection", [this] {
+              editor.silentFor (RequestKind::InitPatch, 1);
+              editor.silentFor (RequestKind::CurrentPatch, 1);
+              main->fire (TimerLoadAllStart);
+          },
+          "Load all stopped for the update." },
         // A load that waits for another transfer to end, or for its start after a
         // connection, must not start in the middle of the update.
         { "a load about to start", [] {}, nullptr },

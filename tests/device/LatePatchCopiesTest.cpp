@@ -20,11 +20,12 @@ std::vector<std::uint8_t> reply (int seed)
 // answered with a bad checksum, and its answer stored: which of the following
 // replies are late copies. An empty reply is one with a bad checksum; `askNext`
 // is no reply but the request for the next slot, sent (again). A reply that is
-// no copy is stored, as a load stores it.
+// no copy is stored, as a load stores it; `loadEnds` is no reply but the end of
+// the load: the replies after it are the instrument's own choices, not stored.
 TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
 {
     const auto a = reply (1), b = reply (2);
-    const std::vector<std::uint8_t> corrupt, askNext (1);
+    const std::vector<std::uint8_t> corrupt, askNext (1), loadEnds (2);
 
     struct Case
     {
@@ -50,6 +51,9 @@ TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
         { "the copy unreadable", 2, 0, { corrupt, a }, { false, false } },
         // It is not the next slot's answer: that slot, asked again, still has a copy due.
         { "the copy unreadable, the next slot asked twice", 2, 0, { askNext, corrupt, askNext, b, b }, { false, false, false, false, true } },
+        // After the load the instrument's choice of another patch shows the same:
+        // its later choice of the patch stored last is no copy either.
+        { "the copy lost, the instrument's choices after the load", 2, 0, { loadEnds, b, a }, { false, false, false } },
     };
 
     for (const auto& c : cases)
@@ -61,11 +65,14 @@ TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
             copies.corruptReplyArrived();
         EXPECT_FALSE (copies.isLateCopy (a.data())) << c.name;
         copies.stored (a.data());
+        bool loadEnded = false;
 
         for (size_t k = 0; k < c.arriving.size(); ++k)
         {
             const auto& arriving = c.arriving[k];
-            if (arriving == askNext)
+            if (arriving == loadEnds)
+                loadEnded = true;
+            else if (arriving == askNext)
                 copies.requestSent (1, 8);
             else if (arriving.empty())
                 copies.corruptReplyArrived();
@@ -73,7 +80,7 @@ TEST (LatePatchCopies, OnlyTheRepeatsOfARepeatedRequestAreCopies)
             {
                 const bool copy = copies.isLateCopy (arriving.data());
                 EXPECT_EQ (copy, c.copies[k]) << c.name << " reply " << k;
-                if (! copy)
+                if (! copy && ! loadEnded)
                     copies.stored (arriving.data());
             }
         }

@@ -3,6 +3,7 @@
 #include "device/Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace nelvor::test
@@ -25,6 +26,8 @@ public:
     bool askYesNo (juce::MessageBoxIconType, const juce::String& title, const juce::String& text, const juce::String& yesText, const juce::String&) override
     {
         shown.push_back ({ "question", title, text, yesText });
+        if (whileAsking)
+            whileAsking();
         if (answers.empty())
             return false;
         const bool answer = answers.front();
@@ -46,6 +49,9 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    /** Runs while a question is open, before its answer: what the message loop
+        delivers under a modal question (a timer starting a transfer, say). */
+    std::function<void()> whileAsking;
     std::deque<juce::File> filesToOpen, filesToSave;
 
 private:
