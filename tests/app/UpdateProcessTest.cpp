@@ -835,6 +835,13 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         for (int timer : { TimerLoadAllStart, TimerVersions, TimerMacro, TimerPatches, TimerPatchDump, TimerSettingsDump, TimerWatchdog })
             main->fire (timer);
         drainMessages();
+        // Nor does a knob turned on the instrument's panel, whose modified mark
+        // the editor would send back at once.
+        enableModifiedMark();
+        main->patchSelectorPanel->resetModifiedState();
+        instrument.send (bytes ({ 0xB3, 29, 64 }));
+        settle();
+        ASSERT_TRUE (main->editBufferModified);
         main->fire (TimerUpdateStep);
 
         ASSERT_TRUE (runToEnd());
