@@ -95,6 +95,17 @@ void FuzzEditor::reset()
     m.controllerParserState.reset();
 
     m.endAllTransfers();
+    // What an earlier input's dumps still owe, and the category changes it left
+    // held, belong to that input: each input starts as a fresh connection would
+    // after a whole wait without answers.
+    for (auto* answers : { &m.patchDumpAnswers, &m.categoryDumpAnswers })
+    {
+        answers->timedOut();
+        answers->begin();
+    }
+    m.settingsDumpAnswers = {};
+    m.categoryChangesHeld = false;
+    m.categoriesLeftUnsent = 0;
     m.scanStreamOn = false;
     m.transferScope = 0;
     m.savedCategoryIndex = 0;
