@@ -2,6 +2,7 @@
 
 #include "device/SysexMessage.h"
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
@@ -10,10 +11,25 @@
 namespace nelvor::test
 {
 /** An editor-protocol message: F0 00 20 54 21 00, the bytes from the command on
-    (the command, the sub-command and the data, each 7-bit), F7. */
+    (the command, the sub-command and the data, each 7-bit), F7.
+
+    The builder cuts every byte to 7 bits, as the editor's messages need; an
+    expectation written with a wider byte would be cut the same way and could no
+    longer tell a wrong byte from a right one, so such a byte fails the test. */
 inline std::vector<juce::uint8> frame (std::initializer_list<int> fromCommand)
 {
-    jassert (fromCommand.size() >= 2);
+    if (fromCommand.size() < 2)
+    {
+        ADD_FAILURE() << "frame() needs a command and a sub-command";
+        return {};
+    }
+    int index = 0;
+    for (int value : fromCommand)
+    {
+        if (value < 0 || value > 0x7F)
+            ADD_FAILURE() << "frame() byte " << index << " is " << value << ", wider than 7 bits";
+        ++index;
+    }
     const auto* b = fromCommand.begin();
     return Sysex::editorMessage (b[0], b[1], std::vector<juce::uint8> (b + 2, fromCommand.end()));
 }
