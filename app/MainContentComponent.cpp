@@ -469,7 +469,7 @@ void MainContentComponent::paintOverChildren (juce::Graphics& g)
     if (tabs == nullptr || expertTabMarker == nullptr)
         return;
 
-    const bool expertTabShown = tabs->getCurrentTabIndex() == 5;
+    const bool expertTabShown = tabs->getCurrentTabIndex() == expertTabIndex;
 
     if (expertTabShown && ! expertTabMarker->isVisible())
     {

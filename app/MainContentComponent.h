@@ -64,6 +64,11 @@ public:
     static constexpr int sysexReadLength = 512;
     /** The bank number that names the initial patch in a patch request and dump. */
     static constexpr int initPatchBank = 4;
+    /** The EXPERT MODE page's tab: the key-scan report and incoming notes follow it. */
+    static constexpr int expertTabIndex = 5;
+    /** The retries of a load step, and of a patch load (one patch, a bank or all
+        512) in total. */
+    static constexpr int loadRetries = 5;
 
     MainContentComponent (MidiDevices& midiDevices, Dialogs& dialogs);
     ~MainContentComponent() override;
@@ -117,6 +122,8 @@ public:
     void saveMidiLog (const juce::String& path);
 
     // Patch store
+    /** Puts patch (bank, patch) into the edit buffer and onto every control; with
+        bit 7 of bank set, the initial patch, in slot (bank & 0x0F, patch). */
     void selectPatch (int bank, int patch);
     void refreshPatchNames();
     void markModified();
@@ -175,9 +182,10 @@ public:
     // Transfers with the instrument: one at a time, and nothing else reaches the
     // instrument beside one.
     //
-    // What runs is told by the state just below, read by transferRunning and
-    // cleared by endAllTransfers, which sit beside it: a new transfer adds its
-    // state here and to both, or it is not a transfer.
+    // What runs is told by the state just below, read by transferRunning,
+    // cleared by endAllTransfers and named by endTransfersForUpdate (the line an
+    // update logs for each transfer it stops), which sit beside it: a new
+    // transfer adds its state here and to all three, or it is not a transfer.
 
     /** Whether a settings dump counts as a running transfer. Settings dumps are
         answered by their own block's acknowledgement, so another settings dump
@@ -293,7 +301,9 @@ public:
     void updateFromFile();
     void updateFromBuiltInImage();
     int chooseFirstUpdateStage();
-    void openUpdateFile (int kind);
+    /** Checks the update source from this stage on (resource data, firmware 1 or
+        firmware 2), shows the versions, asks, and starts the update. */
+    void openUpdateFile (int firstStage);
     void openUpdateOutput();
     void openUpdateInput();
     void handleLoaderReply (const juce::uint8* bytes);
@@ -313,7 +323,9 @@ public:
     void startResourceUpdate();
     void startFirmware1Update();
     void startFirmware2Update();
-    void continueAfterLoaderPart (bool resourceDone);
+    /** A part on the editor ports is done: the next part, or the end. A part that
+        was written (not skipped as up to date) shows its progress first. */
+    void continueAfterLoaderPart (bool partWritten);
     void finishUpdate (bool succeeded);
     void failUpdateRead (juce::int64 partOffset);
     void sendLoaderMessage (int target, int command, const juce::uint8* data, int count);

@@ -60,7 +60,7 @@ void MainContentComponent::handleChannelMessage (const CCustomMessage& message)
             if (! arpeggiatorOn)
                 keyboardState.noteOn (shownChannel, note, (float) c / 127.0f);
 
-            if (tabs->getCurrentTabIndex() == 5)
+            if (tabs->getCurrentTabIndex() == expertTabIndex)
             {
                 expertPage->selectKey (note);
                 expertPage->showIncomingVelocity (c);

@@ -69,7 +69,7 @@ void MainContentComponent::onVersionsTimer()
     if (versionsRequested == 0)
         return;
 
-    if (loadRetryCount < 5)
+    if (loadRetryCount < loadRetries)
     {
         ++loadRetryCount;
         logStatus ("Load version fail! Retry...");
@@ -438,7 +438,7 @@ void MainContentComponent::onStepTimer (int timerID)
     if (*flag == 0)
         return;
 
-    if (loadRetryCount <= 4)
+    if (loadRetryCount < loadRetries)
     {
         ++loadRetryCount;
         logStatus (step->retryText);

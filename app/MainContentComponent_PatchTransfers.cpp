@@ -187,7 +187,7 @@ void MainContentComponent::onPatchesTimer()
     // own answer (its slot holds the patch stored before it): asking again then
     // costs none of the five.
     const bool answerMayHaveBeenDropped = latePatchCopies.droppedSinceLastRequest();
-    if (answerMayHaveBeenDropped || loadRetryCount < 5)
+    if (answerMayHaveBeenDropped || loadRetryCount < loadRetries)
     {
         if (! answerMayHaveBeenDropped)
             ++loadRetryCount;

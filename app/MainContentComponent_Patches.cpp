@@ -49,11 +49,11 @@ void MainContentComponent::refillFromFactory()
         v &= 0x7F;
 }
 
-void MainContentComponent::selectPatch (int a, int b)
+void MainContentComponent::selectPatch (int bank, int patch)
 {
-    const bool init = (a & 0x80) != 0;
-    const int bank = a & 0x0F;
-    const int patch = b & 0x7F;
+    const bool init = (bank & 0x80) != 0;
+    bank &= 0x0F;
+    patch &= 0x7F;
 
     // A bank outside the memory has nothing to select.
     if (! init && (bank > 3 || ! hasCompletePatchMemory()))

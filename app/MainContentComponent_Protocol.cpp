@@ -46,7 +46,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
     // went out.
     if (! transferRunning())
     {
-        const bool wanted = tabs->getCurrentTabIndex() == 5 && expertPage->isSettingsShown();
+        const bool wanted = tabs->getCurrentTabIndex() == expertTabIndex && expertPage->isSettingsShown();
         if (wanted != scanStreamOn && sendKeyScanMonitor (wanted ? 1 : 0))
             scanStreamOn = wanted;
     }
@@ -59,8 +59,9 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
     switch (command)
     {
         case SysexCmdVersions:
-            // The dispatcher clears versionsRequested: only the reply it awaits
-            // moves the load on, a late copy only shows the versions again.
+            // The dispatcher hands this to readVersions, which clears
+            // versionsRequested: only the reply it awaits moves the load on, a
+            // late copy only shows the versions again.
             if (count >= 15)
                 postCustomMessage (this, MsgVersions, bytes[8] * 256 + bytes[9], bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
             break;
@@ -298,11 +299,6 @@ void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, 
     else if (bytes[8] == SysexBlockPatch)
         patchDumpAnswered (accepted ? PatchDumpAnswer::blockAccepted : PatchDumpAnswer::blockRefused);
 }
-
-//==============================================================================
-// Category dumps: one category after the other, each on the answer to the one before.
-
-
 
 bool MainContentComponent::sendKeyScanMonitor (int v)
 {

@@ -70,26 +70,6 @@ void MainContentComponent::endAllTransfers()
         answers.end();
 }
 
-bool MainContentComponent::refuseWhileTransferRunning (SettingsDumps settingsDumps)
-{
-    if (! transferRunning (settingsDumps))
-        return false;
-
-    logStatus (transferRunningText);
-    return true;
-}
-
-bool MainContentComponent::refuseWithoutInstrument()
-{
-    // The editor keeps its copy; without the instrument the user must learn that
-    // it did not get one (and no other device gets the dump instead).
-    if (connectionState == ConnectionConnected)
-        return false;
-
-    logStatus ("Nelvor is not connected!");
-    return true;
-}
-
 // The update takes the ports over.
 void MainContentComponent::endTransfersForUpdate()
 {
@@ -128,4 +108,24 @@ void MainContentComponent::endTransfersForUpdate()
         logStatus (name + " stopped for the update.");
 
     endAllTransfers();
+}
+
+bool MainContentComponent::refuseWhileTransferRunning (SettingsDumps settingsDumps)
+{
+    if (! transferRunning (settingsDumps))
+        return false;
+
+    logStatus (transferRunningText);
+    return true;
+}
+
+bool MainContentComponent::refuseWithoutInstrument()
+{
+    // The editor keeps its copy; without the instrument the user must learn that
+    // it did not get one (and no other device gets the dump instead).
+    if (connectionState == ConnectionConnected)
+        return false;
+
+    logStatus ("Nelvor is not connected!");
+    return true;
 }

@@ -158,9 +158,9 @@ void MainContentComponent::refuseUpdateSource (const juce::String& text)
 //==============================================================================
 // Checking the source and asking the user.
 
-void MainContentComponent::openUpdateFile (int kind)
+void MainContentComponent::openUpdateFile (int firstStage)
 {
-    int stage = kind;
+    int stage = firstStage;
     midiLog->clearLog();
     closeUpdateSource();
 
@@ -434,12 +434,12 @@ void MainContentComponent::animateUpdateProgress()
     if (updateProgress < progressAfterResource)
     {
         next = updateProgress + 0.001;
-        interval = 1000;
+        interval = Waits::resourceProgressFrame;
     }
     else if (updateProgress >= progressAfterFirmware1 && updateProgress < progressAtFlashStart)
     {
         next = updateProgress + (progressAtFlashStart - progressAfterFirmware1) / 10.0;
-        interval = 250;
+        interval = Waits::updateProgressFrame;
     }
 
     // Only the confirmed end of the process may show 1.0, which reads as success.
@@ -564,17 +564,17 @@ void MainContentComponent::startFirmware1Update()
     updateRetries = 0;
 }
 
-void MainContentComponent::continueAfterLoaderPart (bool showProgress)
+void MainContentComponent::continueAfterLoaderPart (bool partWritten)
 {
     if (updateStage == StageResource && (updateParts & PartFirmware1) != 0)
     {
-        if (showProgress)
+        if (partWritten)
             showUpdateProgress (progressAfterResource);
         startFirmware1Update();
     }
     else if ((updateParts & PartFirmware2) != 0)
     {
-        if (showProgress)
+        if (partWritten)
             showUpdateProgress (progressAfterFirmware1);
         startFirmware2Update();
     }
