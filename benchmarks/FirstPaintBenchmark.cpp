@@ -146,20 +146,20 @@ void stopEditor (Display* display, pid_t pid)
 
 void BM_TimeToFirstPaint (benchmark::State& state)
 {
+    // A run that cannot begin says why and still goes through its loop, which then
+    // starts nothing: the framework checks that every repetition ran as many
+    // iterations before it leaves the failed ones out of the statistics, and a run
+    // that returned before its loop counts none, which ends the whole program.
     Display* display = XOpenDisplay (nullptr);
+    Window root = 0;
     if (display == nullptr)
-    {
         state.SkipWithError ("needs a display: run under xvfb-run -a");
-        return;
-    }
-    XSetErrorHandler (ignoreXErrors);
-    const Window root = DefaultRootWindow (display);
-
-    if (findWindowNamed (display, root, windowTitle) != 0)
+    else
     {
-        state.SkipWithError ("an editor already shows on this display");
-        XCloseDisplay (display);
-        return;
+        XSetErrorHandler (ignoreXErrors);
+        root = DefaultRootWindow (display);
+        if (findWindowNamed (display, root, windowTitle) != 0)
+            state.SkipWithError ("an editor already shows on this display");
     }
 
     const auto path = editorPath();
@@ -213,12 +213,13 @@ void BM_TimeToFirstPaint (benchmark::State& state)
 
     // The fastest start, and what the editor itself spent until its first frame:
     // both are stretched less than the mean by a busy machine.
-    if (state.iterations() > 0)
+    if (! state.error_occurred())
     {
         state.counters["fastest_ms"] = fastestSeconds * 1000.0;
         state.counters["editor_cpu_ms"] = editorCpuSeconds / (double) state.iterations() * 1000.0;
     }
-    XCloseDisplay (display);
+    if (display != nullptr)
+        XCloseDisplay (display);
 }
 BENCHMARK (BM_TimeToFirstPaint)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (10);
 } // namespace
