@@ -23,7 +23,10 @@ extern char** environ;
 // window on the screen. Each run starts the built editor on the current display
 // (run the benchmarks under `xvfb-run -a` where there is none) and watches the
 // screen until a spot of the window's orange top bar shows, which the first
-// frame paints together with every control.
+// frame paints together with every control. A start that gives no figure (the
+// program does not start, keeps quitting, shows no first frame within 20 s, or
+// leaves its window behind) ends its run with the reason; the figures of the
+// other runs and benchmarks are unaffected.
 
 namespace
 {
@@ -105,7 +108,8 @@ std::string editorPath()
     return other != nullptr && *other != 0 ? other : NELVOR_EDITOR_PATH;
 }
 
-pid_t startEditor (const std::string& path)
+// Starts the program; gives its process id, or -1 with the reason in `error`.
+pid_t startEditor (const std::string& path, int& error)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -116,15 +120,16 @@ pid_t startEditor (const std::string& path)
     std::string program (path);
     char* argv[] = { program.data(), nullptr };
     pid_t pid = -1;
-    if (posix_spawn (&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+    error = posix_spawn (&pid, program.c_str(), &actions, nullptr, argv, environ);
+    if (error != 0)
         pid = -1;
     posix_spawn_file_actions_destroy (&actions);
     return pid;
 }
 
 // Ends the editor and waits until its window has left the screen, so that the
-// next run cannot take the old window for its own.
-void stopEditor (Display* display, pid_t pid)
+// next run cannot take the old window for its own. False when the window stays.
+bool stopEditor (Display* display, pid_t pid)
 {
     kill (pid, SIGTERM);
     bool ended = false;
@@ -140,26 +145,89 @@ void stopEditor (Display* display, pid_t pid)
         waitpid (pid, nullptr, 0);
     }
 
-    for (int i = 0; i < 500 && findWindowNamed (display, DefaultRootWindow (display), windowTitle) != 0; ++i)
+    for (int i = 0; i < 500; ++i)
+    {
+        if (findWindowNamed (display, DefaultRootWindow (display), windowTitle) == 0)
+            return true;
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    return false;
+}
+
+// One start of the editor until its first frame: how long it took and what the
+// editor itself spent, or why it gave no figure.
+struct Start
+{
+    double seconds = 0.0;
+    double editorCpuSeconds = 0.0;
+    std::string failure;
+};
+
+Start timeOneStart (Display* display, const std::string& path)
+{
+    const Window root = DefaultRootWindow (display);
+    Start result;
+
+    // Only one editor runs on a machine: while another one runs (a test's, for
+    // a moment), the one started here quits at once, and it is started again.
+    bool painted = false, quit = true;
+    for (const auto firstTry = Clock::now(); quit && Clock::now() - firstTry < std::chrono::seconds (60);)
+    {
+        const auto start = Clock::now();
+        int error = 0;
+        const pid_t pid = startEditor (path, error);
+        if (pid < 0)
+        {
+            result.failure = "could not start " + path + ": " + std::strerror (error);
+            return result;
+        }
+
+        quit = false;
+        while (! painted && ! quit && Clock::now() - start < std::chrono::seconds (20))
+        {
+            if (const Window window = findWindowNamed (display, root, windowTitle))
+                painted = showsFirstFrame (display, window);
+
+            if (! painted)
+            {
+                quit = waitpid (pid, nullptr, WNOHANG) == pid;
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        }
+        result.seconds = std::chrono::duration<double> (Clock::now() - start).count();
+
+        if (painted)
+            result.editorCpuSeconds = cpuSecondsOf (pid);
+        if (quit)
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        else if (! stopEditor (display, pid))
+        {
+            // The next start would take this window for its own.
+            result.failure = "the window of the editor started from " + path + " stayed on the screen after it was ended";
+            return result;
+        }
+    }
+
+    if (! painted)
+        result.failure = quit ? "the editor kept quitting before its first paint (another editor runs on this machine)"
+                              : "no first paint within 20 s from " + path;
+    return result;
 }
 
 void BM_TimeToFirstPaint (benchmark::State& state)
 {
+    // A run that cannot begin says why and still goes through its loop, which then
+    // starts nothing: the framework checks that every repetition ran as many
+    // iterations before it leaves the failed ones out of the statistics, and a run
+    // that returned before its loop counts none, which ends the whole program.
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
-    {
         state.SkipWithError ("needs a display: run under xvfb-run -a");
-        return;
-    }
-    XSetErrorHandler (ignoreXErrors);
-    const Window root = DefaultRootWindow (display);
-
-    if (findWindowNamed (display, root, windowTitle) != 0)
+    else
     {
-        state.SkipWithError ("an editor already shows on this display");
-        XCloseDisplay (display);
-        return;
+        XSetErrorHandler (ignoreXErrors);
+        if (findWindowNamed (display, DefaultRootWindow (display), windowTitle) != 0)
+            state.SkipWithError ("an editor already shows on this display");
     }
 
     const auto path = editorPath();
@@ -168,57 +236,28 @@ void BM_TimeToFirstPaint (benchmark::State& state)
 
     for (auto _ : state)
     {
-        // Only one editor runs on a machine: while another one runs (a test's, for
-        // a moment), the one started here quits at once, and it is started again.
-        bool painted = false, quit = true;
-        double seconds = 0.0;
-        for (const auto firstTry = Clock::now(); quit && Clock::now() - firstTry < std::chrono::seconds (60);)
+        const auto start = timeOneStart (display, path);
+        if (! start.failure.empty())
         {
-            const auto start = Clock::now();
-            const pid_t pid = startEditor (path);
-            if (pid < 0)
-                break;
-
-            quit = false;
-            while (! painted && ! quit && Clock::now() - start < std::chrono::seconds (20))
-            {
-                if (const Window window = findWindowNamed (display, root, windowTitle))
-                    painted = showsFirstFrame (display, window);
-
-                if (! painted)
-                {
-                    quit = waitpid (pid, nullptr, WNOHANG) == pid;
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                }
-            }
-            seconds = std::chrono::duration<double> (Clock::now() - start).count();
-
-            if (painted)
-                editorCpuSeconds += cpuSecondsOf (pid);
-            if (quit)
-                std::this_thread::sleep_for (std::chrono::milliseconds (200));
-            else
-                stopEditor (display, pid);
-        }
-
-        if (! painted)
-        {
-            state.SkipWithError (quit ? "the editor kept quitting before its first paint (another editor runs on this machine)"
-                                      : ("no first paint within 20 s from " + path).c_str());
+            // The run ends with the reason and gives no figures; the other
+            // repetitions and benchmarks still give theirs.
+            state.SkipWithError (start.failure.c_str());
             break;
         }
-        state.SetIterationTime (seconds);
-        fastestSeconds = fastestSeconds == 0.0 ? seconds : std::min (fastestSeconds, seconds);
+        state.SetIterationTime (start.seconds);
+        editorCpuSeconds += start.editorCpuSeconds;
+        fastestSeconds = fastestSeconds == 0.0 ? start.seconds : std::min (fastestSeconds, start.seconds);
     }
 
     // The fastest start, and what the editor itself spent until its first frame:
     // both are stretched less than the mean by a busy machine.
-    if (state.iterations() > 0)
+    if (! state.error_occurred())
     {
         state.counters["fastest_ms"] = fastestSeconds * 1000.0;
         state.counters["editor_cpu_ms"] = editorCpuSeconds / (double) state.iterations() * 1000.0;
     }
-    XCloseDisplay (display);
+    if (display != nullptr)
+        XCloseDisplay (display);
 }
 BENCHMARK (BM_TimeToFirstPaint)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (10);
 } // namespace

@@ -3,6 +3,7 @@
 #include "device/MidiEventLog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace juce
@@ -26,11 +27,26 @@ constexpr int logRowsBeforeClear = 50000;
 // A selected patch posts about two hundred messages; a bound keeps a message that
 // keeps posting itself from hanging the run.
 constexpr int maxDispatchesPerDelivery = 20000;
+
+// The editor is never put on the desktop, and JUCE draws and delivers messages
+// without an X server, so the targets run on no display at all. Left to itself the
+// framework would connect to whatever display the environment names (":0.0" when it
+// names none): a server the run does not own, which slows every input that touches
+// it and, when it goes away, ends the process with an X I/O error in the middle of an
+// input that caused nothing. A name that cannot be a display fails at once, without
+// asking any server. It must be set before the framework's GUI side starts.
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> startJuceWithoutDisplay()
+{
+    setenv ("DISPLAY", ":none", 1);
+    return std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+}
 } // namespace
 
 FuzzEditor::FuzzEditor()
-    : juceInitialiser (std::make_unique<juce::ScopedJuceInitialiser_GUI>())
+    : juceInitialiser (startJuceWithoutDisplay())
 {
+    require (juce::Desktop::getInstance().getDisplays().displays.isEmpty(), "the fuzz editor runs on no display");
+
     main = std::make_unique<MainContentComponent> (sim, scripted);
     deliver();
 

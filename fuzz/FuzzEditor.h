@@ -15,7 +15,8 @@ namespace nelvor::fuzz
     scripted dialogs, and put back into its connected, idle state before every
     input, so that a target runs thousands of inputs a second. What an input
     brings arrives as the instrument's traffic does: through the MIDI input
-    callback, then the message loop. */
+    callback, then the message loop. It runs on no display, whatever display the
+    environment names. */
 class FuzzEditor
 {
 public:

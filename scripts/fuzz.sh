@@ -15,7 +15,8 @@
 #   --fuzz-jobs N                       run each target's inputs in N processes at once
 #
 # A crash, leak or sanitizer report ends a run; the input is left in build-fuzz/
-# findings/TARGET.
+# findings/TARGET. The targets that build the editor run it on no display, whatever
+# DISPLAY names (see fuzz/FuzzEditor.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,0 +1,70 @@
+#!/bin/sh
+# An editor fuzz target runs on no display, whatever DISPLAY names: a display it
+# could reach must not be able to end its run. DISPLAY names a virtual X server of
+# this test's own, which is ended while the target runs its inputs; the run must
+# still go through all of them and finish cleanly.
+#   DisplayGoneTest.sh TARGET XVFB MORE_INPUTS
+# MORE_INPUTS is how many inputs the target runs after its seeds: enough to last a
+# few seconds, so that the server ends while the target is still at work.
+target=$(readlink -f "$1")
+xvfb=$2
+more_inputs=$3
+work=$(mktemp -d)
+server=
+fuzzer=
+cleanup() {
+    [ -n "$fuzzer" ] && kill "$fuzzer" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    wait
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$xvfb" -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+display=$(head -n1 "$work/display")
+if [ -z "$display" ]; then
+    echo "the virtual X server did not start"
+    exit 1
+fi
+export DISPLAY=:$display
+
+"$target" --write-seeds "$work/seeds" >/dev/null 2>&1 || { echo "the seeds could not be written"; exit 1; }
+seeds=$(ls "$work/seeds" | wc -l)
+mkdir "$work/corpus"
+
+# The fuzzer counts the seeds among its runs.
+(cd "$work" && exec "$target" -seed=1 -runs=$((seeds + more_inputs)) -detect_leaks=0 -max_len=512 \
+    -print_final_stats=1 corpus seeds) >"$work/log" 2>&1 &
+fuzzer=$!
+
+# Once the seeds have run, the target has its editor and works on new inputs.
+for _ in $(seq 1200); do
+    grep -q "INITED" "$work/log" && break
+    kill -0 "$fuzzer" 2>/dev/null || break
+    sleep 0.1
+done
+if ! kill -0 "$fuzzer" 2>/dev/null; then
+    echo "the target ended before its display went away"
+    cat "$work/log"
+    exit 1
+fi
+
+kill "$server"
+wait "$server"
+server=
+echo "display :$display ended while the target ran"
+
+wait "$fuzzer"
+rc=$?
+fuzzer=
+executed=$(awk '/stat::number_of_executed_units/ { print $2 }' "$work/log")
+echo "the target ran $executed inputs and ended with $rc"
+if [ $rc -ne 0 ] || [ "$executed" != $((seeds + more_inputs)) ] || grep -q "JUCE Assertion failure" "$work/log"; then
+    tail -n 40 "$work/log"
+    exit 1
+fi
