@@ -26,6 +26,27 @@ void pumpFor (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+bool deliverQueuedMessages()
+{
+    // Messages arrive in the order they were posted: once a marker posted now has
+    // arrived, so has everything queued before it. The bound only keeps a hung
+    // test from hanging the run; no machine is that slow.
+    auto* mm = juce::MessageManager::getInstance();
+    const auto end = juce::Time::getMillisecondCounter() + 5 * 60 * 1000;
+    auto arrived = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+
+    while (! arrived->load())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        // No time of its own: it delivers what is pending and returns (a longer
+        // run would sleep out the rest of its millisecond once the queue is empty).
+        mm->runDispatchLoopUntil (0);
+    }
+    return true;
+}
+
 void drainMessages()
 {
     // Messages arrive in the order they were posted: once a marker posted now has
