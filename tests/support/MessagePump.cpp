@@ -54,9 +54,10 @@ void drainMessages()
     // delivers them (under wine on a busy machine a fixed time is not enough).
     // Each round also delivers what the round before posted in turn (a click
     // posts a command, whose handler posts a request, ...). The short pump at the
-    // end lets replies from the simulated instrument's thread come in.
+    // end lets replies from the simulated instrument's thread come in. The bound
+    // only keeps a hung test from hanging the run.
     auto* mm = juce::MessageManager::getInstance();
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    const auto end = juce::Time::getMillisecondCounter() + 5 * 60 * 1000;
 
     for (int round = 0; round < 4; ++round)
     {
