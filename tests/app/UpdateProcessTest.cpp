@@ -92,6 +92,10 @@ class UpdateProcessTest : public MainComponentFixture
 protected:
     void SetUp() override
     {
+        // An update is thousands of exchanges. Handed over by the test, each reply
+        // is taken in turn whatever the machine's speed, and a step that waits for
+        // its time-out is seen waiting, never half-way through what led to it.
+        instrument.holdReplies (true);
         build();
         instrument.setResponder ([this] (const Bytes& sent) { return model.respond (sent); });
     }
@@ -184,17 +188,16 @@ protected:
         std::fseek (main->updateFile.get(), position, SEEK_SET);
     }
 
-    bool runToEnd (int timeoutMs = 30000)
+    /** Lets the update run as far as the instrument's answers take it, without a
+        timer firing. Returns whether it has ended. */
+    bool runToEnd()
     {
-        return pumpUntil ([this] { return main->updateActive == 0; }, timeoutMs);
+        return exchangeUntil ([this] { return main->updateActive == 0; });
     }
 
-    /** Lets every reply in flight arrive and be handled. */
-    void settle()
-    {
-        instrument.waitUntilDelivered();
-        drainMessages();
-    }
+    /** Lets every reply arrive and be handled, and those that they bring about:
+        the editor then waits for a timer or has nothing to do. */
+    void settle() { exchange(); }
 
     void expectFinished()
     {
@@ -331,7 +334,7 @@ TEST_F (UpdateProcessTest, AWrongResourceSumLeavesFirmware1Alone)
     EXPECT_TRUE (dialogs.shown.back().text.startsWith ("Version:  --.12.--"));
     EXPECT_EQ (main->updateParts, 2);
 
-    ASSERT_TRUE (runToEnd (60000));
+    ASSERT_TRUE (runToEnd());
     EXPECT_TRUE (model.loaderMemory[1].empty());
     EXPECT_EQ (model.loaderMemory[0].size(), (size_t) 0x1E000);
     EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
@@ -423,7 +426,7 @@ TEST_F (UpdateProcessTest, AWriteTimeOutRewindsTheResourceDataToAn8KBoundary)
     model.fault (Step::ResourceWrite, Fault::Silent, 256); // the 257th Write, ending at 0x2020, is not answered
     chooseFile (makeUpdateFile ("rewind", 0x8000, false, 0));
     post (MsgUpdateFromFile);
-    ASSERT_TRUE (pumpUntil ([this] { return main->updatePosition == 0x2020; }));
+    ASSERT_TRUE (exchangeUntil ([this] { return main->updatePosition == 0x2020; }));
     drainMessages();
     instrument.clearSent();
 
@@ -448,7 +451,7 @@ TEST_F (UpdateProcessTest, AnUnansweredFinishIsSentTwiceThenTheUpdateFails)
     model.fault (Step::ResourceFinish, Fault::Silent, 0, UpdateModel::forever);
     chooseFile (makeUpdateFile ("finish", 0x8000, false, 0));
     post (MsgUpdateFromFile);
-    ASSERT_TRUE (pumpUntil ([this] { return main->lastUpdateCommand == 0x08; }, 20000));
+    ASSERT_TRUE (exchangeUntil ([this] { return main->lastUpdateCommand == 0x08; }));
     EXPECT_EQ (main->getTimerInterval (TimerUpdateStep), 90000);
 
     main->fire (TimerUpdateStep);
@@ -623,7 +626,7 @@ TEST_F (UpdateProcessTest, AStrayFlashMessageKeepsTheResourceWait)
     model.fault (Step::ResourceFinish, Fault::Silent, 0, UpdateModel::forever);
     chooseFile (makeUpdateFile ("stray", 0x8000, false, 0));
     post (MsgUpdateFromFile);
-    ASSERT_TRUE (pumpUntil ([this] { return main->lastUpdateCommand == 0x08; }, 20000));
+    ASSERT_TRUE (exchangeUntil ([this] { return main->lastUpdateCommand == 0x08; }));
     settle();
     instrument.clearSent();
 
@@ -646,7 +649,7 @@ TEST_F (UpdateProcessTest, AnotherModelsSysExIsNoAnswerWhileFirmware2IsFlashed)
 {
     model.fault (Step::Erase, Fault::Silent);
     startRoad (Road::Flash, "othermodel");
-    ASSERT_TRUE (pumpUntil ([this] { return model.faultsApplied > 0; }, 30000));
+    ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
     settle();
     instrument.clearSent();
     ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
@@ -693,7 +696,7 @@ TEST_F (UpdateProcessTest, AFileWithEveryPartRunsFromTheEditorPortsToUpdateFinis
     EXPECT_TRUE (dialogs.shown.back().text.startsWith ("Version:  2.05.12.21"));
     EXPECT_EQ (main->updateParts, 7);
 
-    ASSERT_TRUE (pumpUntil ([this] { return model.inUpdateMode; }, 30000));
+    ASSERT_TRUE (exchangeUntil ([this] { return model.inUpdateMode; }));
     settle();
     EXPECT_TRUE (model.loaderMemory[1] == Bytes (source.begin(), source.begin() + 0x8000));
     EXPECT_TRUE (model.loaderMemory[0] == Bytes (source.begin() + 0x8000, source.begin() + 0x26000));
@@ -829,7 +832,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
 
         // In the middle of the update every transfer timer expires: none of them,
         // nor any message still queued, sends a thing.
-        ASSERT_TRUE (pumpUntil ([this] { return model.faultsApplied > 0; }, 30000));
+        ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
         settle();
         EXPECT_FALSE (main->isTimerRunning (TimerLoadAllStart));
         for (int timer : { TimerLoadAllStart, TimerVersions, TimerMacro, TimerPatches, TimerPatchDump, TimerSettingsDump, TimerWatchdog })
@@ -1022,7 +1025,7 @@ protected:
     /** Waits for the fault and, when the answer was lost, for the editor to wait on its step. */
     void reachFault()
     {
-        ASSERT_TRUE (pumpUntil ([this] { return model.faultsApplied > 0; }, 30000));
+        ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
         if (GetParam().fault == Fault::Silent)
             settle();
     }
@@ -1033,7 +1036,7 @@ TEST_P (UpdateStepTest, ALostOrRefusedAnswerIsSentAgainAndTheUpdateGoesOn)
     const auto& c = GetParam();
     model.fault (c.step, c.fault, c.after);
     startRoad (c.road, c.name);
-    reachFault();
+    ASSERT_NO_FATAL_FAILURE (reachFault());
 
     if (c.fault == Fault::Silent)
     {
@@ -1050,7 +1053,7 @@ TEST_P (UpdateStepTest, ALostOrRefusedAnswerIsSentAgainAndTheUpdateGoesOn)
         EXPECT_LT (main->getTimerInterval (TimerUpdateStep), DrivenMainComponent::timeOutFrom);
         main->fire (TimerUpdateStep);
     }
-    ASSERT_TRUE (pumpUntil ([&] { return model.afterFault.size() >= c.resent.size(); }, 1000));
+    ASSERT_TRUE (exchangeUntil ([&] { return model.afterFault.size() >= c.resent.size(); }));
     for (size_t i = 0; i < c.resent.size(); ++i)
         EXPECT_TRUE (startsWith (model.afterFault[i], c.resent[i])) << i << ": " << hex (model.afterFault[i]);
 
@@ -1101,7 +1104,7 @@ TEST_P (UnansweredStepTest, AnAnswerThatNeverComesEndsTheUpdateAsFailed)
     if (c.step == Step::Next)
         model.readBackReplyBytes = 1024; // a page in four replies
     startRoad (c.road, c.name);
-    reachFault();
+    ASSERT_NO_FATAL_FAILURE (reachFault());
 
     if (c.fault == Fault::Refuse)
     {
@@ -1190,7 +1193,7 @@ TEST_P (FailingPageTest, ThePageIsRetriedWithItsBlockWithinTheRetryBudget)
     int seen = 0, fired = 0;
     for (int rounds = 0; rounds < 12; ++rounds)
     {
-        ASSERT_TRUE (pumpUntil ([&] { return main->updateActive == 0 || model.faultsApplied > seen; }, 30000));
+        ASSERT_TRUE (exchangeUntil ([&] { return main->updateActive == 0 || model.faultsApplied > seen; }));
         if (main->updateActive == 0)
             break;
         seen = model.faultsApplied;

@@ -346,3 +346,41 @@ TEST (InstrumentModel, AnswersThroughTheSimulatedInstrumentUntilItVanishes)
 
     input->stop();
 }
+
+// The update tests hand every reply over themselves: a reply that the instrument's
+// thread let out on its own would make them depend on the machine's speed again.
+TEST (SimulatedInstrument, HeldRepliesWaitUntilTheTestHandsThemOverInTurn)
+{
+    nelvor::test::SimulatedInstrument instrument;
+    instrument.holdReplies (true);
+    instrument.setResponder ([] (const Bytes& sent) {
+        return std::vector<Bytes> { Bytes { 0xF0, sent[1], 0xF7 }, Bytes { 0xF0, (juce::uint8) (sent[1] + 1), 0xF7 } };
+    });
+
+    Collector collector;
+    auto output = instrument.openOutput (2);
+    auto input = instrument.openInput (1, &collector);
+    ASSERT_TRUE (output != nullptr && input != nullptr);
+    input->start();
+
+    for (const int first : { 0x10, 0x20 })
+    {
+        const Bytes m { 0xF0, (juce::uint8) first, 0xF7 };
+        output->sendMessageNow (juce::MidiMessage (m.data(), (int) m.size()));
+    }
+
+    // However long the instrument's thread is given, it hands nothing over.
+    EXPECT_FALSE (instrument.waitUntilDelivered (100));
+    EXPECT_TRUE (collector.take().empty());
+
+    // Each is handed over by the call itself, oldest first.
+    for (const int first : { 0x10, 0x11, 0x20, 0x21 })
+    {
+        ASSERT_TRUE (instrument.handOverNext());
+        EXPECT_EQ (collector.take(), (std::vector<Bytes> { Bytes { 0xF0, (juce::uint8) first, 0xF7 } })) << first;
+    }
+    EXPECT_FALSE (instrument.handOverNext());
+    EXPECT_TRUE (instrument.waitUntilDelivered (0));
+
+    input->stop();
+}

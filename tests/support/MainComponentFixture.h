@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace nelvor::test
 {
 /** A main component built on the simulated instrument and scripted dialogs, off
@@ -47,10 +49,61 @@ protected:
         instrument.clearSent();
     }
 
+    /** With the instrument's replies held (SimulatedInstrument::holdReplies):
+        hands them to the editor one at a time, each handled with all that it
+        posts and sends before the next is given, until the condition holds or no
+        reply is left. Then the editor waits for one of its timers, or has nothing
+        more to do. Returns whether the condition held. Nothing here depends on
+        how fast the machine runs. */
+    bool exchangeUntil (const std::function<bool()>& condition)
+    {
+        // Far more replies than any conversation in the tests has: a conversation
+        // that never ends is a fault of its own.
+        constexpr int mostReplies = 200000;
+        for (int handed = 0;; ++handed)
+        {
+            if (handed > mostReplies)
+            {
+                ADD_FAILURE() << "the instrument's replies never ran out";
+                return condition();
+            }
+
+            // A handler may post a message that sends in turn: a few rounds deep
+            // before the conversation counts as ended.
+            bool replied = false;
+            for (int round = 0; round < 4 && ! replied; ++round)
+            {
+                if (! deliverQueuedMessages())
+                {
+                    ADD_FAILURE() << "the posted messages were never delivered";
+                    return condition();
+                }
+                if (condition())
+                    return true;
+                replied = instrument.handOverNext();
+            }
+            if (! replied)
+                return false;
+        }
+    }
+
+    /** Hands every held reply over, as exchangeUntil() does, until none is left. */
+    void exchange()
+    {
+        exchangeUntil ([] { return false; });
+    }
+
     /** Runs the message loop until the traffic with the instrument has stopped:
-        nothing was sent for a while and every reply has been handed over. */
+        nothing was sent for a while and every reply has been handed over. With the
+        replies held, until every reply has been handed over and handled. */
     void runUntilQuiet (int timeoutMs = 20000)
     {
+        if (instrument.holdsReplies())
+        {
+            exchange();
+            return;
+        }
+
         auto* mm = juce::MessageManager::getInstance();
         const auto start = juce::Time::getMillisecondCounter();
         auto lastChange = start;

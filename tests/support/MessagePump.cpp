@@ -26,6 +26,27 @@ void pumpFor (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+bool deliverQueuedMessages()
+{
+    // Messages arrive in the order they were posted: once a marker posted now has
+    // arrived, so has everything queued before it. The bound only keeps a hung
+    // test from hanging the run; no machine is that slow.
+    auto* mm = juce::MessageManager::getInstance();
+    const auto end = juce::Time::getMillisecondCounter() + 5 * 60 * 1000;
+    auto arrived = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+
+    while (! arrived->load())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        // No time of its own: it delivers what is pending and returns (a longer
+        // run would sleep out the rest of its millisecond once the queue is empty).
+        mm->runDispatchLoopUntil (0);
+    }
+    return true;
+}
+
 void drainMessages()
 {
     // Messages arrive in the order they were posted: once a marker posted now has
@@ -33,9 +54,10 @@ void drainMessages()
     // delivers them (under wine on a busy machine a fixed time is not enough).
     // Each round also delivers what the round before posted in turn (a click
     // posts a command, whose handler posts a request, ...). The short pump at the
-    // end lets replies from the simulated instrument's thread come in.
+    // end lets replies from the simulated instrument's thread come in. The bound
+    // only keeps a hung test from hanging the run.
     auto* mm = juce::MessageManager::getInstance();
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    const auto end = juce::Time::getMillisecondCounter() + 5 * 60 * 1000;
 
     for (int round = 0; round < 4; ++round)
     {

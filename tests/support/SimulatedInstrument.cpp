@@ -24,6 +24,27 @@ struct SimulatedInstrument::State
     std::deque<Bytes> queue;
     int inFlight = 0;
     size_t sentBytes = 0, deliveredBytes = 0;
+    bool held = false;
+
+    /** Hands the next queued reply to the running input. Returns false when none
+        is queued. The lock is held while delivering, so that a port being stopped
+        waits for it. */
+    bool deliverNext()
+    {
+        const juce::ScopedLock sl (lock);
+        if (queue.empty())
+            return false;
+
+        const auto next = std::move (queue.front());
+        queue.pop_front();
+        if (runningCallback != nullptr && ! vanished && ! next.empty())
+        {
+            deliveredBytes += next.size();
+            runningCallback->handleIncomingMidiMessage (nullptr, juce::MidiMessage (next.data(), (int) next.size(), 0.0));
+        }
+        --inFlight;
+        return true;
+    }
 };
 
 class SimulatedInstrument::OutputPort final : public MidiOutputPort
@@ -89,31 +110,13 @@ public:
     {
         while (! threadShouldExit())
         {
-            Bytes next;
+            bool delivered = false;
             {
                 const juce::ScopedLock sl (state->lock);
-                if (! state->queue.empty())
-                {
-                    next = std::move (state->queue.front());
-                    state->queue.pop_front();
-                }
+                delivered = ! state->held && state->deliverNext();
             }
-
-            if (next.empty())
-            {
+            if (! delivered)
                 event.wait (50);
-                continue;
-            }
-
-            {
-                // Held while delivering, so that a port being stopped waits for it.
-                const juce::ScopedLock sl (state->lock);
-                if (state->runningCallback != nullptr && ! state->vanished)
-                    state->deliveredBytes += next.size();
-                if (state->runningCallback != nullptr && ! state->vanished)
-                    state->runningCallback->handleIncomingMidiMessage (nullptr, juce::MidiMessage (next.data(), (int) next.size(), 0.0));
-                --state->inFlight;
-            }
         }
     }
 
@@ -276,6 +279,26 @@ bool SimulatedInstrument::waitUntilDelivered (int timeoutMs)
             return false;
         juce::Thread::sleep (1);
     }
+}
+
+void SimulatedInstrument::holdReplies (bool hold)
+{
+    {
+        const juce::ScopedLock sl (state->lock);
+        state->held = hold;
+    }
+    sender->wake();
+}
+
+bool SimulatedInstrument::holdsReplies() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->held;
+}
+
+bool SimulatedInstrument::handOverNext()
+{
+    return state->deliverNext();
 }
 
 void SimulatedInstrument::onEditorSent (const Bytes& message)

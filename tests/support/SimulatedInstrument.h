@@ -68,6 +68,17 @@ public:
     /** Waits until every reply queued so far has been handed to the callback. */
     bool waitUntilDelivered (int timeoutMs = 2000);
 
+    /** Held replies wait in the queue until the test hands them over with
+        handOverNext(), on the test's own thread, instead of going out from the
+        instrument's thread as they come: how far a conversation has got then
+        depends on what the test handed over, never on how fast the machine runs.
+        Set before anything is queued. */
+    void holdReplies (bool);
+    bool holdsReplies() const;
+    /** Hands the oldest queued reply to the running input, as the instrument's
+        thread would. Returns false when no reply waits. */
+    bool handOverNext();
+
 private:
     struct State;
     class OutputPort;
