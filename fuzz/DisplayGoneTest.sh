@@ -20,13 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$xvfb" -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
+. "$(dirname "$0")/../scripts/private-xvfb.sh"
+start_private_xvfb "$xvfb" 640x480x24
+server=$xvfb_pid
 if [ -z "$display" ]; then
     echo "the virtual X server did not start"
     exit 1

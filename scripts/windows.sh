@@ -73,15 +73,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$display_file")
-rm -f "$display_file"
+. "$PWD/scripts/private-xvfb.sh"
+start_private_xvfb Xvfb 1600x1200x24
 if [ -z "$display" ]; then
     echo "The virtual X server did not start" >&2
     exit 1
