@@ -1,6 +1,8 @@
 // Incoming channel messages: logged, notes shown on the keyboard, the
 // instrument's patch changes followed, controllers and NRPNs shown on the pages.
-// Nothing goes back to the instrument and the edit buffer is left alone.
+// The values themselves are not sent back and the edit buffer is left alone, but a
+// controller or NRPN that moves a control marks the patch modified, and the mark
+// (parameter SysexParamModifiedMark) goes to the instrument when it is enabled.
 
 #include "app/MainContentComponent.h"
 

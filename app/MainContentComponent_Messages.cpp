@@ -95,7 +95,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgIncomingUpdateSysEx:
-            if (received > 4 && msg->data[4] == 0x7B)
+            if (received > 4 && msg->data[4] == SysexModelLoader)
                 handleLoaderReply (workCopy (readable).data());
             else
                 handleFlashReply (workCopy (received).data(), received);
@@ -236,7 +236,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgSendModifiedMark:
-            sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x01, 0x62, 0x00, b & 0x7F }));
+            sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { hi7 (SysexParamModifiedMark), lo7 (SysexParamModifiedMark), 0x00, b & 0x7F }));
             break;
 
         case MsgRenamePatch:
@@ -518,11 +518,11 @@ void MainContentComponent::handleTransferExecute (int mode, int choice, int bank
 {
     switch (mode)
     {
-        case 0:
+        case TransferModeExport:
             exportPatchesToFile (choice);
             break;
 
-        case 1:
+        case TransferModeLoadFile:
         {
             // A single patch or a bank goes where the user chose; with no bank or
             // slot chosen (a byte of 0xFF) nothing loads, and the dialog stays open
@@ -551,17 +551,17 @@ void MainContentComponent::handleTransferExecute (int mode, int choice, int bank
             break;
         }
 
-        case 2:
+        case TransferModeLoadDevice:
             transferScope = choice;
             loadPatchesFromDevice();
             break;
 
-        case 3:
+        case TransferModeSaveDevice:
             transferScope = choice;
             savePatchesToDevice();
             break;
 
-        case 4:
+        case TransferModeSavePatch:
             transferScope = choice;
             savePatchToSlot ((bankAndSlot >> 8) & 3, bankAndSlot & 0x7F);
             break;

@@ -72,7 +72,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             break;
 
         case SysexCmdDeviceId:
-            if (count >= 16 && sub == 0x01 && (bytes[8] & 0x40) != 0)
+            if (count >= 16 && sub == SysexSubDeviceId && (bytes[8] & 0x40) != 0)
                 readDeviceId (bytes);
             break;
 
@@ -95,7 +95,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
 
 void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
 {
-    const int sum = sysexChecksum (bytes, 10, 197, SysexCmdPatchSaved + 0x01);
+    const int sum = sysexChecksum (bytes, 10, 197, SysexCmdPatchSaved + SysexSubPatch);
     if (sum != bytes[198])
     {
         logStatus ("Patch data error.");

@@ -19,6 +19,16 @@
 
 using namespace UpdateFormat;
 
+namespace
+{
+// A step of the update is sent again at each of its time-outs, until the one
+// that uses up this count and ends the update as failed.
+constexpr int updateStepTimeOuts = 4;
+// The end of a loader part is sent at most twice: it may take the instrument a
+// long time, and the second time-out ends the update.
+constexpr int finishTimeOuts = 2;
+} // namespace
+
 void MainContentComponent::showAlertBox (const juce::String& title, const juce::String& text, const juce::String& buttonText)
 {
     dialogs.showAlert (juce::MessageBoxIconType::WarningIcon, title, text, buttonText);
@@ -456,7 +466,7 @@ void MainContentComponent::onUpdateStepTimeout()
     if (updateActive == 0)
         return;
 
-    if (++updateRetries >= 4)
+    if (++updateRetries >= updateStepTimeOuts)
     {
         finishUpdate (false);
         return;
@@ -505,7 +515,7 @@ void MainContentComponent::onUpdateStepTimeout()
             const auto size = encodeLowFirst ((std::uint32_t) (resource ? resourceSize : firmware1Size));
             sendLoaderMessage (updateStage, SysexLoaderCmdFinish, size.data(), (int) size.size());
             startTimer (TimerUpdateStep, resource ? Waits::loaderFinishResource : Waits::loaderFinishFirmware1);
-            updateRetries = 4;
+            updateRetries = updateStepTimeOuts; // the end was sent again: its next time-out ends the update
             break;
         }
 
@@ -645,7 +655,7 @@ void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
                 sendLoaderMessage (updateStage, SysexLoaderCmdFinish, size.data(), (int) size.size());
                 lastUpdateCommand = SysexLoaderCmdFinish;
                 startTimer (TimerUpdateStep, resource ? Waits::loaderFinishResource : Waits::loaderFinishFirmware1);
-                updateRetries = 2;
+                updateRetries = updateStepTimeOuts - finishTimeOuts;
                 if (resource)
                     startTimer (TimerUpdateProgress, Waits::resourceProgressFrame);
             }

@@ -51,7 +51,12 @@ enum SysexCode : int
     SysexBlockHardware = 0x13,
     SysexBlockTouchCurve = 0x14,
     SysexBlockCategory = 0x15,
-    SysexBlockMidiCc = 0x16
+    SysexBlockMidiCc = 0x16,
+
+    // The parameter number, in a single-parameter message, that carries the
+    // modified mark: 1 while the edit buffer differs from the stored patch, 0 once
+    // it is cleared. It lies past the patch's own values.
+    SysexParamModifiedMark = 226
 };
 
 /** The checksum of bytes [first, last] (inclusive), added to a start value. */

@@ -4,6 +4,7 @@
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
 #include "device/PatchName.h"
+#include "device/SysexCodes.h"
 #include "resources/FactoryPatches.h"
 
 #include <cmath>
@@ -266,7 +267,7 @@ void patchSelector::setModified (int bank, int patch, bool flag)
     }
 
     if (markEnabled)
-        postCustomMessage (messageTarget, MsgSendModifiedMark, 226, flag ? 1 : 0);
+        postCustomMessage (messageTarget, MsgSendModifiedMark, SysexParamModifiedMark, flag ? 1 : 0);
 }
 
 void patchSelector::setModifiedMarkEnabled (bool enabled, bool post)
@@ -279,7 +280,7 @@ void patchSelector::setModifiedMarkEnabled (bool enabled, bool post)
     nameLabel->setText (star ? nameLabelText + "*" : nameLabelText, juce::dontSendNotification);
 
     if (post)
-        postCustomMessage (messageTarget, MsgSendModifiedMark, 226, star ? 1 : 0);
+        postCustomMessage (messageTarget, MsgSendModifiedMark, SysexParamModifiedMark, star ? 1 : 0);
 }
 
 void patchSelector::setNameState (const juce::String& name, bool edited, bool modified)

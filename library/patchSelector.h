@@ -38,10 +38,10 @@ public:
     void setCurrentPatch (int bank, int patch);
 
     /** Records the modified slot and flag; when the flag changes, redraws the name
-        and, while the mark is enabled, posts parameter 226 with the new flag. */
+        and, while the mark is enabled, posts the modified mark's parameter (SysexParamModifiedMark) with the new flag. */
     void setModified (int bank, int patch, bool flag);
 
-    /** Turns the "*" on or off; posts parameter 226 only when `post` is true. */
+    /** Turns the "*" on or off; posts the mark's parameter only when `post` is true. */
     void setModifiedMarkEnabled (bool enabled, bool post);
 
     /** Forgets the modified slot, the open editor and a typed name; redraws and
