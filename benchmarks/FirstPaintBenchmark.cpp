@@ -21,7 +21,10 @@ extern char** environ;
 
 // What a user waits for: from starting the program to the first frame of its
 // window on the screen. Each run starts the built editor on the current display
-// (run the benchmarks under `xvfb-run -a` where there is none) and watches the
+// (where there is none, run the benchmarks under
+// `xvfb-run -a -s "-noreset -screen 0 1600x1200x24"`: without -noreset the virtual
+// server starts anew whenever its last client leaves, which happens between two
+// runs, and a run that connects meanwhile finds no display) and watches the
 // screen until a spot of the window's orange top bar shows, which the first
 // frame paints together with every control. A start that gives no figure (the
 // program does not start, keeps quitting, shows no first frame within 20 s, or
@@ -222,7 +225,7 @@ void BM_TimeToFirstPaint (benchmark::State& state)
     // that returned before its loop counts none, which ends the whole program.
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
-        state.SkipWithError ("needs a display: run under xvfb-run -a");
+        state.SkipWithError ("needs a display: run under xvfb-run -a -s \"-noreset -screen 0 1600x1200x24\"");
     else
     {
         XSetErrorHandler (ignoreXErrors);

@@ -21,18 +21,12 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-void pumpFor (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 bool deliverQueuedMessages()
 {
     // Messages arrive in the order they were posted: once a marker posted now has
-    // arrived, so has everything queued before it. The bound only keeps a hung
-    // test from hanging the run; no machine is that slow.
+    // arrived, so has everything queued before it.
     auto* mm = juce::MessageManager::getInstance();
-    const auto end = juce::Time::getMillisecondCounter() + 5 * 60 * 1000;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) hungTestMs;
     auto arrived = std::make_shared<std::atomic<bool>> (false);
     juce::MessageManager::callAsync ([arrived] { *arrived = true; });
 
@@ -49,25 +43,10 @@ bool deliverQueuedMessages()
 
 void drainMessages()
 {
-    // Messages arrive in the order they were posted: once a marker posted now has
-    // arrived, so has everything queued before it, however slowly the machine
-    // delivers them (under wine on a busy machine a fixed time is not enough).
     // Each round also delivers what the round before posted in turn (a click
-    // posts a command, whose handler posts a request, ...). The short pump at the
-    // end lets replies from the simulated instrument's thread come in. The bound
-    // only keeps a hung test from hanging the run.
-    auto* mm = juce::MessageManager::getInstance();
-    const auto end = juce::Time::getMillisecondCounter() + 5 * 60 * 1000;
-
+    // posts a command, whose handler posts a request, ...).
     for (int round = 0; round < 4; ++round)
-    {
-        auto arrived = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([arrived] { *arrived = true; });
-
-        while (! arrived->load() && juce::Time::getMillisecondCounter() < end)
-            mm->runDispatchLoopUntil (1);
-    }
-
-    pumpFor (20);
+        if (! deliverQueuedMessages())
+            return;
 }
 } // namespace nelvor::test

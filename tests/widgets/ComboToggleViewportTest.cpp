@@ -124,7 +124,7 @@ TEST_F (WheelCombo, AChoiceFromThePopupIsSelectedLaterAndNoChoiceChangesNothing)
 
     EXPECT_EQ (box.getSelectedId(), 13);
     EXPECT_EQ (changes, 0) << "the choice is announced asynchronously";
-    pumpUntil ([this] { return changes > 0; }, 500);
+    drainMessages();
     EXPECT_EQ (changes, 1);
 }
 

@@ -70,7 +70,9 @@ struct ListsOnScreen : ::testing::Test
         window.setVisible (true);
         peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
-        pumpFor (50);
+        // What putting the window up posted has arrived, and the window shows.
+        drainMessages();
+        ASSERT_TRUE (pumpUntil ([this] { return window.isShowing(); }));
     }
 
     void TearDown() override
@@ -165,7 +167,8 @@ TEST (ComboPopupOnScreen, OpensInTheProgramsColoursWithTheSelectionTicked)
 
     window.addToDesktop (0);
     window.setVisible (true);
-    pumpFor (50);
+    drainMessages();
+    ASSERT_TRUE (pumpUntil ([&] { return window.isShowing(); }));
 
     box.showPopup();
 
@@ -187,8 +190,9 @@ TEST (ComboPopupOnScreen, OpensInTheProgramsColoursWithTheSelectionTicked)
             ticked = it.getItem().itemID;
     EXPECT_EQ (ticked, 2);
 
+    // The menu hands its (empty) result to the box in a message.
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpFor (50);
+    drainMessages();
     EXPECT_EQ (changes, 0) << "a menu closed without a choice changes nothing";
     EXPECT_EQ (box.getSelectedId(), 2);
 

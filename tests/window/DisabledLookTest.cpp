@@ -60,11 +60,12 @@ TEST (DisabledLook, ADialogFadesWhatItDisablesAndLeavesSwitchesReadable)
     OfflineWindow offline;
     auto* content = offline.content;
     ASSERT_NE (content, nullptr);
+    ASSERT_TRUE (offline.showing);
 
     // GLOBAL: its "Local" and "Wave Display" switches are on, left of where the
     // transfer dialog opens.
     content->tabs->setCurrentTabIndex (4);
-    pumpFor (50);
+    ASSERT_TRUE (showsOnceDelivered (*content->globalPage));
 
     // A patch inside the bank, so that both arrows can be used until the dialog opens.
     auto& selector = *content->patchSelectorPanel;
@@ -83,8 +84,9 @@ TEST (DisabledLook, ADialogFadesWhatItDisablesAndLeavesSwitchesReadable)
     const auto area = [content] (juce::Component& c) { return content->getLocalArea (&c, c.getLocalBounds()); };
     const auto before = content->createComponentSnapshot (content->getLocalBounds());
 
+    // The click, and all that it sets off, arrives as messages.
     content->loadPatchesButton->triggerClick();
-    pumpFor (50);
+    drainMessages();
     ASSERT_TRUE (content->transferDialog->isVisible());
     const auto after = content->createComponentSnapshot (content->getLocalBounds());
 
@@ -120,5 +122,5 @@ TEST (DisabledLook, AnAlertTakesDownTheTooltipThatIsUp)
     auto* alert = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE (alert, nullptr);
     alert->exitModalState (0);
-    pumpFor (50);
+    drainMessages();
 }

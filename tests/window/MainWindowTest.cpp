@@ -18,7 +18,7 @@ TEST (MainWindow, ShowsTheFixedSizeEditorWithMinimiseAndCloseOnly)
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
     SynthEditorApplication::MainWindow window ("Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs));
-    pumpFor (200);
+    ASSERT_TRUE (showsOnceDelivered (window));
 
     EXPECT_EQ (window.getName(), "Nelvor Editor");
     EXPECT_TRUE (window.isOnDesktop());
@@ -60,6 +60,7 @@ TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
     OfflineWindow offline;
     auto* content = offline.content;
     ASSERT_NE (content, nullptr);
+    ASSERT_TRUE (offline.showing);
     EXPECT_EQ (content->patchMemory.size(), (size_t) 96256);
 
     // Written where the tests run (the build folder), for anyone to look at: the
@@ -69,7 +70,7 @@ TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
     for (const auto& [tab, name] : pictures)
     {
         content->tabs->setCurrentTabIndex (tab);
-        pumpFor (50);
+        EXPECT_TRUE (showsOnceDelivered (*content->tabs->getCurrentContentComponent())) << name;
         const auto snapshot = content->createComponentSnapshot (content->getLocalBounds());
         EXPECT_TRUE (savePicture (snapshot, juce::File::getCurrentWorkingDirectory().getChildFile (name))) << name;
     }

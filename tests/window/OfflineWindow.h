@@ -5,6 +5,7 @@
 #include "support/MessagePump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
+#include "window/EditorWindow.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ namespace nelvor::test
 {
 /** The real main window with no instrument to be found: after the first connect
     attempt it shows the factory patches. Its main component's timers run only
-    when fired. Needs a display. */
+    when fired. Needs a display; showing tells whether the window came up. */
 struct OfflineWindow
 {
     OfflineWindow()
@@ -23,7 +24,7 @@ struct OfflineWindow
         if (content != nullptr)
         {
             content->fire (TimerConnect);
-            pumpFor (300);
+            showing = showsOnceDelivered (*window);
         }
     }
 
@@ -31,5 +32,6 @@ struct OfflineWindow
     ScriptedDialogs dialogs;
     std::unique_ptr<SynthEditorApplication::MainWindow> window;
     DrivenMainComponent* content = nullptr;
+    bool showing = false;
 };
 } // namespace nelvor::test

@@ -41,7 +41,7 @@ TEST (OscPageWindow, ShowsTheOscTabWithItsFramesAndPictures)
     ASSERT_TRUE (SynthEditorApplication::hasDisplay()) << "run under xvfb-run";
 
     EditorWindow editor;
-    pumpFor (200);
+    ASSERT_TRUE (showsOnceDelivered (editor.window));
 
     auto* content = editor.content();
     ASSERT_NE (content, nullptr);

@@ -21,6 +21,7 @@
 #include "support/SimulatedInstrument.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
+#include "window/EditorWindow.h"
 #include "window/TextFitCheck.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ protected:
         window = std::make_unique<SynthEditorApplication::MainWindow> ("Nelvor Editor", std::make_unique<DrivenMainComponent> (instrument, dialogs));
         content = dynamic_cast<MainContentComponent*> (window->getContentComponent());
         ASSERT_NE (content, nullptr);
-        pumpFor (300);
+        ASSERT_TRUE (showsOnceDelivered (*window));
 
         dialogs.onAlert = [this] (juce::AlertWindow& alert, const juce::StringArray& texts)
         {
@@ -163,7 +164,8 @@ protected:
     void checkAndPicture (juce::Component& subtree, const juce::String& place, const juce::String& pictureName,
                           juce::Component* skip = nullptr)
     {
-        pumpFor (50);
+        // What the changes before posted (clicks, notifications) has arrived.
+        drainMessages();
         check.checkTree (subtree, *content, place, skip);
         check.checkTooltips (subtree, *content, place);
         if (pictureName.isNotEmpty())
@@ -187,7 +189,7 @@ TEST_F (TextFit, EveryPageAndDialogShowsItsWholeTextInTheProgramsTypeface)
     content->logStatus ("Get versions.");
     content->logStatus ("Load patch OK.");
     content->logStatus ("Device lost, try to connect again...");
-    pumpFor (50);
+    drainMessages();
 
     // The main window's own controls, then each page.
     checkAndPicture (*content, "main window", {}, tabs.getCurrentContentComponent());

@@ -38,7 +38,7 @@ TEST (TransferDialogWindow, EveryModeShowsLedRowsClearOfTheirCaptions)
     EditorWindow editor;
     auto* content = editor.content();
     ASSERT_NE (content, nullptr);
-    pumpFor (100);
+    ASSERT_TRUE (showsOnceDelivered (editor.window));
 
     auto& dialog = *content->transferDialog;
     juce::Button* openers[] = { content->exportPatchesButton.get(), content->loadPatchesButton.get(),
@@ -51,7 +51,7 @@ TEST (TransferDialogWindow, EveryModeShowsLedRowsClearOfTheirCaptions)
             content->buttonClicked (openers[mode]);
         else
             content->postMessage (new CCustomMessage (MsgOpenSavePatchDialog, 0, 0, 0));
-        pumpFor (50);
+        drainMessages();
 
         ASSERT_TRUE (dialog.isShowing());
         ASSERT_EQ (dialog.getMode(), mode);
@@ -83,7 +83,7 @@ TEST (TransferDialogWindow, EveryModeShowsLedRowsClearOfTheirCaptions)
         EXPECT_EQ (rowsShown, mode == 1 || mode == 4 ? 2 : 3);
 
         dialog.cancelButton->triggerClick();
-        pumpFor (50);
+        drainMessages();
         ASSERT_FALSE (dialog.isVisible());
     }
 }
