@@ -17,10 +17,6 @@ namespace nelvor::fuzz
 {
 namespace
 {
-constexpr int timerIds[] = { TimerReconnect, TimerLoadAllStart, TimerConnect, TimerVersions, TimerMacro,
-                             TimerGlobal, TimerHardware, TimerPatches, TimerCategory, TimerMidiCc,
-                             TimerUpdateStep, TimerUpdatePorts, TimerUpdateProgress, TimerWatchdog };
-
 // The log walks all its slots when cleared: clear it only once it has grown.
 constexpr int logRowsBeforeClear = 50000;
 
@@ -47,7 +43,7 @@ FuzzEditor::FuzzEditor()
 {
     require (juce::Desktop::getInstance().getDisplays().displays.isEmpty(), "the fuzz editor runs on no display");
 
-    main = std::make_unique<MainContentComponent> (sim, scripted);
+    main = std::make_unique<test::DrivenMainComponent> (sim, scripted);
     deliver();
 
     // The log keeps every entry, but with no height it has no row components to
@@ -56,11 +52,11 @@ FuzzEditor::FuzzEditor()
 
     // Connected as after the connect timer, with the factory patches in memory and
     // bank A patch 1 in the edit buffer, nothing else pending.
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     main->refillFromFactory();
     main->selectPatch (0, 0);
     deliver();
-    for (auto id : timerIds)
+    for (auto id : allTimerIds)
         main->stopTimer (id);
     deliver();
 
@@ -73,8 +69,6 @@ FuzzEditor::FuzzEditor()
 
 FuzzEditor::~FuzzEditor()
 {
-    for (auto id : timerIds)
-        main->stopTimer (id);
     main.reset();
     deliver();
 }
@@ -83,7 +77,7 @@ void FuzzEditor::reset()
 {
     auto& m = *main;
 
-    for (auto id : timerIds)
+    for (auto id : allTimerIds)
         m.stopTimer (id);
 
     if (m.midiOutput == nullptr || m.midiInput == nullptr)
@@ -177,7 +171,7 @@ void FuzzEditor::receiveEditorSysex (const std::uint8_t* fromCommand, int count)
 
 void FuzzEditor::fireTimer (int timerId)
 {
-    main->timerCallback (timerId);
+    main->fire (timerId);
     deliver();
 }
 
