@@ -25,8 +25,8 @@ public:
     FuzzEditor();
     ~FuzzEditor();
 
-    /** Back to the state after connecting: patch store, protocol and update state,
-        no timer running, nothing recorded as sent. */
+    /** Back to the state after connecting: every plain value of the editor as it
+        stood then, its ports open, no timer running, nothing recorded as sent. */
     void reset();
 
     /** One message from the instrument, through the input callback and the loop. */
@@ -56,8 +56,8 @@ private:
     test::ScriptedDialogs scripted;
     std::unique_ptr<test::DrivenMainComponent> main;
 
-    std::vector<int> connectedPatchMemory;
-    int connectedEditBuffer[MainContentComponent::numPatchParams] {};
-    juce::uint8 connectedInitPatch[MainContentComponent::numPatchParams] {};
+    /** Every plain value of the editor, as it stood once connected: what reset()
+        puts back. */
+    MainContentState connected;
 };
 } // namespace nelvor::fuzz
