@@ -183,8 +183,7 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
 
 MainContentComponent::~MainContentComponent()
 {
-    stopTimer (TimerReconnect);
-    for (int id = TimerLoadAllStart; id <= TimerWatchdog; ++id)
+    for (auto id : allTimerIds)
         stopTimer (id);
 
     keyboardState.removeListener (this);

@@ -43,6 +43,154 @@ enum PatchRange : int
     PatchRangeAll = 2
 };
 
+/** The main component's state that is plain values: what runs with the
+    instrument, the patch store, the firmware update's progress and the flags
+    beside them. What is no value stays in the component: its ports, timers,
+    controls and pages, the open update file, and the dumps' answer counts, which
+    are bound to their resend counts here. The rest copies whole, so that an
+    editor's state can be put back as it was (the fuzz editor does so before each
+    input): a member added here goes back with the others. */
+struct MainContentState
+{
+    static constexpr int numPatchParams = 188;
+    static constexpr int numBanks = 4;
+    static constexpr int patchesPerBank = 128;
+    static constexpr int patchMemorySize = numBanks * patchesPerBank * numPatchParams; // 96,256
+    static constexpr int workBufferSize = 8192;
+    static constexpr int sysexReadLength = 512;
+
+    //==============================================================================
+    // What runs with the instrument: read by transferRunning, cleared by
+    // endAllTransfers and named by endTransfersForUpdate (MainContentComponent).
+    // A new transfer adds its state here and to all three, or it is not a transfer.
+
+    // The load-all and the page loads
+    int loadAllActive = 0;         // from its start to the patches' end
+    int versionsRequested = 0;     // each flag: its step's reply is awaited
+    int macroLoadActive = 0;
+    int globalLoadActive = 0;
+    int midiCcLoadActive = 0;
+    int hardwareLoadActive = 0;    // the touch curves, then the per-key values
+    int categoryLoadActive = 0;
+    bool initPatchAwaited = false; // the two requests that end a load-all
+    bool currentPatchAwaited = false;
+    int loadRetryCount = 0;        // the retries of the step that runs
+    int touchCurveLoadIndex = 0;   // the touch curve awaited
+    int categoryLoadIndex = 0;     // the category awaited
+
+    // Patch loads
+    int patchLoadActive = 0;
+    int patchLoadMode = PatchRangeOne;
+    juce::uint8 loadBank = 0;
+    juce::uint8 loadPatch = 0;
+    LatePatchCopies latePatchCopies; // answers to patch requests that were repeated
+
+    // Patch dumps
+    int patchDumpActive = 0;
+    int patchDumpMode = PatchRangeOne;
+    int dumpRetryCount = 0;
+    juce::uint8 dumpBank = 0;
+    juce::uint8 dumpPatch = 0;
+
+    // Category dumps
+    int categoryDumpActive = 0;
+    int categoryDumpPosition = 0;
+    int categoryDumpCount = 0;
+    int categoryDumpRetries = 0;
+    int categoryDumpList[32] {};
+    /** The category manager's changes, left unsent when an update closed it: they
+        go to the instrument when the manager is left again or a load starts. */
+    bool categoryChangesHeld = false; // kept by endAllTransfers
+    /** The categories a dump still had to send when a connection or an update
+        ended it (bit n: category n), held as the manager's changes are. */
+    juce::uint32 categoriesLeftUnsent = 0; // set by endAllTransfers
+
+    // Settings dumps
+    /** The answers owed to the saves of each settings block, by settingsDumpBlocks
+        index: those of saves that wait, and those of saves that ended before
+        their answer came (kept across connections, as the dumps' debts are). */
+    std::array<SettingsDumpAnswers, 5> settingsDumpAnswers {};
+
+    // (The firmware update's updateActive, with the update state, counts too.)
+
+    //==============================================================================
+    // Patch store
+    std::vector<int> patchMemory;
+    int pendingBankSelect = -1; // -1: no bank select seen yet
+    int pendingProgram = 0;
+    int currentBank = 0;
+    int currentPatch = 0;
+    int editBuffer[numPatchParams] {};
+    bool editBufferModified = false;
+    bool sendParamsOnSelect = true;
+    bool loadFactoryWhenOffline = true;
+
+    bool nameEditPending = false;
+    juce::String editedName;
+    int editedNameBank = 0;
+    int editedNamePatch = 0;
+
+    bool selectPending = false;
+    int pendingSelectBank = 0;
+    int pendingSelectPatch = 0;
+
+    juce::uint8 initPatch[numPatchParams] {};
+
+    /** RPN/NRPN selection per input (16) and channel (16). */
+    struct ControllerParserState
+    {
+        int rpnNumber[16][16];
+        int nrpnNumber[16][16];
+        int parameterNumberMode[16][16];
+        void reset();
+    } controllerParserState;
+
+    juce::uint8 sysexReceiveBuffer[CCustomMessage::dataSize] {};
+    juce::uint8 updateReceiveBuffer[CCustomMessage::dataSize] {};
+
+    juce::uint8 connectionState = 0;
+
+    // Firmware update state
+    int updateActive = 0;
+    juce::String updateFilePath;
+    int deviceFirmware1Version = 0;
+    int deviceResourceVersion = 0;
+    int deviceFirmware2Version = 0;
+    int updateParts = 0;
+    bool sUpdatePort = false;
+    bool useBuiltInImage = false;
+    UpdateImageData::Image builtInImage = UpdateImageData::getBuiltInUpdateImage(); // none in this build
+    juce::int64 imagePosition = 0;
+    juce::int64 updateSourceSize = 0;
+    juce::int64 resourceSize = 0;
+    juce::int64 firmware1Size = 0;
+    juce::int64 firmware2Size = 0;
+    juce::int64 updatePosition = 0;
+    juce::uint16 resourceByteSum = 0;
+    juce::uint16 firmware1ByteSum = 0;
+    double progressAfterResource = 0;
+    double progressAfterFirmware1 = 0;
+    double progressAtFlashStart = 0;
+    double updateProgress = 0;
+    int updateStage = 0;
+    int lastUpdateCommand = 0;
+    int updateRetries = 0;
+    juce::int64 flashAddress = 0;
+    int flashTestIndex = 0;
+    const juce::uint8* flashPageData = nullptr;
+    int flashVerifying = 0;
+    bool flashBlockReErased = false; // the next status answers the erase of a block written again
+    juce::int64 flashWrittenTo = 0;  // end of the furthest page of firmware 2 acknowledged
+    int readBackCount = 0;
+    juce::uint8 updateBuffer[workBufferSize] {};
+
+    bool scanStreamOn = false;
+    /** The transfer dialog's row for the transfer it started (a TransferScope). */
+    int transferScope = 0;
+    /** The category shown before a category load, chosen again after it. */
+    int savedCategoryIndex = 0;
+};
+
 /** The main window's content and the hub of the editor: it owns the six pages, the
     patch library dialogs, the update panel, the message log, the on-screen keyboard,
     the MIDI ports, the patch store and the device protocol state. Every posted
@@ -53,15 +201,10 @@ class MainContentComponent : public juce::Component,
                              public juce::MidiInputCallback,
                              public juce::MultiTimer,
                              public juce::ComboBox::Listener,
-                             public juce::Button::Listener
+                             public juce::Button::Listener,
+                             public MainContentState
 {
 public:
-    static constexpr int numPatchParams = 188;
-    static constexpr int numBanks = 4;
-    static constexpr int patchesPerBank = 128;
-    static constexpr int patchMemorySize = numBanks * patchesPerBank * numPatchParams; // 96,256
-    static constexpr int workBufferSize = 8192;
-    static constexpr int sysexReadLength = 512;
     /** The bank number that names the initial patch in a patch request and dump. */
     static constexpr int initPatchBank = 4;
     /** The EXPERT MODE page's tab: the key-scan report and incoming notes follow it. */
@@ -182,10 +325,16 @@ public:
     // Transfers with the instrument: one at a time, and nothing else reaches the
     // instrument beside one.
     //
-    // What runs is told by the state just below, read by transferRunning,
-    // cleared by endAllTransfers and named by endTransfersForUpdate (the line an
-    // update logs for each transfer it stops), which sit beside it: a new
-    // transfer adds its state here and to all three, or it is not a transfer.
+    // What runs is told by the transfer state of MainContentState, read by
+    // transferRunning, cleared by endAllTransfers and named by
+    // endTransfersForUpdate (the line an update logs for each transfer it stops),
+    // just below: a new transfer adds its state there and to all three, or it is
+    // not a transfer.
+
+    /** What patch and category dumps are still owed. Each is bound to its dump's
+        resend count in the state, and so stays out of it. */
+    DumpAnswers patchDumpAnswers { dumpRetryCount };
+    DumpAnswers categoryDumpAnswers { categoryDumpRetries };
 
     /** Whether a settings dump counts as a running transfer. Settings dumps are
         answered by their own block's acknowledgement, so another settings dump
@@ -210,57 +359,6 @@ public:
     /** A firmware update takes the ports over: every load and dump that runs ends,
         each with its own line. */
     void endTransfersForUpdate();
-
-    // The load-all and the page loads
-    int loadAllActive = 0;         // from its start to the patches' end
-    int versionsRequested = 0;     // each flag: its step's reply is awaited
-    int macroLoadActive = 0;
-    int globalLoadActive = 0;
-    int midiCcLoadActive = 0;
-    int hardwareLoadActive = 0;    // the touch curves, then the per-key values
-    int categoryLoadActive = 0;
-    bool initPatchAwaited = false; // the two requests that end a load-all
-    bool currentPatchAwaited = false;
-    int loadRetryCount = 0;        // the retries of the step that runs
-    int touchCurveLoadIndex = 0;   // the touch curve awaited
-    int categoryLoadIndex = 0;     // the category awaited
-
-    // Patch loads
-    int patchLoadActive = 0;
-    int patchLoadMode = PatchRangeOne;
-    juce::uint8 loadBank = 0;
-    juce::uint8 loadPatch = 0;
-    LatePatchCopies latePatchCopies; // answers to patch requests that were repeated
-
-    // Patch dumps
-    int patchDumpActive = 0;
-    int patchDumpMode = PatchRangeOne;
-    int dumpRetryCount = 0;
-    juce::uint8 dumpBank = 0;
-    juce::uint8 dumpPatch = 0;
-    DumpAnswers patchDumpAnswers { dumpRetryCount };
-
-    // Category dumps
-    int categoryDumpActive = 0;
-    int categoryDumpPosition = 0;
-    int categoryDumpCount = 0;
-    int categoryDumpRetries = 0;
-    int categoryDumpList[32] {};
-    DumpAnswers categoryDumpAnswers { categoryDumpRetries };
-    /** The category manager's changes, left unsent when an update closed it: they
-        go to the instrument when the manager is left again or a load starts. */
-    bool categoryChangesHeld = false; // kept by endAllTransfers
-    /** The categories a dump still had to send when a connection or an update
-        ended it (bit n: category n), held as the manager's changes are. */
-    juce::uint32 categoriesLeftUnsent = 0; // set by endAllTransfers
-
-    // Settings dumps
-    /** The answers owed to the saves of each settings block, by settingsDumpBlocks
-        index: those of saves that wait, and those of saves that ended before
-        their answer came (kept across connections, as the dumps' debts are). */
-    std::array<SettingsDumpAnswers, 5> settingsDumpAnswers {};
-
-    // (The firmware update's updateActive, with the update state, counts too.)
 
     //------------------------------------------------------------------------------
     // The load-all (MainContentComponent_LoadAll.cpp)
@@ -355,86 +453,12 @@ public:
     std::array<juce::ComboBox*, numPatchParams> paramCombo {};
     std::array<sliderComboBox*, numPatchParams> paramRateControl {};
 
-    // Patch store
-    std::vector<int> patchMemory;
-    int pendingBankSelect = -1; // -1: no bank select seen yet
-    int pendingProgram = 0;
-    int currentBank = 0;
-    int currentPatch = 0;
-    int editBuffer[numPatchParams] {};
-    bool editBufferModified = false;
-    bool sendParamsOnSelect = true;
-    bool loadFactoryWhenOffline = true;
-
-    bool nameEditPending = false;
-    juce::String editedName;
-    int editedNameBank = 0;
-    int editedNamePatch = 0;
-
-    bool selectPending = false;
-    int pendingSelectBank = 0;
-    int pendingSelectPatch = 0;
-
-    juce::uint8 initPatch[numPatchParams] {};
-
-    /** RPN/NRPN selection per input (16) and channel (16). */
-    struct ControllerParserState
-    {
-        int rpnNumber[16][16];
-        int nrpnNumber[16][16];
-        int parameterNumberMode[16][16];
-        void reset();
-    } controllerParserState;
-
-    juce::uint8 sysexReceiveBuffer[CCustomMessage::dataSize] {};
-    juce::uint8 updateReceiveBuffer[CCustomMessage::dataSize] {};
-
-    juce::uint8 connectionState = 0;
-
-    // Firmware update state
-    int updateActive = 0;
-    juce::String updateFilePath;
-    int deviceFirmware1Version = 0;
-    int deviceResourceVersion = 0;
-    int deviceFirmware2Version = 0;
-    int updateParts = 0;
-    bool sUpdatePort = false;
-    bool useBuiltInImage = false;
-    UpdateImageData::Image builtInImage = UpdateImageData::getBuiltInUpdateImage(); // none in this build
+    /** The update source, open from the check to the end of an update. */
     struct UpdateFileCloser
     {
         void operator() (std::FILE* f) const { std::fclose (f); }
     };
-    std::unique_ptr<std::FILE, UpdateFileCloser> updateFile; // open from the check to the end of an update
-    juce::int64 imagePosition = 0;
-    juce::int64 updateSourceSize = 0;
-    juce::int64 resourceSize = 0;
-    juce::int64 firmware1Size = 0;
-    juce::int64 firmware2Size = 0;
-    juce::int64 updatePosition = 0;
-    juce::uint16 resourceByteSum = 0;
-    juce::uint16 firmware1ByteSum = 0;
-    double progressAfterResource = 0;
-    double progressAfterFirmware1 = 0;
-    double progressAtFlashStart = 0;
-    double updateProgress = 0;
-    int updateStage = 0;
-    int lastUpdateCommand = 0;
-    int updateRetries = 0;
-    juce::int64 flashAddress = 0;
-    int flashTestIndex = 0;
-    const juce::uint8* flashPageData = nullptr;
-    int flashVerifying = 0;
-    bool flashBlockReErased = false; // the next status answers the erase of a block written again
-    juce::int64 flashWrittenTo = 0;  // end of the furthest page of firmware 2 acknowledged
-    int readBackCount = 0;
-    juce::uint8 updateBuffer[workBufferSize] {};
-
-    bool scanStreamOn = false;
-    /** The transfer dialog's row for the transfer it started (a TransferScope). */
-    int transferScope = 0;
-    /** The category shown before a category load, chosen again after it. */
-    int savedCategoryIndex = 0;
+    std::unique_ptr<std::FILE, UpdateFileCloser> updateFile;
 
     juce::MidiKeyboardState keyboardState;
     juce::OwnedArray<MidiInputPort> openedInputs; // never filled: one editor input

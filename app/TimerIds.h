@@ -24,6 +24,14 @@ enum TimerId : int
     TimerSettingsDump = 19  // the answers to GLOBAL, MIDI CC, MACRO, touch-curve and HARDWARE dumps
 };
 
+/** Every id above: whatever must reach all the timers (stopping them, or firing
+    any of them) takes them from here, so that a new timer is added in this file
+    alone. */
+inline constexpr TimerId allTimerIds[] = { TimerReconnect, TimerLoadAllStart, TimerConnect, TimerVersions, TimerMacro,
+                                           TimerGlobal, TimerHardware, TimerPatches, TimerCategory, TimerMidiCc,
+                                           TimerUpdateStep, TimerUpdatePorts, TimerUpdateProgress, TimerWatchdog,
+                                           TimerPatchDump, TimerCategoryDump, TimerSettingsDump };
+
 /** How long the main component waits, in milliseconds: one name for one wait. */
 namespace Waits
 {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace juce
 {
@@ -17,10 +16,6 @@ namespace nelvor::fuzz
 {
 namespace
 {
-constexpr int timerIds[] = { TimerReconnect, TimerLoadAllStart, TimerConnect, TimerVersions, TimerMacro,
-                             TimerGlobal, TimerHardware, TimerPatches, TimerCategory, TimerMidiCc,
-                             TimerUpdateStep, TimerUpdatePorts, TimerUpdateProgress, TimerWatchdog };
-
 // The log walks all its slots when cleared: clear it only once it has grown.
 constexpr int logRowsBeforeClear = 50000;
 
@@ -47,7 +42,7 @@ FuzzEditor::FuzzEditor()
 {
     require (juce::Desktop::getInstance().getDisplays().displays.isEmpty(), "the fuzz editor runs on no display");
 
-    main = std::make_unique<MainContentComponent> (sim, scripted);
+    main = std::make_unique<test::DrivenMainComponent> (sim, scripted);
     deliver();
 
     // The log keeps every entry, but with no height it has no row components to
@@ -56,25 +51,22 @@ FuzzEditor::FuzzEditor()
 
     // Connected as after the connect timer, with the factory patches in memory and
     // bank A patch 1 in the edit buffer, nothing else pending.
-    main->timerCallback (TimerConnect);
+    main->fire (TimerConnect);
     main->refillFromFactory();
     main->selectPatch (0, 0);
     deliver();
-    for (auto id : timerIds)
+    for (auto id : allTimerIds)
         main->stopTimer (id);
     deliver();
 
     require (main->connectionState == ConnectionConnected, "the fuzz editor connects to the simulated instrument");
-    connectedPatchMemory = main->patchMemory;
-    std::copy (std::begin (main->editBuffer), std::end (main->editBuffer), connectedEditBuffer);
-    std::copy (std::begin (main->initPatch), std::end (main->initPatch), connectedInitPatch);
+    require (! main->transferRunning(), "the fuzz editor is idle once connected");
+    connected = *main;
     reset();
 }
 
 FuzzEditor::~FuzzEditor()
 {
-    for (auto id : timerIds)
-        main->stopTimer (id);
     main.reset();
     deliver();
 }
@@ -83,7 +75,8 @@ void FuzzEditor::reset()
 {
     auto& m = *main;
 
-    for (auto id : timerIds)
+    // What is no value goes back through the functions that own it.
+    for (auto id : allTimerIds)
         m.stopTimer (id);
 
     if (m.midiOutput == nullptr || m.midiInput == nullptr)
@@ -92,52 +85,22 @@ void FuzzEditor::reset()
         m.openMidiOutput();
         m.openMidiInput();
     }
-    m.connectionState = ConnectionConnected;
 
-    if (m.patchMemory.size() != connectedPatchMemory.size()
-        || std::memcmp (m.patchMemory.data(), connectedPatchMemory.data(), connectedPatchMemory.size() * sizeof (int)) != 0)
-        m.patchMemory = connectedPatchMemory;
-    std::copy (std::begin (connectedEditBuffer), std::end (connectedEditBuffer), m.editBuffer);
-    std::copy (std::begin (connectedInitPatch), std::end (connectedInitPatch), m.initPatch);
-    m.currentBank = 0;
-    m.currentPatch = 0;
-    m.editBufferModified = false;
-    m.sendParamsOnSelect = true;
-    m.loadFactoryWhenOffline = true;
-    m.pendingBankSelect = -1;
-    m.pendingProgram = 0;
-    m.nameEditPending = false;
-    m.selectPending = false;
-    m.controllerParserState.reset();
+    if (m.updateActive != 0)
+        m.setMainControlsEnabled (true);
+    m.updateFile.reset();
 
+    // What an earlier input's dumps still owe belongs to that input: each input
+    // starts as a fresh connection would after a whole wait without answers.
     m.endAllTransfers();
-    // What an earlier input's dumps still owe, and the category changes it left
-    // held, belong to that input: each input starts as a fresh connection would
-    // after a whole wait without answers.
     for (auto* answers : { &m.patchDumpAnswers, &m.categoryDumpAnswers })
     {
         answers->timedOut();
         answers->begin();
     }
-    m.settingsDumpAnswers = {};
-    m.categoryChangesHeld = false;
-    m.categoriesLeftUnsent = 0;
-    m.scanStreamOn = false;
-    m.transferScope = 0;
-    m.savedCategoryIndex = 0;
 
-    if (m.updateActive != 0)
-        m.setMainControlsEnabled (true);
-    m.updateActive = 0;
-    m.updateFile.reset();
-    m.useBuiltInImage = false;
-    m.sUpdatePort = false;
-    m.updateParts = 0;
-    m.updateStage = m.lastUpdateCommand = m.updateRetries = 0;
-    m.updatePosition = m.flashAddress = 0;
-    m.flashTestIndex = m.flashVerifying = m.readBackCount = 0;
-    m.flashPageData = nullptr;
-    m.resourceSize = m.firmware1Size = m.firmware2Size = 0;
+    // Every value at once, as it stood after connecting.
+    static_cast<MainContentState&> (m) = connected;
 
     if (m.midiLog->getNumRows() > logRowsBeforeClear)
         m.midiLog->clearLog();
@@ -177,7 +140,7 @@ void FuzzEditor::receiveEditorSysex (const std::uint8_t* fromCommand, int count)
 
 void FuzzEditor::fireTimer (int timerId)
 {
-    main->timerCallback (timerId);
+    main->fire (timerId);
     deliver();
 }
 
@@ -194,9 +157,7 @@ void FuzzEditor::checkInvariants()
 
     // Most inputs leave the patch memory as the reset put it: compare first, and
     // look at each value only when something changed.
-    const bool memoryUnchanged = m.patchMemory.size() == connectedPatchMemory.size()
-                                 && std::memcmp (m.patchMemory.data(), connectedPatchMemory.data(),
-                                                 connectedPatchMemory.size() * sizeof (int)) == 0;
+    const bool memoryUnchanged = m.patchMemory == connected.patchMemory;
     if (! memoryUnchanged)
         require (std::all_of (m.patchMemory.begin(), m.patchMemory.end(), [] (int v) { return v >= 0 && v <= 127; }),
                  "every patch-memory value is in 0..127");

@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "app/MainContentComponent.h"
+#include "support/DrivenMainComponent.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 
@@ -15,16 +15,18 @@ namespace nelvor::fuzz
     scripted dialogs, and put back into its connected, idle state before every
     input, so that a target runs thousands of inputs a second. What an input
     brings arrives as the instrument's traffic does: through the MIDI input
-    callback, then the message loop. It runs on no display, whatever display the
-    environment names. */
+    callback, then the message loop. Its timers run only when an input fires them:
+    their expiries on the clock do nothing, so that what an input does never
+    depends on how fast the machine runs. It runs on no display, whatever display
+    the environment names. */
 class FuzzEditor
 {
 public:
     FuzzEditor();
     ~FuzzEditor();
 
-    /** Back to the state after connecting: patch store, protocol and update state,
-        no timer running, nothing recorded as sent. */
+    /** Back to the state after connecting: every plain value of the editor as it
+        stood then, its ports open, no timer running, nothing recorded as sent. */
     void reset();
 
     /** One message from the instrument, through the input callback and the loop. */
@@ -34,7 +36,7 @@ public:
         before, F7 after). */
     void receiveEditorSysex (const std::uint8_t* fromCommand, int count);
 
-    /** A timer expiry, as the multi-timer delivers it. */
+    /** A timer expiry, as the multi-timer delivers it (the only way a timer runs). */
     void fireTimer (int timerId);
 
     /** Delivers what is queued (and what that posts), within a bound. */
@@ -52,10 +54,10 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     test::SimulatedInstrument sim;
     test::ScriptedDialogs scripted;
-    std::unique_ptr<MainContentComponent> main;
+    std::unique_ptr<test::DrivenMainComponent> main;
 
-    std::vector<int> connectedPatchMemory;
-    int connectedEditBuffer[MainContentComponent::numPatchParams] {};
-    juce::uint8 connectedInitPatch[MainContentComponent::numPatchParams] {};
+    /** Every plain value of the editor, as it stood once connected: what reset()
+        puts back. */
+    MainContentState connected;
 };
 } // namespace nelvor::fuzz

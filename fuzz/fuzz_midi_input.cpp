@@ -20,10 +20,6 @@ namespace
 {
 constexpr int maxEditorSysex = 600;
 
-constexpr int timerIds[] = { TimerReconnect, TimerLoadAllStart, TimerConnect, TimerVersions, TimerMacro,
-                             TimerGlobal, TimerHardware, TimerPatches, TimerCategory, TimerMidiCc,
-                             TimerUpdateStep, TimerUpdatePorts, TimerUpdateProgress, TimerWatchdog };
-
 FuzzEditor& fuzzEditor()
 {
     static FuzzEditor editor;
@@ -154,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 break;
             }
 
-            case 2: fuzz.fireTimer (timerIds[(size_t) next() % std::size (timerIds)]); break;
+            case 2: fuzz.fireTimer (allTimerIds[(size_t) next() % std::size (allTimerIds)]); break;
 
             case 3:
                 m.transferScope = next() % 3;

@@ -70,7 +70,12 @@ for t in $targets; do
     "$exe" --write-seeds "$seeds" >/dev/null
 
     if [ "$mode" = regression ]; then
-        # New inputs go to a scratch folder; -seed makes the run the same each time.
+        # New inputs go to a scratch folder; -seed makes the run of one process the
+        # same each time. It must not read that folder back every second (-reload):
+        # the folder keeps inputs that the fuzzer has since replaced with shorter
+        # ones, and reading it back runs them again, after whatever input the clock
+        # says. Processes side by side (--fuzz-jobs) share their finds that way,
+        # and are not repeatable.
         runs=$regression_runs
         # The main component's inputs are slow (a patch selection posts hundreds of
         # messages): fewer of them keep the check within a minute.
@@ -78,6 +83,7 @@ for t in $targets; do
         work=$(mktemp -d)
         corpus=("$work" "$seeds")
         options=(-seed=1)
+        [ "$fuzz_jobs" -eq 1 ] && options+=(-reload=0)
     else
         runs=$search_runs
         [ "$t" = midi_input ] && runs=$((search_runs / 10))
