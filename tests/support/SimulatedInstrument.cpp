@@ -262,6 +262,8 @@ void SimulatedInstrument::vanish()
 {
     const juce::ScopedLock sl (state->lock);
     state->vanished = true;
+    // What was queued goes nowhere: none of it is owed any more.
+    state->inFlight -= (int) state->queue.size();
     state->queue.clear();
 }
 
