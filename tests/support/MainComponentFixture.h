@@ -5,6 +5,7 @@
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "support/DrivenMainComponent.h"
+#include "support/Exchange.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -49,42 +50,11 @@ protected:
         instrument.clearSent();
     }
 
-    /** With the instrument's replies held (SimulatedInstrument::holdReplies):
-        hands them to the editor one at a time, each handled with all that it
-        posts and sends before the next is given, until the condition holds or no
-        reply is left. Then the editor waits for one of its timers, or has nothing
-        more to do. Returns whether the condition held. Nothing here depends on
-        how fast the machine runs. */
+    /** Hands the held replies over until the condition holds or none is left
+        (nelvor::test::exchangeUntil). Returns whether the condition held. */
     bool exchangeUntil (const std::function<bool()>& condition)
     {
-        // Far more replies than any conversation in the tests has: a conversation
-        // that never ends is a fault of its own.
-        constexpr int mostReplies = 200000;
-        for (int handed = 0;; ++handed)
-        {
-            if (handed > mostReplies)
-            {
-                ADD_FAILURE() << "the instrument's replies never ran out";
-                return condition();
-            }
-
-            // A handler may post a message that sends in turn: a few rounds deep
-            // before the conversation counts as ended.
-            bool replied = false;
-            for (int round = 0; round < 4 && ! replied; ++round)
-            {
-                if (! deliverQueuedMessages())
-                {
-                    ADD_FAILURE() << "the posted messages were never delivered";
-                    return condition();
-                }
-                if (condition())
-                    return true;
-                replied = instrument.handOverNext();
-            }
-            if (! replied)
-                return false;
-        }
+        return nelvor::test::exchangeUntil (instrument, condition);
     }
 
     /** Hands every held reply over, as exchangeUntil() does, until none is left. */
