@@ -466,18 +466,20 @@ TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
         SCOPED_TRACE (connectionBetween ? "a connection between" : "nothing between");
         model.clearFaults();
         loadCategories();
+        auto edited = model.memory.categories[1].refs;
+        edited.push_back (++ref);
 
         // Three answers lost, the fourth held back until the next dump's first copy.
         for (int k = 0; k < 3; ++k)
             model.dropOn (RequestKind::CategoryDump, k);
         model.delayOn (RequestKind::CategoryDump, 3);
-        leaveWithCategory1Changed (++ref);
+        leaveWithCategory1Changed (ref);
         runFiring ({ TimerCategoryDump });
         ASSERT_EQ (main->categoryDumpActive, 0);
         ASSERT_EQ (sentOf (RequestKind::CategoryDump), 4);
         ASSERT_FALSE (statusLines().contains ("Dump CATEGORY OK."));
         const auto held = model.memory.categories[1].refs;
-        ASSERT_EQ (held.back(), ref) << "the fourth copy was taken";
+        ASSERT_EQ (held, edited) << "the fourth copy was taken";
 
         if (connectionBetween)
         {
