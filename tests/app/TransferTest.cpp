@@ -77,6 +77,7 @@ TEST_F (TransferTest, SavingToAnotherSlotChangesOnlyThatSlotAndMakesItCurrent)
     dialog().patchNameLabel->setText ("Saved", juce::sendNotificationSync);
     click (*dialog().actionButton);
     exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_TRUE (main->tabs->isEnabled());
@@ -140,6 +141,7 @@ TEST_F (TransferTest, ChoosingAnotherPatchWhileModifiedSavesOrDropsTheEditsAsCho
             click (*dialog().cancelButton);
         }
         exchange();
+        EXPECT_FALSE (main->transferRunning());
 
         EXPECT_FALSE (main->selectPending);
         EXPECT_FALSE (main->nameEditPending);
@@ -198,6 +200,7 @@ TEST_F (TransferTest, ARenameGoesWithThePatchItWasTypedForWhereverThatIsSaved)
     dialog().slotCombo->setSelectedId (11, juce::sendNotificationSync);
     click (*dialog().actionButton);
     exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_FALSE (main->nameEditPending);
     EXPECT_EQ (main->currentPatch, 5);
@@ -216,6 +219,7 @@ TEST_F (TransferTest, ARenameGoesWithThePatchItWasTypedForWhereverThatIsSaved)
     EXPECT_EQ (dialog().getPatchName(), "Sim A006  ");
     click (*dialog().actionButton);
     exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (main->currentPatch, 7);
     EXPECT_EQ (main->getStoredPatchName (0, 5), "Sim A006  ");
@@ -228,6 +232,7 @@ TEST_F (TransferTest, ARenameGoesWithThePatchItWasTypedForWhereverThatIsSaved)
     ASSERT_EQ (dialog().getMode(), TransferModeSaveDevice);
     click (*dialog().actionButton);
     exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (editorPatch (0, 0), a001);
     EXPECT_EQ (instrumentPatch (0, 7), editorPatch (0, 7));
@@ -263,6 +268,7 @@ TEST_F (TransferTest, ARenameEndsWhenItsEditsAreDropped)
         renameCurrentPatch ("NewName");
         c.drop();
         exchange();
+        EXPECT_FALSE (main->transferRunning());
         EXPECT_FALSE (main->nameEditPending);
         EXPECT_EQ (main->currentPatch, c.patch);
 
@@ -298,6 +304,7 @@ TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
     click (*dialog().actionButton);
     const auto first = instrument.getSent().front();
     exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (first[7], 0x01);
     EXPECT_EQ (first[8], 2);
@@ -321,6 +328,7 @@ TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
     dialog().scopeToggle2->setToggleState (true, juce::sendNotificationSync);
     click (*dialog().actionButton);
     exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (main->patchMemory, saved);
     EXPECT_EQ (model.requestCount (RequestKind::Patch), 128);
