@@ -1,5 +1,7 @@
-#include "app/MainContentComponent.h"
+#include "support/DrivenMainComponent.h"
+#include "support/Exchange.h"
 #include "support/InstrumentModel.h"
+#include "support/MessagePump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 
@@ -7,8 +9,10 @@
 #include <ctime>
 
 // A whole load-all against an instrument that answers at once: the editor's own
-// CPU time (the message thread, where all of its work runs) against the time the
-// same bytes would need on the wire.
+// CPU time (the message thread, where all of its work runs; the replies are
+// handed to its input there too) against the time the same bytes would need on
+// the wire. The load ends when its last reply has been handed over, never by a
+// quiet time.
 
 namespace
 {
@@ -27,25 +31,27 @@ void BM_LoadAll (benchmark::State& state)
     for (auto _ : state)
     {
         nelvor::test::SimulatedInstrument instrument;
+        instrument.holdReplies (true);
         nelvor::test::ScriptedDialogs dialogs;
         nelvor::test::InstrumentModel model;
         model.attachTo (instrument);
 
-        MainContentComponent main (instrument, dialogs);
-        auto* mm = juce::MessageManager::getInstance();
-        mm->runDispatchLoopUntil (10);
+        nelvor::test::DrivenMainComponent main (instrument, dialogs);
+        nelvor::test::deliverQueuedMessages();
 
         const double start = threadCpuSeconds();
         const auto wallStart = std::chrono::steady_clock::now();
-        main.timerCallback (TimerConnect);
-        main.timerCallback (TimerLoadAllStart);
-
-        while (main.loadAllActive != 0 || main.patchLoadActive != 0 || ! instrument.waitUntilDelivered (0))
-            mm->runDispatchLoopUntil (1);
-        mm->runDispatchLoopUntil (20);
+        main.fire (TimerConnect);
+        main.fire (TimerLoadAllStart);
+        nelvor::test::exchangeUntil (instrument, [] { return false; });
 
         editorSeconds += threadCpuSeconds() - start;
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count());
+        if (main.loadAllActive != 0 || main.patchLoadActive != 0)
+        {
+            state.SkipWithError ("the load did not end with its replies");
+            break;
+        }
         bytes += instrument.getSentBytes() + instrument.getDeliveredBytes();
     }
 

@@ -19,23 +19,7 @@ protected:
         build();
         main->fire (TimerConnect);
         main->stopTimer (TimerLoadAllStart);
-        settle();
-    }
-
-    /** Runs the message loop until the instrument has answered everything. */
-    void settle()
-    {
-        auto* mm = juce::MessageManager::getInstance();
-        size_t last = instrument.getSentCount();
-        for (int quiet = 0, i = 0; quiet < 5 && i < 2000; ++i)
-        {
-            mm->runDispatchLoopUntil (2);
-            instrument.waitUntilDelivered (50);
-            const auto count = instrument.getSentCount();
-            quiet = count == last ? quiet + 1 : 0;
-            last = count;
-        }
-        drainMessages();
+        exchange();
     }
 
     int categoryDumpsSent()
@@ -52,7 +36,7 @@ protected:
 TEST_F (CategoryHubTest, LoadedCategoriesReachTheManagerAndTheFilter)
 {
     post (MsgRequestCategories);
-    settle();
+    exchange();
 
     auto& manager = *main->categoryManager;
     auto& selector = *main->patchSelectorPanel;
@@ -78,7 +62,7 @@ TEST_F (CategoryHubTest, LoadedCategoriesReachTheManagerAndTheFilter)
 TEST_F (CategoryHubTest, LeavingTheManagerSendsOnlyTheCategoriesWhoseEntriesChanged)
 {
     post (MsgRequestCategories);
-    settle();
+    exchange();
     auto& manager = *main->categoryManager;
 
     post (MsgToggleCategoryManager);
@@ -95,8 +79,7 @@ TEST_F (CategoryHubTest, LeavingTheManagerSendsOnlyTheCategoriesWhoseEntriesChan
     instrument.clearSent();
 
     manager.buttonClicked (&manager.exitButton);
-    drainMessages();
-    settle();
+    exchange();
 
     EXPECT_FALSE (manager.isVisible());
     EXPECT_TRUE (main->patchSelectorPanel->isVisible());
@@ -110,7 +93,7 @@ TEST_F (CategoryHubTest, RemovingTheLastPatchOfACategoryMakesItAvailableAtOnce)
 {
     model.memory.categories[0] = { "Bass", { 0x109 } };
     post (MsgRequestCategories);
-    settle();
+    exchange();
     post (MsgToggleCategoryManager);
 
     auto& manager = *main->categoryManager;
@@ -132,7 +115,7 @@ TEST_F (CategoryHubTest, AFullCategoryEditedWhereverItIsScrolledIsSavedAndLoaded
         full.push_back (0x100 | i);
     model.memory.categories[0] = { "Bass", full };
     post (MsgRequestCategories);
-    settle();
+    exchange();
     post (MsgToggleCategoryManager);
 
     auto& manager = *main->categoryManager;
@@ -162,13 +145,11 @@ TEST_F (CategoryHubTest, AFullCategoryEditedWhereverItIsScrolledIsSavedAndLoaded
     EXPECT_EQ (listItems (manager.categoryData), edited);
 
     manager.saveWriteButton.triggerClick();
-    drainMessages();
-    settle();
+    exchange();
     EXPECT_EQ (model.memory.categories[0].refs, edited);
 
     manager.loadButton.triggerClick();
-    drainMessages();
-    settle();
+    exchange();
     EXPECT_EQ (listItems (manager.categoryData), edited);
     ASSERT_NE (manager.getCategoryRefs (0), nullptr);
     EXPECT_EQ (std::vector<int> (manager.getCategoryRefs (0), manager.getCategoryRefs (0) + 64), edited);
@@ -195,7 +176,7 @@ TEST_F (CategoryHubTest, ADeletedCategoryIsGoneAfterAReload)
         model.memory.categories[0] = { "Bass", road.sameEntries ? pads : std::vector<int> { 0x000, 0x109 } };
         model.memory.categories[1] = { "Pads", pads };
         post (MsgRequestCategories);
-        settle();
+        exchange();
         ASSERT_EQ (manager.getCategoryCount(), 2);
 
         post (MsgToggleCategoryManager);
@@ -205,8 +186,7 @@ TEST_F (CategoryHubTest, ADeletedCategoryIsGoneAfterAReload)
         instrument.clearSent();
 
         manager.buttonClicked (road.saveAndWrite ? &manager.saveWriteButton : &manager.exitButton);
-        drainMessages();
-        settle();
+        exchange();
 
         EXPECT_EQ (model.memory.categories[0].name, "Pads");
         EXPECT_EQ (model.memory.categories[0].refs, pads);
@@ -217,7 +197,7 @@ TEST_F (CategoryHubTest, ADeletedCategoryIsGoneAfterAReload)
         EXPECT_EQ (sent.back(), bytes ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x00, 0x15, 0x01, 0x00, 0x00, 0x18, 0xF7 }));
 
         post (MsgRequestCategories);
-        settle();
+        exchange();
         EXPECT_EQ (manager.getCategoryCount(), 1);
         EXPECT_EQ (manager.getCategoryName (0), "Pads");
         ASSERT_NE (manager.getCategoryRefs (0), nullptr);
@@ -225,6 +205,6 @@ TEST_F (CategoryHubTest, ADeletedCategoryIsGoneAfterAReload)
 
         if (manager.isVisible())
             post (MsgToggleCategoryManager);
-        settle();
+        exchange();
     }
 }

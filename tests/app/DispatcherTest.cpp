@@ -372,13 +372,12 @@ TEST_F (DispatcherTest, SettingsFileChoosersCarryTheirTitles)
     EXPECT_EQ (dialogs.shown[1].text, "*.syx");
 }
 
-TEST_F (DispatcherTest, IncomingSysExReachesTheReaderThroughTheInputThread)
+TEST_F (DispatcherTest, IncomingSysExReachesTheReaderThroughTheInput)
 {
     main->stopTimer (TimerWatchdog);
     const int rows = main->midiLog->getNumRows();
     instrument.send (frame ({ 0x40, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07 }));
-    ASSERT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
+    exchange();
     EXPECT_EQ (main->midiLog->getNumRows(), rows + 1);
     EXPECT_TRUE (main->isTimerRunning (TimerWatchdog));
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 12000);
@@ -387,8 +386,7 @@ TEST_F (DispatcherTest, IncomingSysExReachesTheReaderThroughTheInputThread)
     instrument.send ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x01, 0x00, 0x00, 0xF7 });
     instrument.send ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0xF7 });
     instrument.send ({ 0xF0, 0x41, 0x10, 0x42, 0x12, 0x00, 0x00, 0x00, 0xF7 });
-    ASSERT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
+    exchange();
     EXPECT_EQ (main->midiLog->getNumRows(), rows + 1);
 }
 
@@ -409,8 +407,7 @@ TEST_F (DispatcherTest, SysExOfAnotherMakerOrModelChangesNothing)
         std::copy (id.begin(), id.end(), m.begin() + 1);
         instrument.send (m);
     }
-    ASSERT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
+    exchange();
 
     EXPECT_EQ (main->globalPage->getGlobalSetting (1), settingBefore);
     EXPECT_EQ (main->midiLog->getNumRows(), rows);
@@ -418,8 +415,7 @@ TEST_F (DispatcherTest, SysExOfAnotherMakerOrModelChangesNothing)
 
     // The same message with the instrument's id is taken.
     instrument.send (frame ({ 0x02, 0x08, 0x00, 0x01, 0x00, settingBefore + 1, 0x00 }));
-    ASSERT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
+    exchange();
     EXPECT_EQ (main->globalPage->getGlobalSetting (1), settingBefore + 1);
 }
 

@@ -48,7 +48,7 @@ protected:
     void loadCategories()
     {
         post (MsgRequestCategories);
-        runUntilQuiet();
+        exchange();
         ASSERT_EQ (main->categoryManager->getCategoryCount(), 2);
         main->midiLog->clearLog();
         instrument.clearSent();
@@ -151,7 +151,7 @@ TEST_F (DumpTest, ASaveBesideAPagesLoadIsRefusedAndThePageShowsWhatTheInstrument
 
         road.load();
         road.save();
-        runUntilQuiet();
+        exchange();
 
         const auto [shown, held] = road.shownAndHeld();
         EXPECT_EQ (shown, held);
@@ -174,7 +174,7 @@ TEST_F (DumpTest, TheCategoryLoadRightAfterSaveAndWriteIsRefusedAndTheEditsReach
     auto& manager = *main->categoryManager;
     manager.saveWriteButton.triggerClick();
     manager.loadButton.triggerClick();
-    runUntilQuiet();
+    exchange();
 
     const auto lines = statusLines();
     EXPECT_TRUE (lines.contains (busyText));
@@ -207,8 +207,7 @@ TEST_F (DumpTest, TheCategoryManagerLeftBesideATransferStaysOpenUntilItsChangesC
     runFiring ({ TimerPatchDump });
     ASSERT_EQ (main->patchDumpActive, 0);
     manager.exitButton.triggerClick();
-    drainMessages();
-    runUntilQuiet();
+    exchange();
 
     EXPECT_FALSE (manager.isVisible());
     EXPECT_EQ (sentOf (RequestKind::CategoryDump), 1);
@@ -254,7 +253,7 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         for (int k = 0; k < 512; ++k)
             main->patchMemory[(size_t) (k * 188 + 20)] = (k * 7 + c.retries) % 127;
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         main->editBuffer[30] = 55; // what the init patch takes
         const auto instrumentBefore = model.memory.patches;
 
@@ -284,7 +283,7 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         main->midiLog->clearLog();
         main->patchMemory[20] = 99;
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
         runFiring ({ TimerPatchDump }); // after an answer lost, the save waits once for it
         EXPECT_EQ (statusLines(), juce::StringArray ("Dump patch OK."));
@@ -353,7 +352,7 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
         // The answers the first save waits for come only with the next dump's first copy.
         main->patchMemory[20] = (model.memory.patch (0, 0)[20] + 1) & 0x7F;
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         const int firstSave = main->patchMemory[20];
         first.fault();
         post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
@@ -366,7 +365,7 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
         for (int p = 0; p < 128; ++p)
             main->patchMemory[(size_t) (p * 188 + 20)] = (model.memory.patch (0, p)[20] + 2) & 0x7F;
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         main->midiLog->clearLog();
         const auto instrumentBefore = model.memory.patches;
 
@@ -467,18 +466,20 @@ TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
         SCOPED_TRACE (connectionBetween ? "a connection between" : "nothing between");
         model.clearFaults();
         loadCategories();
+        auto edited = model.memory.categories[1].refs;
+        edited.push_back (++ref);
 
         // Three answers lost, the fourth held back until the next dump's first copy.
         for (int k = 0; k < 3; ++k)
             model.dropOn (RequestKind::CategoryDump, k);
         model.delayOn (RequestKind::CategoryDump, 3);
-        leaveWithCategory1Changed (++ref);
+        leaveWithCategory1Changed (ref);
         runFiring ({ TimerCategoryDump });
         ASSERT_EQ (main->categoryDumpActive, 0);
         ASSERT_EQ (sentOf (RequestKind::CategoryDump), 4);
         ASSERT_FALSE (statusLines().contains ("Dump CATEGORY OK."));
         const auto held = model.memory.categories[1].refs;
-        ASSERT_EQ (held.back(), ref) << "the fourth copy was taken";
+        ASSERT_EQ (held, edited) << "the fourth copy was taken";
 
         if (connectionBetween)
         {
@@ -519,7 +520,7 @@ TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
                 model.refuseOn (c.kind);
 
             post (c.type, c.a);
-            runUntilQuiet();
+            exchange();
             EXPECT_EQ (main->isTimerRunning (TimerSettingsDump), answer == Answer::none);
             EXPECT_EQ (main->transferRunning(), answer == Answer::none);
             main->fire (TimerSettingsDump);
@@ -562,7 +563,7 @@ TEST_F (DumpTest, TheLateAnswerOfAnEndedSettingsSaveNeverClosesTheNextOne)
             main->midiLog->clearLog();
             model.delayOn (c.kind); // stored, its answer held until the next save
             post (c.type, c.a);
-            runUntilQuiet();
+            exchange();
             main->fire (TimerSettingsDump);
             ASSERT_EQ (statusLines(), juce::StringArray (c.failText));
 
@@ -587,7 +588,7 @@ TEST_F (DumpTest, ASecondGlobalSaveEndsWithWhatTheInstrumentHolds)
         main->globalPage->setGlobalSetting (2, 3, false);
         model.delayOn (RequestKind::GlobalDump);
         post (MsgDumpGlobal);
-        runUntilQuiet();
+        exchange();
         main->fire (TimerSettingsDump);
 
         main->globalPage->setGlobalSetting (2, 5, false);
@@ -630,7 +631,7 @@ TEST_F (DumpTest, AConnectionClearsEveryDumpsState)
         model.clearFaults();
         model.silentFor (c.kind);
         c.start();
-        runUntilQuiet();
+        exchange();
 
         connect();
         main->stopTimer (TimerLoadAllStart);
@@ -716,7 +717,7 @@ TEST_F (DumpTest, WithoutTheInstrumentSettingsAndCategoryDumpsSaySoAndKeepTheEdi
         main->midiLog->clearLog();
         instrument.clearSent();
         c.act();
-        runUntilQuiet();
+        exchange();
 
         EXPECT_TRUE (c.kept());
         EXPECT_EQ (countOf (statusLines(), offlineText), c.lines);

@@ -62,7 +62,7 @@ protected:
     void rebuild()
     {
         main.reset();
-        drainMessages();
+        exchange(); // what the instrument still had to say goes to no port
         instrument.clearSent();
         model.clearFaults();
         model.clearRequestLog();
@@ -376,7 +376,7 @@ TEST_F (LoadAllTest, APatchReplyGoesToTheAwaitedSlotWhateverSlotItsValuesName)
         model.clearRequestLog();
         main->transferScope = scope;
         main->loadPatchesFromDevice();
-        runUntilQuiet();
+        exchange();
 
         EXPECT_EQ (main->patchLoadActive, 0);
         EXPECT_EQ (model.requestCount (RequestKind::Patch), scope == TransferScopeBank ? 128 : 1);
@@ -392,7 +392,7 @@ TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNot
 
     main->fire (TimerConnect);
     main->stopTimer (TimerLoadAllStart);
-    runUntilQuiet();
+    exchange();
 
     // The category load awaits category 1; category 0 comes, then again with no load.
     main->categoryLoadIndex = 1;
@@ -403,8 +403,7 @@ TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNot
     {
         main->categoryLoadActive = loading;
         instrument.send (bass);
-        EXPECT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
+        exchange();
         EXPECT_EQ (main->categoryManager->getCategoryCount(), categories);
         EXPECT_EQ (main->categoryLoadIndex, 1);
         EXPECT_FALSE (statusLines().contains ("Load CATEGORY OK!"));
@@ -427,8 +426,7 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
         model.memory.currentBank = bank;
         model.memory.currentPatch = patch;
         instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
-        EXPECT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
+        exchange();
     };
 
     for (const bool copyLost : { false, true })
@@ -443,11 +441,11 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
         model.dropOn (RequestKind::Patch, 127); // C128's first answer: late or lost, below
         main->transferScope = TransferScopeBank;
         main->loadPatchesFromDevice();
-        runUntilQuiet();
+        exchange();
 
         ASSERT_TRUE (main->isTimerRunning (TimerPatches));
         main->fire (TimerPatches);
-        runUntilQuiet();
+        exchange();
 
         EXPECT_EQ (main->patchLoadActive, 0);
         EXPECT_EQ (model.requestCount (RequestKind::Patch), 129);
@@ -463,7 +461,7 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
         {
             // The answer to C128's first request arrives.
             instrument.send (model.respond (frame ({ 0x01, 0x01, 0x02, 0x7F })).front());
-            runUntilQuiet();
+            exchange();
             EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 0);
 
             EXPECT_EQ (main->currentBank, 0);
@@ -627,7 +625,7 @@ TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
         rebuild();
         main->fire (TimerConnect);
         main->stopTimer (TimerLoadAllStart);
-        runUntilQuiet();
+        exchange();
         model.silentFor (load.kind);
         model.clearRequestLog();
         main->midiLog->clearLog();
@@ -708,14 +706,14 @@ TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
         main->fire (TimerConnect);
         main->fire (TimerLoadAllStart);
         EXPECT_FALSE (manager.isVisible());
-        runUntilQuiet();
+        exchange();
 
         if (lateAcknowledgement)
         {
             // Nothing is read while the edits are on their way; the load waits.
             EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
             main->fire (TimerLoadAllStart);
-            runUntilQuiet();
+            exchange();
             EXPECT_EQ (main->loadAllActive, 0);
             EXPECT_EQ (model.requestCount (RequestKind::Versions), 0);
 
@@ -841,7 +839,7 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
         model.dropOn (RequestKind::Patch, 145); // the load waits for its 146th patch
 
         startLoadAll();
-        runUntilQuiet();
+        exchange();
         ASSERT_NE (main->patchLoadActive, 0);
         ASSERT_EQ (model.requestCount (RequestKind::Patch), 146);
         road.start();
@@ -897,12 +895,12 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
 
     const auto initialPatchComes = [this] {
         instrument.send (model.respond (frame ({ 0x01, 0x01, 0x04, 0x00 })).front());
-        runUntilQuiet();
+        exchange();
         EXPECT_TRUE (std::equal (model.memory.initPatch.begin(), model.memory.initPatch.end(), std::begin (main->initPatch)));
     };
     const auto currentPatchComes = [this] {
         instrument.send (model.respond (frame ({ 0x01, 0x00, 0x01, 0x00 })).front());
-        runUntilQuiet();
+        exchange();
         EXPECT_EQ (main->currentBank, 1);
         EXPECT_EQ (main->currentPatch, 9);
     };
@@ -940,7 +938,7 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
             model.silentFor (RequestKind::InitPatch, 1);
             model.silentFor (RequestKind::CurrentPatch, 1);
             startLoadAll();
-            runUntilQuiet();
+            exchange();
             ASSERT_EQ (model.requestCount (RequestKind::CurrentPatch), 1);
             ASSERT_TRUE (main->isTimerRunning (TimerPatches));
             main->midiLog->clearLog();
@@ -960,7 +958,7 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
             // The editor is free: the same load runs now.
             main->midiLog->clearLog();
             post (MsgTransferExecute, TransferModeLoadDevice, road.scope, 0);
-            runUntilQuiet();
+            exchange();
             EXPECT_EQ (statusLines(), juce::StringArray (road.okText));
             expectMemoryAsOnTheInstrument();
         }

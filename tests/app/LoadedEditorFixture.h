@@ -25,17 +25,10 @@ protected:
         main->refreshPatchNames();
         main->patchSelectorPanel->setControlsEnabled (true);
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         instrument.clearSent();
         model.clearRequestLog();
         main->midiLog->clearLog();
-    }
-
-    /** Runs the message loop until no patch load or dump runs and every reply is in. */
-    void settle()
-    {
-        EXPECT_TRUE (pumpUntil ([this] { return main->patchDumpActive == 0 && main->patchLoadActive == 0 && instrument.waitUntilDelivered (0); }, 20000));
-        drainMessages();
     }
 
     saveLoadFileDialog& dialog() { return *main->transferDialog; }

@@ -146,7 +146,8 @@ TEST_F (PatchFileTest, EditorOnlyLoadsSendNoPatchAndInstrumentLoadsDumpAtOnce)
     ASSERT_FALSE (dumpsSent().empty());
     EXPECT_EQ (dumpsSent().front()[8], 1);
     EXPECT_EQ (dumpsSent().front()[9], 0);
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
     EXPECT_EQ (dumpsSent().size(), (size_t) 128);
     for (int p = 0; p < 128; ++p)
         ASSERT_EQ (std::vector<int> (model.memory.patch (1, p), model.memory.patch (1, p) + 188), patch (1, p)) << p;
@@ -174,7 +175,8 @@ TEST_F (PatchFileTest, EditorOnlyLoadsSendNoPatchAndInstrumentLoadsDumpAtOnce)
     ASSERT_EQ (dumpsSent().size(), (size_t) 1);
     EXPECT_EQ (dumpsSent().front()[8], 3);
     EXPECT_EQ (dumpsSent().front()[9], 9);
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
     EXPECT_EQ (std::vector<int> (model.memory.patch (3, 9), model.memory.patch (3, 9) + 188), patch (3, 9));
 }
 
@@ -206,7 +208,8 @@ TEST_F (PatchFileTest, AFileThatTurnsBadBeforeLoadingChangesNothing)
 
         scratch.write (c.loaded, "changing.syx");
         click (*dialog().actionButton);
-        settle();
+        exchange();
+        EXPECT_FALSE (main->transferRunning());
 
         EXPECT_TRUE (statusLines().contains ("load file error!")) << c.name;
         EXPECT_FALSE (statusLines().contains ("Load " + file.getFullPathName())) << c.name;

@@ -53,8 +53,7 @@ protected:
     void receive (const Bytes& message)
     {
         instrument.send (message);
-        ASSERT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
+        exchange();
     }
 
     /** Whether a status line with this text was logged at or after row `from`. */
@@ -278,8 +277,8 @@ TEST_F (ProtocolTest, SavingAllPatchesSendsEverySlotOnceInOrder)
     instrument.clearSent();
 
     post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0);
-    EXPECT_TRUE (pumpUntil ([this] { return main->patchDumpActive == 0; }, 20000));
-    drainMessages();
+    exchange();
+    EXPECT_EQ (main->patchDumpActive, 0);
 
     std::vector<int> slots;
     for (const auto& m : instrument.getSent())
@@ -391,12 +390,12 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
               model.attachTo (instrument);
               model.dropOn (RequestKind::Patch, 5);
               post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
-              runUntilQuiet();
+              exchange();
               ASSERT_EQ (main->patchLoadActive, 1);
           },
           [this] {
               main->fire (TimerPatches);
-              runUntilQuiet();
+              exchange();
               ASSERT_EQ (main->patchLoadActive, 0);
               instrument.setResponder (nullptr);
           } },

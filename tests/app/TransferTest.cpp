@@ -76,7 +76,8 @@ TEST_F (TransferTest, SavingToAnotherSlotChangesOnlyThatSlotAndMakesItCurrent)
     dialog().slotCombo->setSelectedId (10, juce::sendNotificationSync);
     dialog().patchNameLabel->setText ("Saved", juce::sendNotificationSync);
     click (*dialog().actionButton);
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_TRUE (main->tabs->isEnabled());
@@ -111,7 +112,7 @@ TEST_F (TransferTest, ChoosingAnotherPatchWhileModifiedSavesOrDropsTheEditsAsCho
         SCOPED_TRACE (save ? "save" : "cancel");
         selector().setCurrentPatch (0, 0);
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         const auto stored = editorPatch (0, 0);
         const auto storedName = selector().getPatchName (0, 0);
         const auto instrumentBefore = model.memory.patches;
@@ -139,7 +140,8 @@ TEST_F (TransferTest, ChoosingAnotherPatchWhileModifiedSavesOrDropsTheEditsAsCho
         {
             click (*dialog().cancelButton);
         }
-        settle();
+        exchange();
+        EXPECT_FALSE (main->transferRunning());
 
         EXPECT_FALSE (main->selectPending);
         EXPECT_FALSE (main->nameEditPending);
@@ -197,7 +199,8 @@ TEST_F (TransferTest, ARenameGoesWithThePatchItWasTypedForWhereverThatIsSaved)
     EXPECT_EQ (dialog().getPatchName(), "NewName");
     dialog().slotCombo->setSelectedId (11, juce::sendNotificationSync);
     click (*dialog().actionButton);
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_FALSE (main->nameEditPending);
     EXPECT_EQ (main->currentPatch, 5);
@@ -215,7 +218,8 @@ TEST_F (TransferTest, ARenameGoesWithThePatchItWasTypedForWhereverThatIsSaved)
     ASSERT_TRUE (dialog().isVisible());
     EXPECT_EQ (dialog().getPatchName(), "Sim A006  ");
     click (*dialog().actionButton);
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (main->currentPatch, 7);
     EXPECT_EQ (main->getStoredPatchName (0, 5), "Sim A006  ");
@@ -227,7 +231,8 @@ TEST_F (TransferTest, ARenameGoesWithThePatchItWasTypedForWhereverThatIsSaved)
     main->buttonClicked (main->saveToDeviceButton.get());
     ASSERT_EQ (dialog().getMode(), TransferModeSaveDevice);
     click (*dialog().actionButton);
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (editorPatch (0, 0), a001);
     EXPECT_EQ (instrumentPatch (0, 7), editorPatch (0, 7));
@@ -258,11 +263,12 @@ TEST_F (TransferTest, ARenameEndsWhenItsEditsAreDropped)
         SCOPED_TRACE (c.what);
         selector().setCurrentPatch (0, 0);
         main->selectPatch (0, 0);
-        settle();
+        exchange();
 
         renameCurrentPatch ("NewName");
         c.drop();
-        settle();
+        exchange();
+        EXPECT_FALSE (main->transferRunning());
         EXPECT_FALSE (main->nameEditPending);
         EXPECT_EQ (main->currentPatch, c.patch);
 
@@ -284,7 +290,7 @@ TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
         main->patchMemory[(size_t) MainContentComponent::patchStart (2, p) + 20] = (p * 11) % 127 + 1;
     selector().setCurrentPatch (2, 5);
     main->selectPatch (2, 5);
-    settle();
+    exchange();
     post (MsgSetPatchParam, 4, 77, 0);
     const auto instrumentBefore = model.memory.patches;
     instrument.clearSent();
@@ -297,7 +303,8 @@ TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
     dialog().scopeToggle2->setToggleState (true, juce::sendNotificationSync);
     click (*dialog().actionButton);
     const auto first = instrument.getSent().front();
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (first[7], 0x01);
     EXPECT_EQ (first[8], 2);
@@ -320,7 +327,8 @@ TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
     main->buttonClicked (main->loadFromDeviceButton.get());
     dialog().scopeToggle2->setToggleState (true, juce::sendNotificationSync);
     click (*dialog().actionButton);
-    settle();
+    exchange();
+    EXPECT_FALSE (main->transferRunning());
 
     EXPECT_EQ (main->patchMemory, saved);
     EXPECT_EQ (model.requestCount (RequestKind::Patch), 128);
@@ -436,14 +444,14 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        settle();
+        exchange();
         main->midiLog->clearLog();
 
         // The editor's memory differs from the instrument's in every slot.
         for (int k = 0; k < 512; ++k)
             main->patchMemory[(size_t) (k * 188 + 20)] = (k * 13 + (road.besideADump ? 1 : 2)) % 127;
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         const auto editorBefore = main->patchMemory;
         const auto instrumentBefore = model.memory;
         const auto initBefore = std::vector<juce::uint8> (std::begin (main->initPatch), std::end (main->initPatch));
@@ -452,7 +460,7 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
         const auto first = road.besideADump ? RequestKind::PatchDump : RequestKind::Patch;
         model.dropOn (first, 99); // the first transfer waits for the answer to its 100th patch
         post (MsgTransferExecute, road.besideADump ? TransferModeSaveDevice : TransferModeLoadDevice, TransferScopeAll, 0);
-        runUntilQuiet();
+        exchange();
         ASSERT_EQ (model.requestCount (first), 100);
 
         if (road.transfer == TransferModeLoadFile)
@@ -514,7 +522,7 @@ TEST_F (TransferTest, ARefusedSaveBeforeAnotherPatchKeepsTheEditsAndThePatch)
         SCOPED_TRACE (cancel ? "edits dropped" : "edits saved");
         selector().setCurrentPatch (0, 0);
         main->selectPatch (0, 0);
-        settle();
+        exchange();
         main->midiLog->clearLog();
         const auto stored = editorPatch (0, 0);
 
@@ -529,7 +537,7 @@ TEST_F (TransferTest, ARefusedSaveBeforeAnotherPatchKeepsTheEditsAndThePatch)
 
         model.dropOn (RequestKind::CategoryDump, 0); // the dump waits for its first answer
         post (MsgDumpAllCategories);
-        runUntilQuiet();
+        exchange();
         ASSERT_NE (main->categoryDumpActive, 0);
         instrument.clearSent();
 

@@ -92,10 +92,6 @@ class UpdateProcessTest : public MainComponentFixture
 protected:
     void SetUp() override
     {
-        // An update is thousands of exchanges. Handed over by the test, each reply
-        // is taken in turn whatever the machine's speed, and a step that waits for
-        // its time-out is seen waiting, never half-way through what led to it.
-        instrument.holdReplies (true);
         build();
         instrument.setResponder ([this] (const Bytes& sent) { return model.respond (sent); });
     }
@@ -194,10 +190,6 @@ protected:
     {
         return exchangeUntil ([this] { return main->updateActive == 0; });
     }
-
-    /** Lets every reply arrive and be handled, and those that they bring about:
-        the editor then waits for a timer or has nothing to do. */
-    void settle() { exchange(); }
 
     void expectFinished()
     {
@@ -627,14 +619,14 @@ TEST_F (UpdateProcessTest, AStrayFlashMessageKeepsTheResourceWait)
     chooseFile (makeUpdateFile ("stray", 0x8000, false, 0));
     post (MsgUpdateFromFile);
     ASSERT_TRUE (exchangeUntil ([this] { return main->lastUpdateCommand == 0x08; }));
-    settle();
+    exchange();
     instrument.clearSent();
 
     for (const auto& stray : { Bytes { 0xF0, 0x00, 0x20, 0x54, 0x7D, 0x00, 0x00, 0xF7 },
                                Bytes { 0xF0, 0x00, 0x20, 0x54, 0x7D, 0x09, 0x00, 0xF7 } })
     {
         instrument.send (stray);
-        settle();
+        exchange();
         EXPECT_TRUE (main->isTimerRunning (TimerUpdateStep));
         EXPECT_EQ (main->getTimerInterval (TimerUpdateStep), 90000);
     }
@@ -650,7 +642,7 @@ TEST_F (UpdateProcessTest, AnotherModelsSysExIsNoAnswerWhileFirmware2IsFlashed)
     model.fault (Step::Erase, Fault::Silent);
     startRoad (Road::Flash, "othermodel");
     ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
-    settle();
+    exchange();
     instrument.clearSent();
     ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
     const int wait = main->getTimerInterval (TimerUpdateStep);
@@ -665,7 +657,7 @@ TEST_F (UpdateProcessTest, AnotherModelsSysExIsNoAnswerWhileFirmware2IsFlashed)
         {
             m[4] = (juce::uint8) modelByte;
             instrument.send (m);
-            settle();
+            exchange();
             EXPECT_EQ (instrument.getSentCount(), (size_t) 0) << hex (m);
             EXPECT_EQ (main->lastUpdateCommand, command) << hex (m);
             EXPECT_TRUE (main->isTimerRunning (TimerUpdateStep)) << hex (m);
@@ -677,7 +669,7 @@ TEST_F (UpdateProcessTest, AnotherModelsSysExIsNoAnswerWhileFirmware2IsFlashed)
 
     // The flash's own "done" is taken: the next address goes out.
     instrument.send (flashDone);
-    settle();
+    exchange();
     EXPECT_GT (instrument.getSentCount(), (size_t) 0);
 }
 
@@ -697,7 +689,7 @@ TEST_F (UpdateProcessTest, AFileWithEveryPartRunsFromTheEditorPortsToUpdateFinis
     EXPECT_EQ (main->updateParts, 7);
 
     ASSERT_TRUE (exchangeUntil ([this] { return model.inUpdateMode; }));
-    settle();
+    exchange();
     EXPECT_TRUE (model.loaderMemory[1] == Bytes (source.begin(), source.begin() + 0x8000));
     EXPECT_TRUE (model.loaderMemory[0] == Bytes (source.begin() + 0x8000, source.begin() + 0x26000));
     EXPECT_EQ (main->connectionState, ConnectionConnected);
@@ -813,7 +805,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
         main->deviceFirmware1Version = 1;
         road.start();
-        runUntilQuiet();
+        exchange();
         ASSERT_EQ (main->transferRunning(), road.endedLine != nullptr);
 
         // An instrument without a firmware-1 version is given firmware 1.
@@ -833,7 +825,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         // In the middle of the update every transfer timer expires: none of them,
         // nor any message still queued, sends a thing.
         ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
-        settle();
+        exchange();
         EXPECT_FALSE (main->isTimerRunning (TimerLoadAllStart));
         for (int timer : { TimerLoadAllStart, TimerVersions, TimerMacro, TimerPatches, TimerPatchDump, TimerSettingsDump, TimerWatchdog })
             main->fire (timer);
@@ -843,7 +835,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         enableModifiedMark();
         main->patchSelectorPanel->resetModifiedState();
         instrument.send (bytes ({ 0xB3, 29, 64 }));
-        settle();
+        exchange();
         ASSERT_TRUE (main->editBufferModified);
         main->fire (TimerUpdateStep);
 
@@ -900,7 +892,7 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
               append (1, 0x105);
               append (0, 0x106);
               leave();
-              runUntilQuiet();
+              exchange();
               ASSERT_EQ (main->categoryDumpActive, 1);
           },
           "Dump CATEGORY stopped for the update.", [] {}, nullptr },
@@ -1027,7 +1019,7 @@ protected:
     {
         ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
         if (GetParam().fault == Fault::Silent)
-            settle();
+            exchange();
     }
 };
 
@@ -1048,7 +1040,7 @@ TEST_P (UpdateStepTest, ALostOrRefusedAnswerIsSentAgainAndTheUpdateGoesOn)
     else
     {
         // A refusal is sent again at once, well before any step time-out.
-        settle();
+        exchange();
         ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
         EXPECT_LT (main->getTimerInterval (TimerUpdateStep), DrivenMainComponent::timeOutFrom);
         main->fire (TimerUpdateStep);
@@ -1109,13 +1101,13 @@ TEST_P (UnansweredStepTest, AnAnswerThatNeverComesEndsTheUpdateAsFailed)
     if (c.fault == Fault::Refuse)
     {
         // Refusals are sent again at once until the retry budget is spent.
-        settle();
+        exchange();
         for (int resends = 0; main->updateActive != 0 && resends < 10; ++resends)
         {
             ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
             EXPECT_LT (main->getTimerInterval (TimerUpdateStep), DrivenMainComponent::timeOutFrom);
             main->fire (TimerUpdateStep);
-            settle();
+            exchange();
         }
     }
     else
@@ -1130,7 +1122,7 @@ TEST_P (UnansweredStepTest, AnAnswerThatNeverComesEndsTheUpdateAsFailed)
             else
                 break; // nothing would ever end the wait
             ++firings;
-            settle();
+            exchange();
         }
         EXPECT_EQ (firings, c.firings);
     }
@@ -1197,7 +1189,7 @@ TEST_P (FailingPageTest, ThePageIsRetriedWithItsBlockWithinTheRetryBudget)
         if (main->updateActive == 0)
             break;
         seen = model.faultsApplied;
-        settle();
+        exchange();
         ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
         if (c.fault == Fault::Silent)
             ++fired;

@@ -384,3 +384,17 @@ TEST (SimulatedInstrument, HeldRepliesWaitUntilTheTestHandsThemOverInTurn)
 
     input->stop();
 }
+
+// Ports that vanish take what they still held with them: nothing is left to hand
+// over, and nothing to wait for.
+TEST (SimulatedInstrument, VanishedPortsLeaveNoReplyOwed)
+{
+    nelvor::test::SimulatedInstrument instrument;
+    instrument.holdReplies (true);
+    instrument.send (Bytes { 0xF0, 0x10, 0xF7 });
+    instrument.send (Bytes { 0xF0, 0x11, 0xF7 });
+    instrument.vanish();
+
+    EXPECT_FALSE (instrument.handOverNext());
+    EXPECT_TRUE (instrument.waitUntilDelivered (0));
+}

@@ -42,17 +42,6 @@ protected:
         ConnectedEditorFixture::SetUp();
     }
 
-    /** Clicks a button and waits until the instrument has taken `count` more
-        requests of the expected kind and everything that followed them. */
-    void clickAndSettle (juce::Button& button, RequestKind expected, int count = 1)
-    {
-        const int before = model.requestCount (expected);
-        button.triggerClick();
-        EXPECT_TRUE (pumpUntil ([&] { return model.requestCount (expected) >= before + count; }));
-        EXPECT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
-    }
-
     InstrumentModel model;
 };
 } // namespace nelvor::test

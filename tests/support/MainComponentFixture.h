@@ -5,6 +5,7 @@
 #include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "support/DrivenMainComponent.h"
+#include "support/Exchange.h"
 #include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -17,10 +18,14 @@
 namespace nelvor::test
 {
 /** A main component built on the simulated instrument and scripted dialogs, off
-    the desktop. */
+    the desktop. The instrument's replies are held from the start: a test lets a
+    conversation go on only with exchange() or exchangeUntil(), so how far it has
+    got never depends on how fast the machine runs. */
 class MainComponentFixture : public ::testing::Test
 {
 protected:
+    MainComponentFixture() { instrument.holdReplies (true); }
+
     void build()
     {
         main = std::make_unique<DrivenMainComponent> (instrument, dialogs);
@@ -41,94 +46,28 @@ protected:
         drainMessages();
     }
 
-    /** Connects as the connect timer does, without waiting for it. */
+    /** Connects as the connect timer does, without waiting for it, and lets what
+        the connection says to the instrument end. */
     void connect()
     {
         main->fire (TimerConnect);
-        drainMessages();
+        exchange();
         instrument.clearSent();
     }
 
-    /** With the instrument's replies held (SimulatedInstrument::holdReplies):
-        hands them to the editor one at a time, each handled with all that it
-        posts and sends before the next is given, until the condition holds or no
-        reply is left. Then the editor waits for one of its timers, or has nothing
-        more to do. Returns whether the condition held. Nothing here depends on
-        how fast the machine runs. */
+    /** Hands the held replies over until the condition holds or none is left
+        (nelvor::test::exchangeUntil). Returns whether the condition held. */
     bool exchangeUntil (const std::function<bool()>& condition)
     {
-        // Far more replies than any conversation in the tests has: a conversation
-        // that never ends is a fault of its own.
-        constexpr int mostReplies = 200000;
-        for (int handed = 0;; ++handed)
-        {
-            if (handed > mostReplies)
-            {
-                ADD_FAILURE() << "the instrument's replies never ran out";
-                return condition();
-            }
-
-            // A handler may post a message that sends in turn: a few rounds deep
-            // before the conversation counts as ended.
-            bool replied = false;
-            for (int round = 0; round < 4 && ! replied; ++round)
-            {
-                if (! deliverQueuedMessages())
-                {
-                    ADD_FAILURE() << "the posted messages were never delivered";
-                    return condition();
-                }
-                if (condition())
-                    return true;
-                replied = instrument.handOverNext();
-            }
-            if (! replied)
-                return false;
-        }
+        return nelvor::test::exchangeUntil (instrument, condition);
     }
 
-    /** Hands every held reply over, as exchangeUntil() does, until none is left. */
+    /** Lets the traffic with the instrument end: hands every held reply over, as
+        exchangeUntil() does, until none is left (what the instrument sends unasked
+        with send() among them). The one way a test waits for the instrument. */
     void exchange()
     {
         exchangeUntil ([] { return false; });
-    }
-
-    /** Runs the message loop until the traffic with the instrument has stopped:
-        nothing was sent for a while and every reply has been handed over. With the
-        replies held, until every reply has been handed over and handled. */
-    void runUntilQuiet (int timeoutMs = 20000)
-    {
-        if (instrument.holdsReplies())
-        {
-            exchange();
-            return;
-        }
-
-        auto* mm = juce::MessageManager::getInstance();
-        const auto start = juce::Time::getMillisecondCounter();
-        auto lastChange = start;
-        size_t lastCount = instrument.getSentCount();
-
-        while (juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs)
-        {
-            mm->runDispatchLoopUntil (2);
-            const auto count = instrument.getSentCount();
-            const auto now = juce::Time::getMillisecondCounter();
-            if (count != lastCount)
-            {
-                lastCount = count;
-                lastChange = now;
-            }
-            else if (now - lastChange > 40 && instrument.waitUntilDelivered (0))
-            {
-                // Every reply has been posted: let the queue deliver all of it,
-                // however slowly a busy machine runs, before calling it quiet.
-                drainMessages();
-                if (instrument.getSentCount() == lastCount)
-                    return;
-            }
-        }
-        FAIL() << "the traffic never settled";
     }
 
     /** Runs the traffic to its end. Each time it stops while one of these timers
@@ -139,7 +78,7 @@ protected:
         int fired = 0;
         for (; fired <= maxFires; ++fired)
         {
-            runUntilQuiet();
+            exchange();
             const auto waiting = std::find_if (timers.begin(), timers.end(), [this] (int id) { return main->isTimerRunning (id); });
             if (waiting == timers.end())
                 break;

@@ -133,7 +133,12 @@ SimulatedInstrument::SimulatedInstrument()
 
 SimulatedInstrument::~SimulatedInstrument()
 {
-    sender->stopThread (2000);
+    // Woken at once, the thread ends as soon as it runs at all; a busy machine may
+    // give it no time for seconds. The bound only keeps a hung thread from
+    // hanging the run.
+    sender->signalThreadShouldExit();
+    sender->wake();
+    sender->stopThread (5 * 60 * 1000);
 }
 
 juce::StringArray SimulatedInstrument::getOutputNames()
@@ -262,6 +267,8 @@ void SimulatedInstrument::vanish()
 {
     const juce::ScopedLock sl (state->lock);
     state->vanished = true;
+    // What was queued goes nowhere: none of it is owed any more.
+    state->inFlight -= (int) state->queue.size();
     state->queue.clear();
 }
 

@@ -54,7 +54,9 @@ public:
     using Responder = std::function<std::vector<Bytes> (const Bytes& sent)>;
     void setResponder (Responder);
 
-    /** Sends one message to the editor now (from the instrument's thread). */
+    /** Sends one message to the editor, unasked: queued behind the replies, it
+        goes out from the instrument's thread or, held, when the test hands it
+        over. */
     void send (const Bytes& message);
 
     // Faults, applied to the replies in the order they are produced.

@@ -28,7 +28,9 @@ TEST_F (ExpertPageHubTest, SaveToDeviceStoresEverySettingAndCurve)
     for (auto& c : model.memory.touchCurves)
         c.fill (0);
 
-    clickAndSettle (*page().saveToDeviceButton, RequestKind::HardwareStore);
+    page().saveToDeviceButton->triggerClick();
+    exchange();
+    EXPECT_EQ (model.requestCount (RequestKind::HardwareStore), 1);
 
     // The values go out one by one and the store request comes last.
     const auto& log = model.requestLog();
@@ -63,7 +65,9 @@ TEST_F (ExpertPageHubTest, LoadFromDeviceShowsTheInstrumentsSettingsAndSendsNoth
     page().selectKey (48);
     instrument.clearSent();
 
-    clickAndSettle (*page().loadFromDeviceButton, RequestKind::Hardware, 6);
+    page().loadFromDeviceButton->triggerClick();
+    exchange();
+    EXPECT_EQ (model.requestCount (RequestKind::Hardware), 6);
 
     for (int n : { 0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14 })
         EXPECT_EQ (page().getExpertSetting (n, 0), model.memory.hardware[(size_t) n]) << n;
@@ -76,9 +80,7 @@ TEST_F (ExpertPageHubTest, LoadFromDeviceShowsTheInstrumentsSettingsAndSendsNoth
             ASSERT_EQ (page().touchCurves[m][j], model.memory.touchCurves[(size_t) m][(size_t) j]) << m << " " << j;
 
     // Nothing went back to the instrument, not even after the page's own messages.
-    drainMessages();
-    EXPECT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
+    exchange();
     EXPECT_EQ (model.requestCount (RequestKind::HardwareValue), 0);
     for (const auto& sent : instrument.getSent())
         EXPECT_EQ (InstrumentModel::classify (sent), RequestKind::Hardware);
@@ -90,8 +92,7 @@ TEST_F (ExpertPageHubTest, NotesAndKeyScanValuesReachThePageOnItsTab)
     auto noteOn = [&] (int note, int velocity)
     {
         instrument.send ({ 0x90, (juce::uint8) note, (juce::uint8) velocity });
-        EXPECT_TRUE (instrument.waitUntilDelivered());
-        drainMessages();
+        exchange();
     };
 
     noteOn (62, 80);
@@ -103,5 +104,6 @@ TEST_F (ExpertPageHubTest, NotesAndKeyScanValuesReachThePageOnItsTab)
     EXPECT_EQ (page().velocityValueLabel->getText(), "80");
 
     instrument.send (frame ({ 0x02, 0x18, 0x00, 61, 0x02, 0x00, 0x00 }));
-    EXPECT_TRUE (pumpUntil ([&] { return page().blackKeyScanLabel->getText() == "2.0"; }));
+    exchange();
+    EXPECT_EQ (page().blackKeyScanLabel->getText(), "2.0");
 }

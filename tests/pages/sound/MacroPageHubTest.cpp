@@ -68,12 +68,16 @@ TEST_F (MacroPageHubTest, LoadedSettingsShowWholeAndGoBackUnchanged)
         loaded[(size_t) n] = 0;
     const auto wanted = loaded;
 
-    clickAndSettle (page().getLoadFromDeviceButton(), RequestKind::Macro);
+    page().getLoadFromDeviceButton().triggerClick();
+    exchange();
+    EXPECT_EQ (model.requestCount (RequestKind::Macro), 1);
     EXPECT_EQ (readAll (page()), wanted);
 
     loaded = {};
     instrument.clearSent();
-    clickAndSettle (page().getSaveToDeviceButton(), RequestKind::MacroDump);
+    page().getSaveToDeviceButton().triggerClick();
+    exchange();
+    EXPECT_EQ (model.requestCount (RequestKind::MacroDump), 1);
     EXPECT_EQ (model.memory.macro, wanted);
 }
 
@@ -82,8 +86,7 @@ TEST_F (MacroPageHubTest, EchoedValuesShowWithoutBeingSentBack)
     instrument.send (macroMessage (63, 1));
     instrument.send (macroMessage (2, 100));
     instrument.send (macroMessage (20, 77)); // no such destination
-    ASSERT_TRUE (instrument.waitUntilDelivered());
-    drainMessages();
+    exchange();
 
     auto expected = freshSettings();
     expected[63] = 1;
