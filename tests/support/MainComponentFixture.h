@@ -10,6 +10,7 @@
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
+#include "support/StringArrayPrinter.h"
 
 #include <gtest/gtest.h>
 
