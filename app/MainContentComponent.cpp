@@ -552,6 +552,9 @@ void MainContentComponent::buttonClicked (juce::Button* button)
     }
     else if (button == initSoundButton.get())
     {
+        // The initial patch goes to the instrument value by value: not to closed ports.
+        if (refuseWhileReconnecting())
+            return;
         selectPatch (currentBank | 0x80, currentPatch);
         editBufferModified = true;
         patchSelectorPanel->setModified (currentBank, currentPatch, true);

@@ -5,6 +5,7 @@
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
 #include "device/DumpAnswers.h"
+#include "device/HeldChanges.h"
 #include "device/LatePatchCopies.h"
 #include "device/MidiDevices.h"
 #include "resources/UpdateImageData.h"
@@ -40,7 +41,8 @@ enum PatchRange : int
 {
     PatchRangeOne = 0,
     PatchRangeBank = 1,
-    PatchRangeAll = 2
+    PatchRangeAll = 2,
+    PatchRangeHeld = 3 // the held slots (heldChanges), in order: a dump only
 };
 
 /** The main component's state that is plain values: what runs with the
@@ -61,7 +63,7 @@ struct MainContentState
 
     //==============================================================================
     // What runs with the instrument: read by transferRunning, cleared by
-    // endAllTransfers and named by endTransfersForUpdate (MainContentComponent).
+    // endAllTransfers and named by endTransfersWithLines (MainContentComponent).
     // A new transfer adds its state here and to all three, or it is not a transfer.
 
     // The load-all and the page loads
@@ -104,6 +106,22 @@ struct MainContentState
     /** The categories a dump still had to send when a connection or an update
         ended it (bit n: category n), held as the manager's changes are. */
     juce::uint32 categoriesLeftUnsent = 0; // set by endAllTransfers
+
+    /** The patches and settings that a dump did not have stored (cut by a
+        connection or an update, or given up): they go to the instrument at the next
+        load of a connection, before it reads the instrument back. Kept by
+        endAllTransfers, which adds to it. */
+    HeldChanges heldChanges;
+    /** The kinds of held changes that the load of a connection, waiting to
+        start, has sent: what is still held when their dumps have ended was not
+        stored. */
+    enum HeldKind : int
+    {
+        heldPatchesSent = 1,
+        heldSettingsSent = 2,
+        heldCategoriesSent = 4
+    };
+    int heldChangesSentForLoad = 0;
 
     // Settings dumps
     /** The answers owed to the saves of each settings block, by settingsDumpBlocks
@@ -149,6 +167,9 @@ struct MainContentState
     juce::uint8 updateReceiveBuffer[CCustomMessage::dataSize] {};
 
     juce::uint8 connectionState = 0;
+    /** From "Refresh" or the watchdog's closing of the ports to the connection
+        attempt after it: what would reach the instrument is refused. */
+    bool reconnecting = false;
 
     // Firmware update state
     int updateActive = 0;
@@ -253,6 +274,8 @@ public:
     void closeMidiOutput();
     void reopenChosenInput();
     void reopenChosenOutput();
+    /** The device lists show the ports that are open again (a choice refused). */
+    void showOpenPorts();
     /** False when nothing went out: no output, or an update holds the ports. */
     bool sendSysEx (const juce::uint8* bytes, int count);
     bool sendSysEx (const std::vector<juce::uint8>& message);
@@ -327,9 +350,9 @@ public:
     //
     // What runs is told by the transfer state of MainContentState, read by
     // transferRunning, cleared by endAllTransfers and named by
-    // endTransfersForUpdate (the line an update logs for each transfer it stops),
-    // just below: a new transfer adds its state there and to all three, or it is
-    // not a transfer.
+    // endTransfersWithLines (the line an update or a lost connection logs for each
+    // transfer it stops), just below: a new transfer adds its state there and to
+    // all three, or it is not a transfer.
 
     /** What patch and category dumps are still owed. Each is bound to its dump's
         resend count in the state, and so stays out of it. */
@@ -354,11 +377,16 @@ public:
     bool refuseWhileTransferRunning (SettingsDumps settingsDumps = SettingsDumps::count);
     /** Logs "Nelvor is not connected!" and returns true without both editor ports. */
     bool refuseWithoutInstrument();
-    /** A connection ends every load and dump that was running. */
+    /** Logs "Nelvor is not connected!" and returns true while the ports are closed
+        for a reconnection ("Refresh", the watchdog) that has not run yet. */
+    bool refuseWhileReconnecting();
+    /** A connection ends every load and dump that was running. What a dump had not
+        had stored is held for the next load, what a load awaited stays owed. */
     void endAllTransfers();
-    /** A firmware update takes the ports over: every load and dump that runs ends,
-        each with its own line. */
-    void endTransfersForUpdate();
+    /** The ports are taken away (a firmware update takes them over, or the
+        connection is lost): every load and dump that runs ends, each with its line
+        "<name> stopped <reason>.", and a load cut short says what it lacks. */
+    void endTransfersWithLines (const juce::String& reason);
 
     //------------------------------------------------------------------------------
     // The load-all (MainContentComponent_LoadAll.cpp)
@@ -378,14 +406,22 @@ public:
     void savePatchesToDevice();
     void savePatchToSlot (int bank, int slot);
     void saveInitPatch();
-    void startPatchDump (int mode, int bank, int patch);
-    void sendPatchDump (juce::uint8 bank, juce::uint8 patch);
-    void sendInitPatchDump();
+    /** False when the dump is refused (offline or busy). */
+    bool startPatchDump (int mode, int bank, int patch);
+    /** The held patches (and the held initial patch) as one dump. False when
+        nothing is held or the dump is refused. */
+    bool startHeldPatchDump();
+    /** False when nothing went out. */
+    bool sendPatchDump (juce::uint8 bank, juce::uint8 patch);
+    bool sendInitPatchDump();
 
     // Settings and category dumps (MainContentComponent_SettingsDumps.cpp)
-    /** Sends a GLOBAL, MIDI CC, MACRO, touch-curve or HARDWARE dump when it may
-        go, and waits for its answer. */
-    void sendSettingsDump (int block, const std::vector<juce::uint8>& message);
+    /** Sends a GLOBAL, MIDI CC, MACRO, touch-curve (item: the curve) or HARDWARE
+        dump when it may go, built from the editor's values, and waits for its
+        answer. */
+    void sendSettingsDump (int block, int item = 0);
+    /** The dump of a settings block as the editor holds it now. */
+    std::vector<juce::uint8> makeSettingsDump (int block, int item) const;
     void sendGlobalDump();
     void sendMidiCcDump();
     void sendMacroDump();
@@ -393,6 +429,8 @@ public:
     void getGlobalSettings (int (&settings)[25]) const;
     /** False when the dump is refused (nothing to send, offline or busy). */
     bool startCategoryDump (const int* categories, int count);
+    /** Sends every held settings block, built from the editor's values now. */
+    void sendHeldSettings();
     void sendCategoryDump (int n);
 
     // Firmware update
@@ -514,6 +552,9 @@ private:
     void handleSelectPatch (int bank, int patch);
     void handleSetGlobalParam (int setting, int value);
     void handleRateSyncFlags (int flagsChanged);
+    /** True when the message would reach the instrument while the ports are
+        closed for a reconnection: it is refused, and what it showed is taken back. */
+    bool refusedWhileReconnecting (int type);
     void handleConnected();
     void handleDisconnected();
     void handleSetCategoryFilter (int param, int value);
@@ -538,6 +579,16 @@ private:
 
     // The load-all's private half
     void onLoadAllStartTimer();
+    /** Starts the dump of the next kind of held changes. What the load start
+        sent and is still held when its dump has ended was not stored: a line for
+        its kind, and the load reads the instrument back over it. */
+    void sendHeldChanges();
+    bool patchesWait() const;
+    bool settingsWait() const;
+    void sendHeldPatches();
+    void dropHeldPatches();
+    void dropHeldSettings();
+    void dropHeldCategories();
     void onVersionsTimer();
     void readVersions (int firmware2, int firmware1, int resource);
     void readDeviceId (const juce::uint8* bytes);
@@ -580,6 +631,9 @@ private:
     void patchDumpAnswered (PatchDumpAnswer answer);
     void continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem);
     void advancePatchDump();
+    void holdUnstoredPatches();
+    void patchDumpItemStored();
+    juce::String patchDumpName() const;
     void onPatchDumpTimer();
     void endPatchDump();
 
@@ -599,6 +653,7 @@ private:
     void categoryDumpAnswered (bool accepted);
     void continueCategoryDump (DumpAnswers::Next next);
     void onCategoryDumpTimer();
+    void holdUnstoredCategories();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -10,6 +10,7 @@
 #include "device/SysexMessage.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
@@ -22,6 +23,14 @@
 
 void MainContentComponent::onLoadAllStartTimer()
 {
+    // Under the transfer dialog (the save prompt among them) the load would change
+    // what the dialog works on: it waits until the dialog has answered.
+    if (transferDialog->isVisible())
+    {
+        startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
+        return;
+    }
+
     // The manager is closed as "Exit" closes it, so that its edits (or those an
     // update left unsent) go to the instrument before the load reads the
     // categories back.
@@ -29,20 +38,20 @@ void MainContentComponent::onLoadAllStartTimer()
     {
         categoryManager->storeCurrentList();
         handleToggleCategoryManager();
-    }
-    else if (categoryChangesWait() && ! transferRunning())
-    {
-        sendCategoryChanges();
+        heldChangesSentForLoad |= heldCategoriesSent;
     }
 
-    // What the user started since the connection, the manager's edits among it,
-    // ends first; the load then reads it back.
+    // What a dump did not have stored goes first, and what the user started since
+    // the connection ends first: the load then reads it back.
+    if (! transferRunning())
+        sendHeldChanges();
     if (transferRunning())
     {
         startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
         return;
     }
 
+    heldChangesSentForLoad = 0;
     loadRetryCount = 0;
     loadAllActive = 1;
 
@@ -53,6 +62,73 @@ void MainContentComponent::onLoadAllStartTimer()
     }
 
     requestVersions();
+}
+
+void MainContentComponent::sendHeldChanges()
+{
+    // One kind at a time, each once for this load: what is still held after its
+    // dump has ended was refused or never answered, and the load replaces it.
+    struct Kind
+    {
+        int bit;
+        bool (MainContentComponent::*held)() const;
+        void (MainContentComponent::*send)();
+        void (MainContentComponent::*drop)();
+    };
+    static const Kind kinds[] = {
+        { heldPatchesSent, &MainContentComponent::patchesWait, &MainContentComponent::sendHeldPatches, &MainContentComponent::dropHeldPatches },
+        { heldSettingsSent, &MainContentComponent::settingsWait, &MainContentComponent::sendHeldSettings, &MainContentComponent::dropHeldSettings },
+        { heldCategoriesSent, &MainContentComponent::categoryChangesWait, &MainContentComponent::sendCategoryChanges, &MainContentComponent::dropHeldCategories },
+    };
+
+    for (const auto& kind : kinds)
+    {
+        if (! (this->*(kind.held))())
+            continue;
+        if ((heldChangesSentForLoad & kind.bit) == 0)
+        {
+            heldChangesSentForLoad |= kind.bit;
+            (this->*(kind.send))();
+            if (transferRunning())
+                return;
+        }
+        if ((this->*(kind.held))())
+            (this->*(kind.drop))();
+    }
+}
+
+bool MainContentComponent::patchesWait() const
+{
+    return heldChanges.anyPatchHeld();
+}
+
+bool MainContentComponent::settingsWait() const
+{
+    return heldChanges.anySettingsHeld();
+}
+
+void MainContentComponent::sendHeldPatches()
+{
+    startHeldPatchDump();
+}
+
+void MainContentComponent::dropHeldPatches()
+{
+    heldChanges.releasePatches();
+    logStatus ("Held patches not stored: the load replaces them.");
+}
+
+void MainContentComponent::dropHeldSettings()
+{
+    heldChanges.releaseAllSettings();
+    logStatus ("Held settings not stored: the load replaces them.");
+}
+
+void MainContentComponent::dropHeldCategories()
+{
+    categoryChangesHeld = false;
+    categoriesLeftUnsent = 0;
+    logStatus ("Held categories not stored: the load replaces them.");
 }
 
 void MainContentComponent::requestVersions()
@@ -166,6 +242,8 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
         for (int n = 0; n < 64; ++n)
             if (n < 4 || n >= 16)
                 macroPage->setMacroSetting (n, bytes[9 + n]);
+        if (isMacro)
+            heldChanges.releaseSettings (HeldChanges::macro, 0);
     }
 
     if (! isMacro)
@@ -233,6 +311,8 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
         if (reply->pairCount >= 25)
             auxPage->setAudioRouting (reply->lowBytes[24] & 0x17);
 
+        heldChanges.releaseSettings (HeldChanges::global, 0);
+
         logStatus ("Load Global data OK.");
     }
     else
@@ -253,6 +333,7 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
     {
         for (int s = 0; s < 16; ++s)
             globalPage->setCcSlotFromNumber (s, bytes[10 + s]);
+        heldChanges.releaseSettings (HeldChanges::midiCc, 0);
         logStatus ("Load MIDI CC OK.");
     }
     else
@@ -288,6 +369,7 @@ void MainContentComponent::hardwareValuesEnded()
         return;
 
     logStatus ("Load HARDWARE OK.");
+    heldChanges.releaseSettings (HeldChanges::hardware, 0);
     hardwareLoadActive = 0;
     touchCurveLoadIndex = 0;
     if (loadAllActive != 0)
@@ -313,6 +395,7 @@ void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int co
     juce::uint8 curve[256];
     std::copy (bytes + 10, bytes + 266, curve);
     expertPage->setTouchCurveFromDevice (touchCurveLoadIndex, curve);
+    heldChanges.releaseSettings (HeldChanges::touchCurve, touchCurveLoadIndex);
 
     if (++touchCurveLoadIndex < 6)
     {
@@ -394,6 +477,9 @@ void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int coun
 
 void MainContentComponent::finishCategoryLoad()
 {
+    // Read from the instrument, the categories hold nothing of the user's to send.
+    categoryChangesHeld = false;
+    categoriesLeftUnsent = 0;
     categoryLoadActive = 0;
     logStatus ("Load CATEGORY OK!");
     categoryManager->selectCategory (savedCategoryIndex);
@@ -515,6 +601,9 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
     sendParamsOnSelect = false;
     selectPatch (loadBank, loadPatch);
     sendParamsOnSelect = true;
+    // The edit buffer is the instrument's now: nothing in it is the user's unsaved edit.
+    editBufferModified = false;
+    patchSelectorPanel->setModified (loadBank, loadPatch, false);
     oscPage->refreshWaveformPictures();
     logStatus ("Change patch OK.");
 }
@@ -529,3 +618,4 @@ void MainContentComponent::loadEndTimedOut()
     initPatchAwaited = false;
     currentPatchAwaited = false;
 }
+

@@ -52,6 +52,9 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
     const int a = msg->a, b = msg->b, c = msg->c;
 
+    if (refusedWhileReconnecting (msg->type))
+        return;
+
     switch (msg->type)
     {
         case MsgIncomingNoteOff:
@@ -110,11 +113,18 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgOpenInputDevice:
-            reopenChosenInput();
+            // Another port beside a transfer would cut it, or take the rest of it.
+            if (refuseWhileTransferRunning())
+                showOpenPorts();
+            else
+                reopenChosenInput();
             break;
 
         case MsgOpenOutputDevice:
-            reopenChosenOutput();
+            if (refuseWhileTransferRunning())
+                showOpenPorts();
+            else
+                reopenChosenOutput();
             break;
 
         case MsgSetMacroParam:
@@ -166,7 +176,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             if (refuseWhileTransferRunning())
                 break;
             if (dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Factory reset", "Do you really want to factory reset?", "Yes", "No")
-                && ! refuseWhileTransferRunning())
+                && ! refuseWhileReconnecting() && ! refuseWhileTransferRunning())
                 sendSysEx (Sysex::editorMessage (SysexCmdFactoryReset, 0x00, { 0x00, 0x00, 0x00, 0x00, 0x00 }));
             break;
 
@@ -390,10 +400,71 @@ void MainContentComponent::handleRateSyncFlags (int flagsChanged)
     sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x00, 0x24, 0x00, rateFlags & 0x7F }));
 }
 
+bool MainContentComponent::refusedWhileReconnecting (int type)
+{
+    switch (type)
+    {
+        // What changes the patch or a setting on the instrument, or loads or
+        // stores there: sent to closed ports it would be lost, and the
+        // reconnection's load would read the instrument's values back over it.
+        case MsgSetPatchParam:
+        case MsgRateSyncFlags:
+        case MsgSelectPatch:
+        case MsgRenamePatch:
+        case MsgSetGlobalParam:
+        case MsgResetGlobal:
+        case MsgSetMacroParam:
+        case MsgSetHardwareParam:
+        case MsgStoreHardware:
+        case MsgSendTouchCurve:
+        case MsgSetMidiCcSlot:
+        case MsgClockStartStop:
+        case MsgSetRealWaveSensi:
+        case MsgDumpGlobal:
+        case MsgDumpMacro:
+        case MsgDumpMidiCc:
+        case MsgDumpAllCategories:
+        case MsgRequestGlobal:
+        case MsgRequestMacro:
+        case MsgRequestHardware:
+        case MsgRequestCategories:
+        case MsgSaveInitPatch:
+        case MsgFactoryReset:
+        case MsgOpenGlobalFile:
+        case MsgOpenExpertFile:
+        case MsgOpenMacroFile:
+            break;
+        default:
+            return false;
+    }
+
+    if (! refuseWhileReconnecting())
+        return false;
+
+    // The controls show again what the editor holds.
+    if (type == MsgSetPatchParam || type == MsgRateSyncFlags)
+    {
+        const juce::ScopedValueSetter<bool> quiet (sendParamsOnSelect, false);
+        showEditBufferOnControls();
+    }
+    else if (type == MsgSelectPatch)
+    {
+        patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+    }
+    else if (type == MsgRenamePatch)
+    {
+        const auto shown = nameEditPending ? editedName : patchSelectorPanel->getPatchName (currentBank, currentPatch);
+        patchSelectorPanel->takeBackNameEdit (shown, nameEditPending, editBufferModified);
+    }
+    return true;
+}
+
 void MainContentComponent::handleConnected()
 {
     openMidiInput();
-    endAllTransfers();
+    endAllTransfers(); // nothing runs: "Refresh" is refused beside a transfer
+    reconnecting = false;
+    heldChangesSentForLoad = 0;
 
     if (connectionState == ConnectionConnected)
     {
@@ -405,8 +476,17 @@ void MainContentComponent::handleConnected()
 
 void MainContentComponent::handleDisconnected()
 {
+    // One transfer at a time covers the connection too: closing the ports would
+    // cut what runs, and its reply or answer would then come to nothing.
+    if (refuseWhileTransferRunning())
+        return;
+
     closeMidiOutput();
     closeMidiInput();
+    // Closed, the ports reach nothing: the editor is not connected until the
+    // reconnection has run, and refuses what would reach the instrument.
+    connectionState = 0;
+    reconnecting = true;
     showConnectionPicture (false);
     resetKeyboardState();
     startTimer (TimerReconnect, Waits::reconnect);
@@ -516,6 +596,25 @@ void MainContentComponent::handleRenamePatch()
 
 void MainContentComponent::handleTransferExecute (int mode, int choice, int bankAndSlot)
 {
+    // With the ports closed for a reconnection, what would reach the instrument is
+    // refused before the editor stores anything of it: the reconnection's load
+    // would otherwise read the instrument's values back over it. The edits stay in
+    // the edit buffer, and a patch chosen meanwhile is not selected.
+    const bool reachesInstrument = mode == TransferModeLoadDevice || mode == TransferModeSaveDevice
+                                   || ((mode == TransferModeLoadFile || mode == TransferModeSavePatch)
+                                       && choice == TransferScopeInstrumentAndEditor);
+    if (reachesInstrument && refuseWhileReconnecting())
+    {
+        if (selectPending)
+        {
+            selectPending = false;
+            patchSelectorPanel->setCurrentPatch (currentBank, currentPatch);
+        }
+        transferDialog->setVisible (false);
+        setMainControlsEnabled (true);
+        return;
+    }
+
     switch (mode)
     {
         case TransferModeExport:

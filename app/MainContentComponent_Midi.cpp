@@ -127,6 +127,22 @@ void MainContentComponent::reopenChosenInput()
     controllerParserState.reset();
 }
 
+void MainContentComponent::showOpenPorts()
+{
+    // The lists show the ports that are open, without telling anyone.
+    auto show = [] (juce::ComboBox& box, const juce::String& name) {
+        for (int i = 0; i < box.getNumItems(); ++i)
+            if (box.getItemText (i) == name)
+            {
+                box.setSelectedItemIndex (i, juce::dontSendNotification);
+                return;
+            }
+        box.setSelectedId (0, juce::dontSendNotification);
+    };
+    show (*deviceOutCombo, midiOutput != nullptr ? midiOutput->getName() : juce::String());
+    show (*deviceInCombo, midiInput != nullptr ? midiInput->getName() : juce::String());
+}
+
 void MainContentComponent::reopenChosenOutput()
 {
     midiOutput.reset();

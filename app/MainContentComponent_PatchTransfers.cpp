@@ -61,8 +61,9 @@ void MainContentComponent::loadPatchesFromDevice()
 void MainContentComponent::requestPendingPatch()
 {
     startTimer (TimerPatches, Waits::patchReply);
-    latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
-    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { loadBank & 3, loadPatch }));
+    // Only a request that went out is answered.
+    if (sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { loadBank & 3, loadPatch })))
+        latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
 }
 
 void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
@@ -93,6 +94,8 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
 
         storeReplyPatch (bytes, loadBank & 3, loadPatch & 0x7F);
         latePatchCopies.stored (bytes + 10);
+        // Loaded from the instrument, the slot holds nothing of the user's to send.
+        heldChanges.releasePatch (loadBank & 3, loadPatch & 0x7F);
 
         if (patchLoadMode == PatchRangeBank)
         {
@@ -326,10 +329,10 @@ void MainContentComponent::saveInitPatch()
     startPatchDump (PatchRangeOne, initPatchBank, 0);
 }
 
-void MainContentComponent::startPatchDump (int mode, int bank, int patch)
+bool MainContentComponent::startPatchDump (int mode, int bank, int patch)
 {
     if (refuseWithoutInstrument() || refuseWhileTransferRunning())
-        return;
+        return false;
 
     patchDumpActive = 1;
     patchDumpMode = mode;
@@ -337,33 +340,81 @@ void MainContentComponent::startPatchDump (int mode, int bank, int patch)
     dumpPatch = (juce::uint8) patch;
     patchDumpAnswers.begin();
     sendPatchDumpItem();
+    return true;
+}
+
+bool MainContentComponent::startHeldPatchDump()
+{
+    const int slot = heldChanges.nextHeldPatch (0);
+    if (slot >= 0)
+        return startPatchDump (PatchRangeHeld, slot / patchesPerBank, slot % patchesPerBank);
+    if (heldChanges.isInitPatchHeld())
+        return startPatchDump (PatchRangeHeld, initPatchBank, 0);
+    return false;
 }
 
 void MainContentComponent::sendPatchDumpItem()
 {
-    if (dumpBank == initPatchBank)
-        sendInitPatchDump();
-    else
-        sendPatchDump (dumpBank, dumpPatch);
-
-    patchDumpAnswers.sent();
+    // Only a copy that went out is answered.
+    const bool sent = dumpBank == initPatchBank ? sendInitPatchDump() : sendPatchDump (dumpBank, dumpPatch);
+    if (sent)
+        patchDumpAnswers.sent();
     startTimer (TimerPatchDump, Waits::patchDumpAnswer);
 }
 
-void MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
+bool MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
 {
     if (bank > 3 || patch > 127 || ! hasCompletePatchMemory())
-        return;
+        return false;
 
-    sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)));
+    return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)));
 }
 
-void MainContentComponent::sendInitPatchDump()
+bool MainContentComponent::sendInitPatchDump()
 {
     int values[numPatchParams];
     for (int i = 0; i < numPatchParams; ++i)
         values[i] = initPatch[i];
-    sendSysEx (DataBlocks::makePatchDump (initPatchBank, 0, values));
+    return sendSysEx (DataBlocks::makePatchDump (initPatchBank, 0, values));
+}
+
+juce::String MainContentComponent::patchDumpName() const
+{
+    if (patchDumpMode == PatchRangeHeld)
+        return "Dump held patches";
+    if (dumpBank == initPatchBank)
+        return "Save init patch";
+    return patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches";
+}
+
+void MainContentComponent::holdUnstoredPatches()
+{
+    // The patch being sent may or may not be stored: it is held with every later one.
+    if (dumpBank == initPatchBank)
+    {
+        heldChanges.holdInitPatch (true);
+        return;
+    }
+
+    const int from = (dumpBank & 3) * patchesPerBank + (dumpPatch & 0x7F);
+    int to = from;
+    if (patchDumpMode == PatchRangeBank)
+        to = (dumpBank & 3) * patchesPerBank + patchesPerBank - 1;
+    else if (patchDumpMode == PatchRangeAll)
+        to = numBanks * patchesPerBank - 1;
+    else if (patchDumpMode == PatchRangeHeld)
+        return; // held until stored
+
+    for (int slot = from; slot <= to; ++slot)
+        heldChanges.holdPatch (slot / patchesPerBank, slot % patchesPerBank);
+}
+
+void MainContentComponent::patchDumpItemStored()
+{
+    if (dumpBank == initPatchBank)
+        heldChanges.holdInitPatch (false);
+    else
+        heldChanges.releasePatch (dumpBank & 3, dumpPatch & 0x7F);
 }
 
 void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem)
@@ -375,6 +426,7 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             return;
 
         case DumpAnswers::Next::nextItem:
+            patchDumpItemStored();
             if (endsOnNextItem)
             {
                 endPatchDump();
@@ -394,6 +446,7 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             return;
 
         case DumpAnswers::Next::giveUp:
+            holdUnstoredPatches();
             endPatchDump();
             logStatus ("Dump patch fail.Exit dump");
             return;
@@ -409,6 +462,29 @@ void MainContentComponent::advancePatchDump()
 
     switch (patchDumpMode)
     {
+        case PatchRangeHeld:
+        {
+            // The next held slot, then the held initial patch.
+            const int next = dumpBank == initPatchBank ? -1 : heldChanges.nextHeldPatch ((dumpBank & 3) * patchesPerBank + (dumpPatch & 0x7F) + 1);
+            if (next >= 0)
+            {
+                dumpBank = (juce::uint8) (next / patchesPerBank);
+                dumpPatch = (juce::uint8) (next % patchesPerBank);
+                send();
+                return;
+            }
+            if (dumpBank != initPatchBank && heldChanges.isInitPatchHeld())
+            {
+                dumpBank = (juce::uint8) initPatchBank;
+                dumpPatch = 0;
+                send();
+                return;
+            }
+            endPatchDump();
+            logStatus ("Dump held patches OK.");
+            return;
+        }
+
         case PatchRangeAll:
         case PatchRangeBank:
             if (++dumpPatch < 128)
@@ -452,8 +528,8 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer)
     switch (answer)
     {
         case PatchDumpAnswer::patchAccepted:
-            // 7E 01 walks only an all-patches dump; any other it ends.
-            continuePatchDump (patchDumpAnswers.answered (true), patchDumpMode != PatchRangeAll);
+            // 7E 01 walks only a dump of many slots (all, or the held ones); any other it ends.
+            continuePatchDump (patchDumpAnswers.answered (true), patchDumpMode != PatchRangeAll && patchDumpMode != PatchRangeHeld);
             return;
 
         case PatchDumpAnswer::blockAccepted:
@@ -465,7 +541,9 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer)
             return;
 
         case PatchDumpAnswer::blockRefused:
-            if (patchDumpMode == PatchRangeAll)
+            // What the refused patch and the ones after it hold stays the user's.
+            holdUnstoredPatches();
+            if (patchDumpMode == PatchRangeAll || patchDumpMode == PatchRangeHeld)
             {
                 // A refused patch of an all-patches dump ends the dump: left active
                 // it would swallow every later save to the instrument.

@@ -46,9 +46,7 @@ int settingsDumpIndex (int block)
 
 void MainContentComponent::sendGlobalDump()
 {
-    int settings[25];
-    getGlobalSettings (settings);
-    sendSettingsDump (SysexBlockGlobal, DataBlocks::makeGlobalDump (settings));
+    sendSettingsDump (SysexBlockGlobal);
 }
 
 void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
@@ -64,32 +62,59 @@ void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
 
 void MainContentComponent::sendHardwareStore()
 {
-    // The instrument stores the HARDWARE settings it holds, with the touch curves.
-    sendSettingsDump (SysexBlockHardware, Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F }));
+    sendSettingsDump (SysexBlockHardware);
 }
 
 void MainContentComponent::sendMidiCcDump()
 {
-    int numbers[16];
-    for (int s = 0; s < 16; ++s)
-        numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
-
-    sendSettingsDump (SysexBlockMidiCc, DataBlocks::makeMidiCcDump (numbers));
+    sendSettingsDump (SysexBlockMidiCc);
 }
 
 void MainContentComponent::sendMacroDump()
 {
-    int settings[64];
-    for (int n = 0; n < 64; ++n)
-        settings[n] = macroPage->getMacroSetting (n);
-
-    sendSettingsDump (SysexBlockMacro, DataBlocks::makeMacroDump (settings));
+    sendSettingsDump (SysexBlockMacro);
 }
 
 void MainContentComponent::handleSendTouchCurve (int curve)
 {
     if (juce::isPositiveAndBelow (curve, 5))
-        sendSettingsDump (SysexBlockTouchCurve, DataBlocks::makeTouchCurveDump (curve, expertPage->touchCurves[curve]));
+        sendSettingsDump (SysexBlockTouchCurve, curve);
+}
+
+std::vector<juce::uint8> MainContentComponent::makeSettingsDump (int block, int item) const
+{
+    switch (block)
+    {
+        case SysexBlockGlobal:
+        {
+            int settings[25];
+            getGlobalSettings (settings);
+            return DataBlocks::makeGlobalDump (settings);
+        }
+        case SysexBlockHardware:
+            // The instrument stores the HARDWARE settings it holds, with the touch curves.
+            return Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F });
+        case SysexBlockMidiCc:
+        {
+            int numbers[16];
+            for (int s = 0; s < 16; ++s)
+                numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
+            return DataBlocks::makeMidiCcDump (numbers);
+        }
+        case SysexBlockMacro:
+        {
+            int settings[64];
+            for (int n = 0; n < 64; ++n)
+                settings[n] = macroPage->getMacroSetting (n);
+            return DataBlocks::makeMacroDump (settings);
+        }
+        case SysexBlockTouchCurve:
+            if (juce::isPositiveAndBelow (item, 5))
+                return DataBlocks::makeTouchCurveDump (item, expertPage->touchCurves[item]);
+            return {};
+        default:
+            return {};
+    }
 }
 
 int MainContentComponent::collectCategoryChanges()
@@ -128,6 +153,14 @@ void MainContentComponent::sendCategoryChanges()
         categoryChangesHeld = false;
         categoriesLeftUnsent = 0;
     }
+}
+
+void MainContentComponent::holdUnstoredCategories()
+{
+    // The category being sent may or may not be stored: it is held with every later one.
+    for (int i = categoryDumpPosition; i < juce::jmin (categoryDumpCount, 32); ++i)
+        if (juce::isPositiveAndBelow (categoryDumpList[i], 32))
+            categoriesLeftUnsent |= 1u << categoryDumpList[i];
 }
 
 void MainContentComponent::handleDumpAllCategories()
@@ -221,19 +254,17 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
 
 void MainContentComponent::categoryDumpAnswered (bool accepted)
 {
-    // An answer with no dump running still tells what the instrument did.
-    if (! accepted)
-        logStatus ("Dump CATEGORY fail.");
-
     if (categoryDumpActive != 0 && categoryDumpCount > 0)
     {
+        if (! accepted)
+            logStatus ("Dump CATEGORY fail.");
         continueCategoryDump (categoryDumpAnswers.answered (accepted));
         return;
     }
 
+    // An answer with no dump running still tells what the instrument did.
     categoryDumpAnswers.answeredBetweenItems();
-    if (accepted)
-        logStatus ("Dump CATEGORY OK.");
+    logStatus (accepted ? "Dump CATEGORY OK." : "Dump CATEGORY fail.");
 }
 
 void MainContentComponent::onCategoryDumpTimer()
@@ -250,17 +281,31 @@ void MainContentComponent::onCategoryDumpTimer()
 }
 
 //==============================================================================
-// Settings dumps: each block's acknowledgement answers the oldest dump of that block.
+// Settings dumps: each block's acknowledgement answers the oldest copy of that block.
 
-void MainContentComponent::sendSettingsDump (int block, const std::vector<juce::uint8>& message)
+void MainContentComponent::sendSettingsDump (int block, int item)
 {
     const int index = settingsDumpIndex (block);
     if (index < 0 || refuseWithoutInstrument() || refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
         return;
 
-    settingsDumpAnswers[(size_t) index].sent (message);
+    // Built now, from what the editor holds: a save held before goes as it is now.
+    if (! sendSysEx (makeSettingsDump (block, item)))
+    {
+        heldChanges.holdSettings (index, item);
+        logStatus (settingsDumpBlocks[index].failText);
+        return;
+    }
+    settingsDumpAnswers[(size_t) index].sent (item);
     startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
-    sendSysEx (message);
+}
+
+void MainContentComponent::sendHeldSettings()
+{
+    for (int index = 0; index < (int) std::size (settingsDumpBlocks); ++index)
+        for (int item = 0; item < HeldChanges::numTouchCurves; ++item)
+            if (heldChanges.isSettingsHeld (index, item) && (item == 0 || index == HeldChanges::touchCurve))
+                sendSettingsDump (settingsDumpBlocks[index].block, item);
 }
 
 bool MainContentComponent::isSettingsDumpBlock (int block)
@@ -271,17 +316,30 @@ bool MainContentComponent::isSettingsDumpBlock (int block)
 void MainContentComponent::settingsDumpAnswered (int block, bool accepted)
 {
     const int index = settingsDumpIndex (block);
-    const auto owner = settingsDumpAnswers[(size_t) index].answered();
+    auto& answers = settingsDumpAnswers[(size_t) index];
+    const auto answer = answers.answered (accepted);
 
     if (! settingsDumpAwaited())
         stopTimer (TimerSettingsDump);
-    else if (owner == SettingsDumpAnswers::Owner::runningSave)
+    else if (answer.owner == SettingsDumpAnswers::Owner::runningSave)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
+
+    if (answer.owner == SettingsDumpAnswers::Owner::runningSave)
+    {
+        // A refused copy of a save that was sent again says nothing while the
+        // other copy may still be stored.
+        if (! answer.saveEnds)
+            return;
+        if (accepted)
+            heldChanges.releaseSettings (index, answer.item);
+        else
+            heldChanges.holdSettings (index, answer.item);
+    }
 
     // The answer names its block, so it is reported even after the time-out;
     // but while a later save of the block waits, the answer of one that ended
     // would read as the later save's, and says nothing.
-    if (owner == SettingsDumpAnswers::Owner::endedSave && settingsDumpAnswers[(size_t) index].awaiting())
+    if (answer.owner == SettingsDumpAnswers::Owner::endedSave && answers.awaiting())
         return;
     logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);
 }
@@ -295,11 +353,17 @@ void MainContentComponent::onSettingsDumpTimer()
 {
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
-        const auto timeOut = settingsDumpAnswers[i].timedOut();
-        if (timeOut.failed > 0)
+        auto& answers = settingsDumpAnswers[i];
+        const auto timeOut = answers.timedOut();
+        if (! timeOut.failed.empty())
             logStatus (settingsDumpBlocks[i].failText);
-        for (const auto& message : timeOut.sendAgain)
-            sendSysEx (message);
+        for (int item : timeOut.failed)
+            heldChanges.holdSettings ((int) i, item);
+
+        // Sent again as the editor holds it now; only a copy that went out is owed.
+        for (int item : timeOut.sendAgain)
+            if (sendSysEx (makeSettingsDump (settingsDumpBlocks[i].block, item)))
+                answers.sentAgain (item);
     }
 
     if (settingsDumpAwaited())

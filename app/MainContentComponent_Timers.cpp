@@ -45,7 +45,9 @@ void MainContentComponent::onConnectTimer()
 {
     openMidiOutput();
     openMidiInput();
-    endAllTransfers();
+    endAllTransfers(); // the watchdog, which closed the ports, said what it cut
+    reconnecting = false;
+    heldChangesSentForLoad = 0;
 
     if (connectionState != ConnectionConnected)
     {
@@ -76,8 +78,14 @@ void MainContentComponent::onWatchdogTimer()
     if (updateActive != 0)
         return;
 
+    // The watchdog cannot wait for what runs: it ends with a line, and what a dump
+    // had not had stored is held for the load after the reconnection.
     if (connectionState == ConnectionConnected)
+    {
         logStatus ("Device lost, try to connect again...");
+        endTransfersWithLines ("for the reconnection");
+        reconnecting = true;
+    }
 
     connectionState = 0;
     closeMidiOutput();

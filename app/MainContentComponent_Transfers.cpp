@@ -3,10 +3,13 @@
 
 #include "app/MainContentComponent.h"
 
+#include "device/MidiEventLog.h"
+
 namespace
 {
 /** The one line for whatever would start beside a running transfer. */
 const char* const transferRunningText = "Nelvor is busy! Try again later.";
+const char* const notConnectedText = "Nelvor is not connected!";
 } // namespace
 
 bool MainContentComponent::transferRunning (SettingsDumps settingsDumps) const
@@ -23,6 +26,16 @@ bool MainContentComponent::transferRunning (SettingsDumps settingsDumps) const
 
 void MainContentComponent::endAllTransfers()
 {
+    // A patch reply still awaited may yet come: the instrument answers what it
+    // received, also after the ports were opened again. It is owed, so that it is
+    // never stored in a slot asked for later.
+    if (patchLoadActive != 0)
+        latePatchCopies.loadEnded();
+    if (initPatchAwaited)
+        latePatchCopies.replyOwed();
+    if (currentPatchAwaited)
+        latePatchCopies.replyOwed();
+
     // The load-all and the page loads
     loadAllActive = 0;
     versionsRequested = 0;
@@ -42,9 +55,11 @@ void MainContentComponent::endAllTransfers()
     patchLoadMode = PatchRangeOne;
     loadBank = 0;
     loadPatch = 0;
-    latePatchCopies = {}; // copies due on the ports closed before never come
 
-    // Patch dumps
+    // Patch dumps: what the dump had not had stored, the patch being sent
+    // included, is held for the next load.
+    if (patchDumpActive != 0)
+        holdUnstoredPatches();
     patchDumpActive = 0;
     patchDumpMode = PatchRangeOne;
     dumpBank = 0;
@@ -56,22 +71,20 @@ void MainContentComponent::endAllTransfers()
     // still had to send is held with them: the next load would otherwise read
     // the instrument's older categories back over the user's.
     if (categoryDumpActive != 0)
-        for (int i = categoryDumpPosition; i < juce::jmin (categoryDumpCount, 32); ++i)
-            if (juce::isPositiveAndBelow (categoryDumpList[i], 32))
-                categoriesLeftUnsent |= 1u << categoryDumpList[i];
+        holdUnstoredCategories();
     categoryDumpActive = 0;
     categoryDumpPosition = 0;
     categoryDumpCount = 0;
     categoryDumpAnswers.begin();
     categoryDumpRetries = 0;
 
-    // Settings dumps
-    for (auto& answers : settingsDumpAnswers)
-        answers.end();
+    // Settings dumps: the saves that wait are held for the next load.
+    for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
+        for (int item : settingsDumpAnswers[i].end())
+            heldChanges.holdSettings ((int) i, item);
 }
 
-// The update takes the ports over.
-void MainContentComponent::endTransfersForUpdate()
+void MainContentComponent::endTransfersWithLines (const juce::String& reason)
 {
     juce::StringArray ended;
 
@@ -97,7 +110,7 @@ void MainContentComponent::endTransfersForUpdate()
     }
 
     if (patchDumpActive != 0)
-        ended.add (dumpBank == initPatchBank ? "Save init patch" : patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches");
+        ended.add (patchDumpName());
     if (categoryDumpActive != 0)
         ended.add ("Dump CATEGORY");
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
@@ -105,7 +118,17 @@ void MainContentComponent::endTransfersForUpdate()
             ended.add (settingsDumpName (i));
 
     for (const auto& name : ended)
-        logStatus (name + " stopped for the update.");
+        logStatus (name + " stopped " + reason + ".");
+
+    // A load cut short leaves what it had not read as it was: never shown as whole.
+    if (patchLoadActive != 0 && patchLoadMode == PatchRangeBank)
+        logStatus (juce::String ("Bank ") + (char) ('A' + (loadBank & 3)) + " incomplete: " + juce::String (loadPatch & 0x7F)
+                   + " of 128 patches loaded.");
+    else if (patchLoadActive != 0 && patchLoadMode == PatchRangeAll)
+        logStatus ("Patch memory incomplete: " + juce::String ((loadBank & 3) * patchesPerBank + (loadPatch & 0x7F))
+                   + " of 512 patches loaded.");
+    if (categoryLoadActive != 0)
+        logStatus ("Categories incomplete: " + juce::String (categoryLoadIndex) + " loaded.");
 
     endAllTransfers();
 }
@@ -126,6 +149,23 @@ bool MainContentComponent::refuseWithoutInstrument()
     if (connectionState == ConnectionConnected)
         return false;
 
-    logStatus ("Nelvor is not connected!");
+    logStatus (notConnectedText);
+    return true;
+}
+
+bool MainContentComponent::refuseWhileReconnecting()
+{
+    // Between "Refresh" (or the watchdog) and the next connection attempt the
+    // ports are closed: what would reach the instrument would go nowhere, and the
+    // connection's load would then read the instrument's older values back over it.
+    if (! reconnecting)
+        return false;
+
+    // A knob turned in that moment refuses every step of its turn: one line says it.
+    const auto& log = midiLog->getStore();
+    const int last = log.getCount() - 1;
+    const auto* entry = log.getEntry (last);
+    if (entry == nullptr || entry->device != MidiLogStatus || log.getRowText (last) != notConnectedText)
+        logStatus (notConnectedText);
     return true;
 }

@@ -367,7 +367,7 @@ void MainContentComponent::openUpdateFile (int firstStage)
     // The loader and the flash take the ports over: what runs with the instrument
     // ends now, and a load that was about to start is left to the reload that
     // closing the progress panel starts.
-    endTransfersForUpdate();
+    endTransfersWithLines ("for the update");
     stopTimer (TimerLoadAllStart);
     updateActive = 1;
     if (categoryManager->isVisible())

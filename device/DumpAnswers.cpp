@@ -17,10 +17,12 @@ void DumpAnswers::begin() noexcept
     resends = 0;
 }
 
-void DumpAnswers::answeredBetweenItems() noexcept
+bool DumpAnswers::answeredBetweenItems() noexcept
 {
-    if (earlierOwed > 0)
-        --earlierOwed;
+    if (earlierOwed <= 0)
+        return false;
+    --earlierOwed;
+    return true;
 }
 
 DumpAnswers::Next DumpAnswers::answered (bool acknowledged) noexcept
@@ -72,30 +74,55 @@ DumpAnswers::Next DumpAnswers::failed() noexcept
 }
 
 //==============================================================================
-void SettingsDumpAnswers::sent (const Message& message)
+void SettingsDumpAnswers::sent (int item)
 {
     if (running.empty())
         takenForEnded = 0;
-    running.push_back ({ message, false });
+    const int serial = nextSerial++;
+    running.push_back ({ serial, item, 1, false });
+    copies.push_back (serial);
 }
 
-SettingsDumpAnswers::Owner SettingsDumpAnswers::answered() noexcept
+SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int serial)
 {
-    // The instrument answers in order: what ended saves owe comes first.
-    if (endedOwed > 0)
+    for (auto& save : running)
+        if (save.serial == serial)
+            return &save;
+    return nullptr;
+}
+
+void SettingsDumpAnswers::endSave (int serial)
+{
+    for (auto& copy : copies)
+        if (copy == serial)
+            copy = 0;
+    running.erase (std::remove_if (running.begin(), running.end(), [serial] (const Save& s) { return s.serial == serial; }),
+                   running.end());
+}
+
+SettingsDumpAnswers::Answer SettingsDumpAnswers::answered (bool acknowledged)
+{
+    // The instrument answers in order: the oldest copy still owed is answered.
+    if (copies.empty())
+        return {};
+
+    const int serial = copies.front();
+    copies.pop_front();
+
+    auto* save = serial != 0 ? findRunning (serial) : nullptr;
+    if (save == nullptr)
     {
-        --endedOwed;
         if (! running.empty())
             ++takenForEnded;
-        return Owner::endedSave;
+        return { Owner::endedSave, 0, true };
     }
 
-    if (! running.empty())
-    {
-        running.pop_front();
-        return Owner::runningSave;
-    }
-    return Owner::none;
+    --save->copiesOwed;
+    // Stored by this copy, or refused with no copy of it left to answer: the save ends.
+    const Answer answer { Owner::runningSave, save->item, acknowledged || save->copiesOwed == 0 };
+    if (answer.saveEnds)
+        endSave (serial);
+    return answer;
 }
 
 SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
@@ -104,33 +131,55 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
     if (running.empty())
         return result;
 
-    const bool mayHavePaidTheDebt = endedOwed > 0 || takenForEnded > 0;
+    const bool debtStood = std::find (copies.begin(), copies.end(), 0) != copies.end();
+    const bool mayHavePaidTheDebt = debtStood || takenForEnded > 0;
 
-    // The debt that did not come within a whole wait was lost. The copies sent
-    // so far still owe what the answers taken for the debt did not pay.
-    endedOwed = std::max (0, (int) running.size() - takenForEnded);
+    // The debt that did not come within a whole wait was lost.
+    copies.erase (std::remove (copies.begin(), copies.end(), 0), copies.end());
     takenForEnded = 0;
 
-    std::deque<Save> again;
+    std::vector<int> ending;
     for (auto& save : running)
     {
         if (mayHavePaidTheDebt && ! save.sentAgain)
         {
-            result.sendAgain.push_back (save.message);
-            again.push_back ({ std::move (save.message), true });
+            save.sentAgain = true;
+            save.resendDue = true;
+            result.sendAgain.push_back (save.item);
         }
         else
         {
-            ++result.failed;
+            result.failed.push_back (save.item);
+            ending.push_back (save.serial);
         }
     }
-    running = std::move (again);
+    for (int serial : ending)
+        endSave (serial);
     return result;
 }
 
-void SettingsDumpAnswers::end() noexcept
+void SettingsDumpAnswers::sentAgain (int item)
 {
-    endedOwed += (int) running.size();
-    running.clear();
+    for (auto& save : running)
+    {
+        if (save.item == item && save.resendDue)
+        {
+            save.resendDue = false;
+            ++save.copiesOwed;
+            copies.push_back (save.serial);
+            return;
+        }
+    }
+}
+
+std::vector<int> SettingsDumpAnswers::end()
+{
+    std::vector<int> items;
+    while (! running.empty())
+    {
+        items.push_back (running.front().item);
+        endSave (running.front().serial);
+    }
     takenForEnded = 0;
+    return items;
 }

@@ -52,8 +52,8 @@ public:
 
     /** An answer arrived while no item waits for one (between dumps, or while
         the ports serve an update): it pays what earlier items still owe. With
-        nothing owed it tells nothing. */
-    void answeredBetweenItems() noexcept;
+        nothing owed it tells nothing and returns false. */
+    bool answeredBetweenItems() noexcept;
 
     /** A copy of the item went out. */
     void sent() noexcept { ++owed; }
@@ -82,61 +82,86 @@ private:
 /** Counts the answers owed to the saves of one settings block (GLOBAL, MIDI CC,
     MACRO, a touch curve or HARDWARE).
 
-    Each save of a block is answered once, in order, by the block's
-    acknowledgement or refusal; a save that is not answered in time ends with its
-    fail line. Its answer may still come after that, while a later save of the
-    same block waits: it is the ended save's, and must not close the later one.
-    So what ended saves still owe is carried, as a patch dump carries it, and the
-    next answers of the block pay it first.
+    Every copy of a save that went out is answered once, in order, by the block's
+    acknowledgement or refusal, which does not say which copy it answers. A save
+    that is not answered in time ends with its fail line. Its answers may still
+    come after that, while a later save of the same block waits: they are the
+    ended save's, and must not close the later one. So what ended saves still owe
+    is carried, and the next answers of the block pay it first.
 
     A lost answer cannot be told from a late one. When a save's wait runs out
     while such a debt stood or was paid, the answers that paid it may have been
     the save's own: the debt is taken as lost and forgiven, and the save is sent
-    once more without a failure (storing the same values again changes nothing on
-    the instrument). A lost answer thus costs the next save of its block one
-    wait, and an ended save's answer never says "OK" for a later one. */
+    once more without a failure, built from the editor's values of that moment.
+    Its first copy still owes its answer, as the new one does: an acknowledgement
+    of either stores the save. A lost answer thus costs the next save of its block
+    one wait, and an ended save's answer never says "OK" for a later one.
+
+    A save names what it stores within the block: the touch curve, 0 for the
+    other blocks. */
 class SettingsDumpAnswers
 {
 public:
-    using Message = std::vector<std::uint8_t>;
-
     enum class Owner
     {
-        runningSave, // the oldest save that waits
+        runningSave, // a save that waits: its copy was answered
         endedSave,   // a save that ended before its answer came
         none         // no save of the block was counted
     };
 
-    /** A save of the block went out as this message. */
-    void sent (const Message& message);
+    struct Answer
+    {
+        Owner owner = Owner::none;
+        int item = 0;
+        /** For a running save: the answer ends it (stored, or refused with no
+            other copy of it left to answer). */
+        bool saveEnds = true;
+    };
 
-    /** An acknowledgement or a refusal of the block arrived: whose it is. */
-    Owner answered() noexcept;
+    /** A save of the block went out. */
+    void sent (int item);
+
+    /** An acknowledgement or a refusal of the block arrived: whose it is. An
+        acknowledged running save ends there (stored); a refused one ends when no
+        copy of it is owed any more. */
+    Answer answered (bool acknowledged);
 
     struct TimeOut
     {
-        int failed = 0;                 // saves that end unanswered: their fail line
-        std::vector<Message> sendAgain; // saves whose answer may have paid the debt
+        std::vector<int> failed;    // the items of the saves that end unanswered: their fail line
+        std::vector<int> sendAgain; // the items of the saves whose answer may have paid the debt
     };
 
-    /** The wait ran out: what ends and what goes out again (and is waited for
-        again). The answers of what ends may still come. */
+    /** The wait ran out: what ends and what is to go out again. The answers of
+        what ends may still come. Each copy sent again is counted with
+        sentAgain() once it went out. */
     TimeOut timedOut();
 
+    /** A copy of the waiting save of this item, sent again, went out. */
+    void sentAgain (int item);
+
     /** The ports were closed or an update took them over: the running saves end,
-        and their answers may still come. */
-    void end() noexcept;
+        and their answers may still come. Returns their items. */
+    std::vector<int> end();
 
     bool awaiting() const noexcept { return ! running.empty(); }
 
 private:
     struct Save
     {
-        Message message;
+        int serial = 0;
+        int item = 0;
+        int copiesOwed = 0;
         bool sentAgain = false;
+        bool resendDue = false; // asked to go out again, not counted yet
     };
 
+    Save* findRunning (int serial);
+    /** The save ends: the answers its copies still owe are carried as the debt. */
+    void endSave (int serial);
+
     std::deque<Save> running; // saves that wait for their answer, oldest first
-    int endedOwed = 0;        // answers owed by saves that ended, and by copies sent before
-    int takenForEnded = 0;    // answers taken for endedOwed while saves were running
+    std::deque<int> copies;   // each copy still owed, oldest first: its save's serial, or 0 for an ended save's
+    int nextSerial = 1;
+    int takenForEnded = 0;    // answers taken for ended saves while saves were running
 };

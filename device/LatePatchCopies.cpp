@@ -22,8 +22,15 @@ bool LatePatchCopies::isLateCopy (const std::uint8_t* values) noexcept
         dropped = true;
         return true;
     }
-
     copiesDue = 0;
+
+    // Requests of an ended load were sent before anything awaited now.
+    if (owed > 0)
+    {
+        --owed;
+        dropped = true;
+        return true;
+    }
     return false;
 }
 
@@ -31,8 +38,17 @@ void LatePatchCopies::corruptReplyArrived() noexcept
 {
     if (copiesDue > 0)
         --copiesDue;
+    else if (owed > 0)
+        --owed;
     else if (unansweredForAwaited > 0)
         --unansweredForAwaited;
+}
+
+void LatePatchCopies::loadEnded() noexcept
+{
+    owed += unansweredForAwaited;
+    awaitedSlot = -1;
+    unansweredForAwaited = 0;
 }
 
 void LatePatchCopies::stored (const std::uint8_t* values) noexcept

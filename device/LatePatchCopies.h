@@ -21,7 +21,15 @@
     When the first answer was lost rather than late, no copy comes, and a slot
     that holds the same patch as the one stored before it has its own answer
     taken for a copy. Its request then times out although it was answered: the
-    load asks again without holding that time-out against the instrument. */
+    load asks again without holding that time-out against the instrument.
+
+    A load can also end while its request waits: a connection or an update cut
+    it. The instrument still answers that request, after the ports were opened
+    again too, and before anything asked later. Such a reply is owed: the first
+    good replies that arrive while any are owed are theirs and are dropped, so that
+    none is stored in a slot asked for later. When an owed reply was lost rather
+    than late, a later reply is dropped in its place, and its request times out
+    without counting against the instrument, as above. */
 class LatePatchCopies
 {
 public:
@@ -34,10 +42,22 @@ public:
         is a late copy, to be dropped; any other reply ends the wait for copies. */
     bool isLateCopy (const std::uint8_t* values) noexcept;
 
-    /** A reply with a bad checksum arrived while a load waits. It is the answer
-        to the oldest request still unanswered: a copy that was due or, with none
-        due, a request for the awaited slot, which then brings no copy. */
+    /** A reply with a bad checksum, or a refusal, arrived while a load waits. It
+        is the answer to the oldest request still unanswered: a copy that was due,
+        a reply owed by a load that ended or, with neither, a request for the
+        awaited slot, which then brings no copy. */
     void corruptReplyArrived() noexcept;
+
+    /** The load ended while its requests for the awaited slot were unanswered:
+        their replies are owed. */
+    void loadEnded() noexcept;
+
+    /** A request outside a patch load (the initial or current patch) ended
+        unanswered: its reply is owed. */
+    void replyOwed() noexcept { ++owed; }
+
+    /** Replies owed by requests of loads that ended. */
+    int getRepliesOwed() const noexcept { return owed; }
 
     /** The reply with these values was stored in the slot asked for last. */
     void stored (const std::uint8_t* values) noexcept;
@@ -53,6 +73,7 @@ private:
     int awaitedSlot = -1;
     int unansweredForAwaited = 0;
     int copiesDue = 0;
+    int owed = 0;
     bool dropped = false;
     std::array<std::uint8_t, numValues> lastStored {};
 };

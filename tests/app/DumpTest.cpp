@@ -540,7 +540,6 @@ struct NextSave
     bool taken;
 };
 
-// (A save never taken leaves its answer owed, so it comes last.)
 const NextSave nextSaves[] = {
     { "taken at once", [] (InstrumentModel&, RequestKind) {}, 0, true },
     { "lost once", [] (InstrumentModel& model, RequestKind kind) { model.dropOn (kind); }, 1, true },
@@ -561,6 +560,9 @@ TEST_F (DumpTest, TheLateAnswerOfAnEndedSettingsSaveNeverClosesTheNextOne)
             SCOPED_TRACE (juce::String (c.name) + ", the next save " + next.name);
             model.clearFaults();
             main->midiLog->clearLog();
+            // A copy whose answer was lost stays owed until a save's wait runs
+            // out: each road starts with nothing owed.
+            main->settingsDumpAnswers = {};
             model.delayOn (c.kind); // stored, its answer held until the next save
             post (c.type, c.a);
             exchange();
@@ -585,6 +587,7 @@ TEST_F (DumpTest, ASecondGlobalSaveEndsWithWhatTheInstrumentHolds)
         SCOPED_TRACE (juce::String ("the next save ") + next.name);
         model.clearFaults();
         main->midiLog->clearLog();
+        main->settingsDumpAnswers = {}; // each road starts with nothing owed
         main->globalPage->setGlobalSetting (2, 3, false);
         model.delayOn (RequestKind::GlobalDump);
         post (MsgDumpGlobal);

@@ -324,9 +324,12 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
 }
 
 // A load fails while a copy of A001 is still due: A001's first answer was lost and
-// A002 is never answered. The load after the reconnect owes nothing to it: A001's
-// answer, and A002's, the same patch, are each taken at the first request.
-TEST_F (LoadAllTest, ALoadAfterAFailedOneWaitsForNoCopyOfIt)
+// A002 is never answered. The instrument may still send that copy after the
+// reconnect, so the load after it owes it: a reply equal to A001's is dropped
+// once, and A002 (the same patch) once more as its copy. Each such drop costs a
+// wait, asked again without holding it against the instrument: the load ends
+// whole, every patch in its own slot.
+TEST_F (LoadAllTest, ALoadAfterAFailedOneStillOwesItsCopy)
 {
     const int* a001 = model.memory.patch (0, 0);
     std::copy (a001, a001 + InstrumentMemory::patchValues, model.memory.patch (0, 1));
@@ -343,13 +346,13 @@ TEST_F (LoadAllTest, ALoadAfterAFailedOneWaitsForNoCopyOfIt)
     main->midiLog->clearLog();
     ASSERT_TRUE (main->isTimerRunning (TimerWatchdog));
     main->fire (TimerWatchdog);
-    EXPECT_EQ (runLoadAll(), 0);
+    EXPECT_EQ (runLoadAll(), 2);
 
     const auto lines = statusLines();
-    EXPECT_FALSE (lines.contains ("Load fail! retry..."));
+    EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
     EXPECT_FALSE (lines.contains ("Load all fail!"));
     EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
-    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512);
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 514);
     expectMemoryAsOnTheInstrument();
 }
 
@@ -920,13 +923,15 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
         const char* name;
         std::vector<std::function<void()>> events;
         juce::StringArray lines; // after the refusal's
+        int repliesOwed = 0;     // replies the next load drops as the ones its requests still owe
     };
     const Ending endings[] = {
         { "the replies late", { initialPatchComes, currentPatchComes }, { "Load init patch OK.", "Change patch OK." } },
         { "the replies lost", { timeOut }, { "Load init patch fail!", "Load current patch fail!" } },
         { "the initial patch's reply lost", { currentPatchComes, timeOut }, { "Change patch OK.", "Load init patch fail!" } },
         { "the current patch's reply lost", { initialPatchComes, timeOut }, { "Load init patch OK.", "Load current patch fail!" } },
-        { "a connection before the replies", { connection }, { "Load all start ..." } },
+        // The two replies, lost here, may as well be late: the next load owes them.
+        { "a connection before the replies", { connection }, { "Load all start ..." }, 2 },
     };
 
     for (const auto& road : roads)
@@ -958,8 +963,12 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
             // The editor is free: the same load runs now.
             main->midiLog->clearLog();
             post (MsgTransferExecute, TransferModeLoadDevice, road.scope, 0);
-            exchange();
-            EXPECT_EQ (statusLines(), juce::StringArray (road.okText));
+            EXPECT_EQ (runFiring ({ TimerPatches }), ending.repliesOwed);
+            juce::StringArray loadLines;
+            for (int i = 0; i < ending.repliesOwed; ++i)
+                loadLines.add ("Load fail! retry...");
+            loadLines.add (road.okText);
+            EXPECT_EQ (statusLines(), loadLines);
             expectMemoryAsOnTheInstrument();
         }
     }

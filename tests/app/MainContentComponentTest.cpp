@@ -312,7 +312,7 @@ TEST_F (MainContentComponentTest, RefreshDisconnectsAndReconnectsAfterTwoSeconds
     drainMessages();
     EXPECT_EQ (main->midiOutput, nullptr);
     EXPECT_EQ (main->midiInput, nullptr);
-    EXPECT_EQ (main->connectionState, ConnectionConnected); // cleared by the reconnect timer
+    EXPECT_EQ (main->connectionState, 0); // closed ports connect nothing until the reconnection
     EXPECT_TRUE (main->isTimerRunning (TimerReconnect));
     EXPECT_EQ (main->getTimerInterval (TimerReconnect), 2000);
 

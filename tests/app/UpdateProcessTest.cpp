@@ -752,7 +752,8 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
     {
         const char* name;
         std::function<void()> start;
-        const char* endedLine; // nullptr: nothing ran
+        const char* endedLine;             // nullptr: nothing ran
+        const char* incomplete = nullptr;  // what a load cut short lacks
     };
     const Running roads[] = {
         { "a bank being saved", [this] {
@@ -764,7 +765,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
               editor.dropOn (RequestKind::Patch, 3);
               post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
           },
-          "Load bank patches stopped for the update." },
+          "Load bank patches stopped for the update.", "Bank A incomplete: 3 of 128 patches loaded." },
         { "the GLOBAL settings being saved", [this] {
               editor.dropOn (RequestKind::GlobalDump);
               post (MsgDumpGlobal);
@@ -774,7 +775,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
               editor.dropOn (RequestKind::Patch, 100);
               main->fire (TimerLoadAllStart);
           },
-          "Load all stopped for the update." },
+          "Load all stopped for the update.", "Patch memory incomplete: 100 of 512 patches loaded." },
         // Every patch read, the load waits only for its last two replies.
         { "the end of the load of a connection", [this] {
               editor.silentFor (RequestKind::InitPatch, 1);
@@ -800,6 +801,10 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         SCOPED_TRACE (road.name);
         editor.clearFaults();
         model = UpdateModel();
+        // What an earlier road's update cut is held for the next load, and the
+        // replies it awaited stay owed: each road starts with neither.
+        main->heldChanges = {};
+        main->latePatchCopies = {};
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);
         ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
@@ -817,7 +822,9 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         ASSERT_EQ (main->updateActive, 1);
 
         const auto lines = statusLines();
-        if (road.endedLine != nullptr)
+        if (road.incomplete != nullptr)
+            EXPECT_EQ (lines, juce::StringArray (road.endedLine, road.incomplete));
+        else if (road.endedLine != nullptr)
             EXPECT_EQ (lines, juce::StringArray (road.endedLine));
         else
             EXPECT_TRUE (lines.isEmpty());

@@ -130,37 +130,46 @@ TEST (DumpAnswers, ANewItemOwesNothingAndHasItsOwnResends)
     EXPECT_EQ (resends, 0) << "giving up starts the count again";
 }
 
-// A settings save is answered once, in order; an answer owed by a save that ended
-// is told apart from the answer of a later save of the same block.
+// A settings save is answered once for every copy that went out, in order; an
+// answer owed by a save that ended is told apart from the answer of a later save
+// of the same block.
 TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
 {
-    // 's' a save sent (each its own message), 'a' an answer, 't' the wait ran out,
-    // 'x' a connection or an update. Results: an answer's owner ('R' the running
-    // save's, 'E' an ended save's, 'N' no save's); a time-out as the number of
-    // saves that failed, then the saves sent again, "-" when none ran.
+    // 's' a save sent (each its own item), 'a' an acknowledgement, 'r' a refusal,
+    // 't' the wait ran out (each save asked to go again is sent again), 'x' a
+    // connection or an update. Results: an answer's owner ('R' the running save's,
+    // 'W' a copy of a running save that still waits for another copy's answer, 'E'
+    // an ended save's, 'N' no save's); a time-out as the number of saves that
+    // failed, then the saves sent again, "-" when none ran.
     const auto play = [] (const std::string& events) {
         SettingsDumpAnswers answers;
         std::string results;
-        std::uint8_t next = 0;
+        int next = 0;
         for (char e : events)
         {
             if (e == 's')
-                answers.sent ({ next++ });
+                answers.sent (next++);
             else if (e == 'x')
                 answers.end();
-            else if (e == 'a')
-                results += "REN"[(int) answers.answered()];
+            else if (e == 'a' || e == 'r')
+            {
+                const auto answer = answers.answered (e == 'a');
+                results += answer.owner == SettingsDumpAnswers::Owner::runningSave && ! answer.saveEnds ? 'W' : "REN"[(int) answer.owner];
+            }
             else if (e == 't')
             {
                 const auto timeOut = answers.timedOut();
-                if (timeOut.failed == 0 && timeOut.sendAgain.empty())
+                if (timeOut.failed.empty() && timeOut.sendAgain.empty())
                 {
                     results += '-';
                     continue;
                 }
-                results += std::to_string (timeOut.failed);
-                for (const auto& m : timeOut.sendAgain)
-                    results += (char) ('A' + m.at (0));
+                results += std::to_string (timeOut.failed.size());
+                for (int item : timeOut.sendAgain)
+                {
+                    results += (char) ('A' + item);
+                    answers.sentAgain (item);
+                }
             }
         }
         return results + (answers.awaiting() ? "+" : "");
@@ -187,6 +196,12 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         { "no save counted", "a", "N" },
         { "cut short by a connection: its answers come with the next save's", "ssxsaaa", "EER" },
         { "cut short by a connection, the next save waits on", "sxsa", "E+" },
+        // Both copies of a save sent again owe their answer: the second one's
+        // answer never closes a later save.
+        { "a save sent again, stored by its first copy: the second copy's answer is owed", "stsatasa", "1E0BRE+" },
+        { "a save sent again, its first copy refused: it waits for the second", "stsatr", "1E0BW+" },
+        { "a save sent again, its first copy refused, the second stored", "stsatra", "1E0BWR" },
+        { "a save sent again, both copies refused", "stsatrr", "1E0BWR" },
     };
 
     for (const auto& c : cases)

@@ -1,0 +1,408 @@
+// A connection beside a transfer, on the simulated instrument: "Refresh" and the
+// port lists are refused while a transfer runs; the watchdog ends it with a line,
+// what a dump had not had stored goes to the instrument before the reconnection's
+// load reads it back, and a reply owed from before lands in no other slot. While
+// the ports are closed for a reconnection, what would reach the instrument is
+// refused.
+
+#include "LoadedEditorFixture.h"
+
+#include "library/PatchFileTestSupport.h"
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "pages/settings/allOther.h"
+#include "device/SysexCodes.h"
+#include "widgets/CustomComboBox.h"
+
+#include <functional>
+
+using namespace nelvor::test;
+
+namespace
+{
+/** The patch value the user edits in the dumps' roads. */
+constexpr int editedValue = 20;
+
+class ConnectionTest : public LoadedEditorFixture
+{
+protected:
+    int* editorPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
+
+    /** The user's edit of value 20 in slots [first, first + count), in the editor
+        only; the current patch's edit is in its edit buffer, which a save takes. */
+    void editPatches (int first, int count)
+    {
+        for (int slot = first; slot < first + count; ++slot)
+        {
+            auto* values = editorPatch (slot / 128, slot % 128);
+            values[editedValue] = (model.memory.patch (slot / 128, slot % 128)[editedValue] + 1) & 0x7F;
+            if (slot == 0)
+                main->editBuffer[editedValue] = values[editedValue];
+        }
+    }
+
+    /** The slots whose value 20 the instrument does not hold as edited. */
+    int editsNotOnTheInstrument (int first, int count)
+    {
+        int missing = 0;
+        for (int slot = first; slot < first + count; ++slot)
+            if (model.memory.patch (slot / 128, slot % 128)[editedValue] != editorPatch (slot / 128, slot % 128)[editedValue])
+                ++missing;
+        return missing;
+    }
+
+    /** The slots whose values differ between the editor and the instrument. */
+    int slotsUnlikeTheInstrument()
+    {
+        int unlike = 0;
+        for (int slot = 0; slot < 512; ++slot)
+            if (! std::equal (editorPatch (slot / 128, slot % 128), editorPatch (slot / 128, slot % 128) + 188,
+                              model.memory.patch (slot / 128, slot % 128)))
+                ++unlike;
+        return unlike;
+    }
+
+    /** The instrument's own change of value 20 in slots [first, first + count):
+        what a load brings. */
+    void changeOnTheInstrument (int first, int count)
+    {
+        for (int slot = first; slot < first + count; ++slot)
+        {
+            auto& v = model.memory.patch (slot / 128, slot % 128)[editedValue];
+            v = (v + 5) & 0x7F;
+        }
+    }
+
+    /** Lets the traffic and every wait of a transfer or a load run to their end.
+        The load's start, which waits for what runs, fires only when nothing else
+        waits. */
+    int finish()
+    {
+        return runFiring ({ TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches,
+                            TimerPatchDump, TimerSettingsDump, TimerCategoryDump, TimerLoadAllStart },
+                          400);
+    }
+
+    /** "Refresh" on an idle editor, and the load of the reconnection. */
+    void refreshAndLoad()
+    {
+        ASSERT_FALSE (main->transferRunning());
+        main->buttonClicked (main->refreshButton.get());
+        drainMessages();
+        ASSERT_TRUE (main->isTimerRunning (TimerReconnect));
+        main->fire (TimerReconnect);
+        drainMessages();
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        finish();
+    }
+
+    /** A fresh editor on a fresh instrument, for each road of a table. */
+    void startAfresh()
+    {
+        TearDown();
+        model = InstrumentModel();
+        SetUp();
+    }
+
+    /** Whether the editor sent a message with this command and sub-command. */
+    bool sent (int command, int sub) const
+    {
+        for (const auto& m : instrument.getSent())
+            if (m.size() > 7 && m[4] == 0x21 && m[6] == command && m[7] == sub)
+                return true;
+        return false;
+    }
+
+    void selectOtherOutput()
+    {
+        // "nelvor" (0) beside the open "Nelvor" (2).
+        main->deviceOutCombo->setSelectedItemIndex (0, juce::sendNotificationSync);
+        drainMessages();
+    }
+};
+
+struct Cut
+{
+    const char* name;
+    std::function<void()> act;
+};
+
+// Row: a transfer that waits at the moment of the connection, for a message or
+// an answer lost or late.
+struct Transfer
+{
+    const char* name;
+    std::function<void()> prepare;   // the user's edits and the instrument's fault
+    std::function<void()> start;
+    juce::StringArray stopLines;     // what the watchdog says of it
+    std::function<void()> check;     // after the reconnection's load
+};
+} // namespace
+
+TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
+{
+    patchfiles::ScratchDirectory files;
+    const auto bankFile = files.write (patchfiles::records (128, 0, 3), "bank.syx");
+    int initEdited = 0;
+
+    const Transfer transfers[] = {
+        { "a bank saved to Nelvor, its 41st patch lost",
+          [&] { editPatches (0, 128); model.dropOn (RequestKind::PatchDump, 40); },
+          [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); },
+          { "Dump bank patches stopped for the reconnection." },
+          [&] { EXPECT_EQ (editsNotOnTheInstrument (0, 128), 0); } },
+        { "all patches saved to Nelvor, the 301st lost",
+          [&] { editPatches (0, 512); model.dropOn (RequestKind::PatchDump, 300); },
+          [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0); },
+          { "Dump all patches stopped for the reconnection." },
+          [&] { EXPECT_EQ (editsNotOnTheInstrument (0, 512), 0); } },
+        { "a bank file loaded to Nelvor and the editor, its 41st patch lost",
+          [&] {
+              dialog().setMode (TransferModeLoadFile);
+              dialogs.filesToOpen.push_back (bankFile);
+              post (MsgOpenPatchFile);
+              model.dropOn (RequestKind::PatchDump, 40);
+          },
+          [&] { post (MsgTransferExecute, TransferModeLoadFile, TransferScopeInstrumentAndEditor, 0); },
+          { "Dump bank patches stopped for the reconnection." },
+          [&] {
+              const auto file = patchfiles::records (128, 0, 3);
+              for (int p = 0; p < 128; ++p)
+                  EXPECT_EQ (model.memory.patch (0, p)[100], file[(size_t) (p * 200 + 110)]) << "A" << p + 1;
+          } },
+        { "\"Save Patch\" to its own slot, under a new name, the dump lost",
+          [&] {
+              editPatches (0, 1);
+              post (MsgOpenSavePatchDialog);
+              dialog().patchNameLabel->setText ("Saved", juce::sendNotificationSync);
+              model.dropOn (RequestKind::PatchDump, 0);
+          },
+          [&] { post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0); },
+          { "Dump patch stopped for the reconnection." },
+          [&] {
+              EXPECT_EQ (editsNotOnTheInstrument (0, 1), 0);
+              EXPECT_EQ (main->getStoredPatchName (0, 0), "Saved     ");
+          } },
+        { "\"Save init patch\", its answer lost",
+          [&] {
+              initEdited = (model.memory.initPatch[editedValue] + 1) & 0x7F;
+              main->editBuffer[editedValue] = initEdited;
+              model.dropOn (RequestKind::PatchDump, 0);
+          },
+          [&] { post (MsgSaveInitPatch); },
+          { "Save init patch stopped for the reconnection." },
+          [&] {
+              EXPECT_EQ (model.memory.initPatch[editedValue], initEdited);
+              EXPECT_EQ ((int) main->initPatch[editedValue], initEdited);
+          } },
+        { "the GLOBAL settings saved, the dump lost",
+          [&] {
+              main->globalPage->setGlobalSetting (2, 5, false);
+              model.dropOn (RequestKind::GlobalDump, 0);
+          },
+          [&] { post (MsgDumpGlobal); },
+          { "Dump Global stopped for the reconnection." },
+          [&] {
+              EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
+              EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
+          } },
+        { "one patch loaded, its reply late",
+          [&] { changeOnTheInstrument (0, 1); model.delayOn (RequestKind::Patch, 0); },
+          [&] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0); },
+          { "Load patch stopped for the reconnection." },
+          [] {} },
+        { "a bank loaded, its 41st reply late",
+          [&] { changeOnTheInstrument (0, 128); model.delayOn (RequestKind::Patch, 40); },
+          [&] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0); },
+          { "Load bank patches stopped for the reconnection.", "Bank A incomplete: 40 of 128 patches loaded." },
+          [] {} },
+        { "the load of a connection, its 301st patch late",
+          [&] { changeOnTheInstrument (0, 512); model.delayOn (RequestKind::Patch, 300); },
+          [&] { main->fire (TimerLoadAllStart); },
+          { "Load all stopped for the reconnection.", "Patch memory incomplete: 300 of 512 patches loaded." },
+          [] {} },
+    };
+
+    const Cut cuts[] = {
+        { "Refresh", [&] {
+              main->buttonClicked (main->refreshButton.get());
+              drainMessages();
+          } },
+        { "another output chosen", [&] { selectOtherOutput(); } },
+        { "the watchdog", [&] { main->fire (TimerWatchdog); } },
+    };
+
+    for (const auto& transfer : transfers)
+    {
+        for (const auto& cut : cuts)
+        {
+            SCOPED_TRACE (juce::String (transfer.name) + ", " + cut.name);
+            startAfresh();
+            transfer.prepare();
+            transfer.start();
+            exchange();
+            ASSERT_TRUE (main->transferRunning()) << "the transfer waits";
+            const int outputOpens = instrument.getOutputOpens();
+            main->midiLog->clearLog();
+
+            cut.act();
+            const auto lines = statusLines();
+
+            if (juce::String (cut.name) == "the watchdog")
+            {
+                auto expected = transfer.stopLines;
+                expected.insert (0, "Device lost, try to connect again...");
+                EXPECT_EQ (lines, expected);
+                EXPECT_FALSE (main->transferRunning());
+                main->fire (TimerConnect);
+                finish();
+            }
+            else
+            {
+                // Refused as anything else beside a transfer: the ports stay open and
+                // the transfer goes on to its end.
+                EXPECT_EQ (lines, juce::StringArray ("Nelvor is busy! Try again later."));
+                EXPECT_EQ (main->connectionState, ConnectionConnected);
+                EXPECT_NE (main->midiOutput, nullptr);
+                EXPECT_EQ (instrument.getOutputOpens(), outputOpens);
+                EXPECT_EQ (main->deviceOutCombo->getText(), "Nelvor");
+                EXPECT_TRUE (main->transferRunning());
+                finish();
+                refreshAndLoad();
+            }
+
+            // After the load of the connection, the editor holds what the instrument
+            // holds, every patch in its own slot, and the user's edits are on both.
+            EXPECT_FALSE (main->transferRunning());
+            EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
+            EXPECT_TRUE (std::equal (model.memory.initPatch.begin(), model.memory.initPatch.end(), std::begin (main->initPatch)));
+            transfer.check();
+            const auto all = statusLines();
+            EXPECT_EQ (all.indexOf ("Load all fail!"), -1);
+            EXPECT_NE (all.indexOf ("Load all patches OK."), -1);
+        }
+    }
+}
+
+// "Refresh" closes the ports at once: until the reconnection has run, what would
+// reach the instrument is refused and leaves the editor as it was.
+TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrumentIsRefused)
+{
+    int knob = -1;
+    for (int p = 4; p < 178 && knob < 0; ++p)
+        if (main->paramControl[(size_t) p] != nullptr)
+            knob = p;
+    ASSERT_GE (knob, 0);
+
+    struct Action
+    {
+        const char* name;
+        std::function<void()> act;
+        std::function<void()> check; // right after the refusal
+    };
+    juce::String nameBefore;
+    double shownBefore = 0;
+    const Action actions[] = {
+        { "a patch edited",
+          [&] {
+              auto& control = *main->paramControl[(size_t) knob];
+              shownBefore = control.getValue();
+              const double turned = shownBefore == control.getMinimum() ? control.getMaximum() : control.getMinimum();
+              control.setValue (turned, juce::dontSendNotification);
+              post (MsgSetPatchParam, knob, (int) turned, 0);
+          },
+          [&] {
+              EXPECT_EQ (main->editBuffer[knob], editorPatch (0, 0)[knob]);
+              EXPECT_EQ (main->paramControl[(size_t) knob]->getValue(), shownBefore) << "the knob shows the edit buffer again";
+          } },
+        { "\"Save Patch\" to Nelvor and the editor",
+          [&] {
+              main->editBuffer[editedValue] = (editorPatch (0, 0)[editedValue] + 1) & 0x7F;
+              post (MsgOpenSavePatchDialog);
+              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0);
+          },
+          [&] {
+              EXPECT_NE (editorPatch (0, 0)[editedValue], main->editBuffer[editedValue]) << "nothing stored in the slot";
+              EXPECT_FALSE (dialog().isVisible());
+          } },
+        { "a rename",
+          [&] {
+              nameBefore = selector().nameLabel->getText();
+              juce::TextEditor editor;
+              selector().editorShown (selector().nameLabel.get(), editor);
+              selector().nameLabel->setText ("Renamed", juce::dontSendNotification);
+              selector().editorHidden (selector().nameLabel.get(), editor);
+              drainMessages();
+          },
+          [&] {
+              EXPECT_EQ (selector().nameLabel->getText(), nameBefore);
+              EXPECT_FALSE (main->nameEditPending);
+          } },
+        { "a factory reset confirmed",
+          [&] {
+              dialogs.answers = { true };
+              post (MsgFactoryReset);
+          },
+          [&] { EXPECT_TRUE (dialogs.shown.empty()) << "nothing asked"; } },
+    };
+
+    for (const auto& action : actions)
+    {
+        SCOPED_TRACE (action.name);
+        startAfresh();
+        main->buttonClicked (main->refreshButton.get());
+        drainMessages();
+        ASSERT_EQ (main->midiOutput, nullptr);
+        EXPECT_NE (main->connectionState, ConnectionConnected);
+        main->midiLog->clearLog();
+        dialogs.shown.clear();
+        const auto memoryBefore = main->patchMemory;
+
+        action.act();
+        EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
+        EXPECT_TRUE (main->patchMemory == memoryBefore);
+        action.check();
+
+        main->fire (TimerReconnect);
+        drainMessages();
+        finish();
+        EXPECT_FALSE (sent (SysexCmdFactoryReset, 0x00)) << "no reset reached the instrument";
+        EXPECT_FALSE (sent (SysexCmdData, SysexSubPatchName)) << "no rename reached the instrument";
+        EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
+        EXPECT_FALSE (main->editBufferModified) << "the edit buffer is the instrument's current patch";
+    }
+}
+
+// The load of a reconnection waits for the save prompt, so "Save" writes the
+// user's edits into the slot the user chose, not the patch the load reads back.
+TEST_F (ConnectionTest, TheLoadOfAReconnectionWaitsForTheSavePrompt)
+{
+    model.memory.currentBank = 2;
+    model.memory.currentPatch = 17; // C018 is current on the instrument
+    editPatches (0, 1);
+    main->markModified();
+    const int edited = main->editBuffer[editedValue];
+
+    post (MsgSelectPatch, 0, 4);
+    ASSERT_TRUE (dialog().isVisible());
+    ASSERT_EQ (dialog().getMode(), TransferModeSavePatch);
+
+    main->fire (TimerWatchdog);
+    main->fire (TimerConnect);
+    ASSERT_EQ (main->connectionState, ConnectionConnected);
+    model.clearRequestLog();
+    main->fire (TimerLoadAllStart);
+    exchange();
+    EXPECT_EQ (main->loadAllActive, 0);
+    for (auto kind : { RequestKind::Versions, RequestKind::Macro, RequestKind::Patch, RequestKind::CurrentPatch })
+        EXPECT_EQ (model.requestCount (kind), 0) << "nothing is read under the prompt";
+    EXPECT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+
+    post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0);
+    finish();
+
+    EXPECT_EQ (model.memory.patch (0, 0)[editedValue], edited);
+    EXPECT_EQ (editorPatch (0, 0)[editedValue], edited);
+    EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
+    EXPECT_NE (statusLines().indexOf ("Dump patch OK."), -1);
+}
