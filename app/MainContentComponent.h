@@ -380,6 +380,11 @@ public:
     /** Logs "Nelvor is not connected!" and returns true while the ports are closed
         for a reconnection ("Refresh", the watchdog) that has not run yet. */
     bool refuseWhileReconnecting();
+    /** Sends the device-id request as a barrier for the dumps' answers: its reply
+        comes after the answers to everything sent before it. */
+    void sendBarrier();
+    /** A device-id request was answered: what the dumps owed from before it was lost. */
+    void barrierAnswered();
     /** A connection ends every load and dump that was running. What a dump had not
         had stored is held for the next load, what a load awaited stays owed. */
     void endAllTransfers();
@@ -612,6 +617,9 @@ private:
     void readUnaskedPatch (const juce::uint8* bytes);
     void loadEndReplyStored (bool& awaited);
     void loadEndTimedOut();
+    /** A refusal of this block while a load of it waits: the load's. False when
+        no load of the block waits. */
+    bool loadRefused (int block);
 
     // The patch transfers' private half
     /** An answer to a patch dump: 7E 01 or 7F 01 answer a patch, 7E 00 01 or
@@ -645,6 +653,8 @@ private:
     void settingsDumpAnswered (int block, bool accepted);
     static juce::String settingsDumpName (size_t index);
     void onSettingsDumpTimer();
+    /** A barrier's reply settled the saves that waited for it: they go again. */
+    void settingsDumpsSettled();
     int collectCategoryChanges();
     bool categoryChangesWait() const;
     void sendCategoryChanges();

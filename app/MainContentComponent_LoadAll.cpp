@@ -137,7 +137,7 @@ void MainContentComponent::requestVersions()
     versionsRequested = 1;
     sendSysEx (Sysex::editorMessage (SysexCmdVersions, SysexSubVersions));
     globalPage->setSerialNumber ("---");
-    sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
+    sendBarrier(); // the device-id request, which settles what dumps still owe
 }
 
 void MainContentComponent::onVersionsTimer()
@@ -619,3 +619,66 @@ void MainContentComponent::loadEndTimedOut()
     currentPatchAwaited = false;
 }
 
+bool MainContentComponent::loadRefused (int block)
+{
+    // Asked again soon, as after a damaged reply; the step's time-out counts it.
+    auto askAgain = [this] (int stepTimer) { startTimer (stepTimer, Waits::badReplyRetry); };
+
+    switch (block)
+    {
+        case SysexBlockMacro:
+            if (macroLoadActive == 0)
+                return false;
+            askAgain (TimerMacro);
+            return true;
+
+        case SysexBlockGlobal:
+            if (globalLoadActive == 0)
+                return false;
+            askAgain (TimerGlobal);
+            return true;
+
+        case SysexBlockMidiCc:
+            if (midiCcLoadActive == 0)
+                return false;
+            askAgain (TimerMidiCc);
+            return true;
+
+        case SysexBlockHardware:
+            if (hardwareLoadActive == 0)
+                return false;
+            askAgain (TimerHardware);
+            return true;
+
+        case SysexBlockCategory:
+            if (categoryLoadActive == 0)
+                return false;
+            askAgain (TimerCategory);
+            return true;
+
+        case SysexBlockPatch:
+            if (patchLoadActive != 0)
+            {
+                latePatchCopies.corruptReplyArrived();
+                askAgain (TimerPatches);
+                return true;
+            }
+            // The two requests that end the load-all, answered in order.
+            if (initPatchAwaited)
+            {
+                logStatus ("Load init patch fail!");
+                loadEndReplyStored (initPatchAwaited);
+                return true;
+            }
+            if (currentPatchAwaited)
+            {
+                logStatus ("Load current patch fail!");
+                loadEndReplyStored (currentPatchAwaited);
+                return true;
+            }
+            return false;
+
+        default:
+            return false;
+    }
+}

@@ -445,6 +445,11 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             sendPatchDumpItem();
             return;
 
+        case DumpAnswers::Next::settle:
+            sendBarrier();
+            startTimer (TimerPatchDump, Waits::patchDumpAnswer);
+            return;
+
         case DumpAnswers::Next::giveUp:
             holdUnstoredPatches();
             endPatchDump();

@@ -72,8 +72,11 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             break;
 
         case SysexCmdDeviceId:
-            if (count >= 16 && sub == SysexSubDeviceId && (bytes[8] & 0x40) != 0)
+            if (sub != SysexSubDeviceId)
+                break;
+            if (count >= 16 && (bytes[8] & 0x40) != 0)
                 readDeviceId (bytes);
+            barrierAnswered(); // whole or not, it answers a device-id request
             break;
 
         case SysexCmdData:
@@ -85,7 +88,10 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             break;
 
         case SysexCmdNak:
-            readDumpAnswer (bytes, count, false);
+            if (sub == SysexCmdDeviceId)
+                barrierAnswered(); // a device-id request refused is answered all the same
+            else
+                readDumpAnswer (bytes, count, false);
             break;
 
         default:
@@ -290,6 +296,12 @@ void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, 
     }
 
     if (sub != SysexSubBlock || count < 10)
+        return;
+
+    // A load's request is refused with the same bytes as a dump of its block: while
+    // the load waits, the refusal is the load's, and only a dump's answer pays
+    // what a dump owes.
+    if (! accepted && loadRefused (bytes[8]))
         return;
 
     if (isSettingsDumpBlock (bytes[8]))

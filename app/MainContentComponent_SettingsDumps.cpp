@@ -147,12 +147,12 @@ void MainContentComponent::sendCategoryChanges()
         if ((toSend & (1u << n)) != 0)
             categories[count++] = n;
 
-    // Held changes stay held until a dump takes them: a refusal keeps them.
+    // Held changes stay held until a dump takes them: a refusal keeps them, the
+    // manager's own among them, and what the dump does not store is held again.
+    categoryChangesHeld = false;
+    categoriesLeftUnsent = toSend;
     if (count == 0 || startCategoryDump (categories, count))
-    {
-        categoryChangesHeld = false;
         categoriesLeftUnsent = 0;
-    }
 }
 
 void MainContentComponent::holdUnstoredCategories()
@@ -247,7 +247,13 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
             return;
 
         case DumpAnswers::Next::giveUp:
+            holdUnstoredCategories();
             end();
+            return;
+
+        case DumpAnswers::Next::settle:
+            sendBarrier();
+            startTimer (TimerCategoryDump, Waits::categoryDumpAnswer);
             return;
     }
 }
@@ -324,10 +330,18 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted)
     else if (answer.owner == SettingsDumpAnswers::Owner::runningSave)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 
+    // Saves whose acknowledgement came while another save's answer was owed are
+    // stored once every answer owed has come.
+    for (int item : answer.confirmed)
+    {
+        heldChanges.releaseSettings (index, item);
+        logStatus (settingsDumpBlocks[index].okText);
+    }
+
     if (answer.owner == SettingsDumpAnswers::Owner::runningSave)
     {
-        // A refused copy of a save that was sent again says nothing while the
-        // other copy may still be stored.
+        // An answer not sure of its save, or a refused copy of a save whose
+        // other copy may still be stored, says nothing yet.
         if (! answer.saveEnds)
             return;
         if (accepted)
@@ -351,22 +365,41 @@ juce::String MainContentComponent::settingsDumpName (size_t index)
 
 void MainContentComponent::onSettingsDumpTimer()
 {
+    bool settle = false;
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
-        auto& answers = settingsDumpAnswers[i];
-        const auto timeOut = answers.timedOut();
+        const auto timeOut = settingsDumpAnswers[i].timedOut();
         if (! timeOut.failed.empty())
             logStatus (settingsDumpBlocks[i].failText);
         for (int item : timeOut.failed)
             heldChanges.holdSettings ((int) i, item);
-
-        // Sent again as the editor holds it now; only a copy that went out is owed.
-        for (int item : timeOut.sendAgain)
-            if (sendSysEx (makeSettingsDump (settingsDumpBlocks[i].block, item)))
-                answers.sentAgain (item);
+        settle = settle || timeOut.settle;
     }
 
+    // One barrier settles every block.
+    if (settle)
+        sendBarrier();
     if (settingsDumpAwaited())
+        startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
+}
+
+void MainContentComponent::settingsDumpsSettled()
+{
+    bool sentAgain = false;
+    for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
+    {
+        // Sent again as the editor holds it now; only a copy that went out is owed.
+        auto& answers = settingsDumpAnswers[i];
+        for (int item : answers.barrierAnswered())
+        {
+            if (sendSysEx (makeSettingsDump (settingsDumpBlocks[i].block, item)))
+            {
+                answers.sentAgain (item);
+                sentAgain = true;
+            }
+        }
+    }
+    if (sentAgain)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 }
 

@@ -4,6 +4,8 @@
 #include "app/MainContentComponent.h"
 
 #include "device/MidiEventLog.h"
+#include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
 
 namespace
 {
@@ -151,6 +153,34 @@ bool MainContentComponent::refuseWithoutInstrument()
 
     logStatus (notConnectedText);
     return true;
+}
+
+void MainContentComponent::sendBarrier()
+{
+    // The device-id request: its reply is told apart from any dump's answer and,
+    // as the instrument answers in order, comes after the answers to everything
+    // sent before it.
+    if (! sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 })))
+        return;
+    patchDumpAnswers.barrierSent();
+    categoryDumpAnswers.barrierSent();
+    for (auto& answers : settingsDumpAnswers)
+        answers.barrierSent();
+}
+
+void MainContentComponent::barrierAnswered()
+{
+    // What the dumps still owed from before the barrier was lost: a dump that
+    // settled goes on.
+    const auto patchNext = patchDumpAnswers.barrierAnswered();
+    if (patchDumpActive != 0 && patchNext != DumpAnswers::Next::wait)
+        continuePatchDump (patchNext, false);
+
+    const auto categoryNext = categoryDumpAnswers.barrierAnswered();
+    if (categoryDumpActive != 0 && categoryDumpCount > 0 && categoryNext != DumpAnswers::Next::wait)
+        continueCategoryDump (categoryNext);
+
+    settingsDumpsSettled();
 }
 
 bool MainContentComponent::refuseWhileReconnecting()

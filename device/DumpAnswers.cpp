@@ -6,62 +6,164 @@ namespace
 {
 /** A refused or unanswered item is sent again three times; the fourth failure ends the dump. */
 constexpr int failuresBeforeGivingUp = 4;
+/** The waits an item or a save gives a barrier's reply, each with a barrier of its own. */
+constexpr int settleWaitsBeforeGivingUp = 4;
 } // namespace
 
+//==============================================================================
+void AnswerRecord::sent (int owner)
+{
+    owed.push_back ({ ++sentCount, owner });
+}
+
+int AnswerRecord::answered()
+{
+    if (owed.empty())
+        return -1;
+    const int owner = owed.front().owner;
+    owed.pop_front();
+    return owner;
+}
+
+void AnswerRecord::disown (int owner)
+{
+    for (auto& message : owed)
+        if (message.owner == owner)
+            message.owner = 0;
+}
+
+int AnswerRecord::owedBy (int owner) const
+{
+    return (int) std::count_if (owed.begin(), owed.end(), [owner] (const Message& m) { return m.owner == owner; });
+}
+
+bool AnswerRecord::owesOthersThan (int owner) const
+{
+    return std::any_of (owed.begin(), owed.end(), [owner] (const Message& m) { return m.owner != owner; });
+}
+
+bool AnswerRecord::owesEndedBefore (int owner) const
+{
+    for (const auto& message : owed)
+    {
+        if (message.owner == owner)
+            return false;
+        if (message.owner == 0)
+            return true;
+    }
+    return false;
+}
+
+void AnswerRecord::barrierSent()
+{
+    barriers.push_back (sentCount);
+}
+
+std::vector<int> AnswerRecord::barrierAnswered()
+{
+    std::vector<int> forgotten;
+    if (barriers.empty())
+        return forgotten;
+
+    const auto last = barriers.front();
+    barriers.pop_front();
+    while (! owed.empty() && owed.front().number <= last)
+    {
+        const int owner = owed.front().owner;
+        if (owner != 0 && std::find (forgotten.begin(), forgotten.end(), owner) == forgotten.end())
+            forgotten.push_back (owner);
+        owed.pop_front();
+    }
+    return forgotten;
+}
+
+//==============================================================================
 void DumpAnswers::begin() noexcept
 {
-    earlierOwed += owed;
-    owed = 0;
+    record.disown (item);
+    item = nextItemNumber++;
     takenForEarlier = 0;
     stored = false;
+    settling = false;
+    settleWaits = 0;
     resends = 0;
 }
 
-bool DumpAnswers::answeredBetweenItems() noexcept
+bool DumpAnswers::answeredBetweenItems()
 {
-    if (earlierOwed <= 0)
-        return false;
-    --earlierOwed;
-    return true;
+    return record.answered() >= 0;
 }
 
-DumpAnswers::Next DumpAnswers::answered (bool acknowledged) noexcept
+void DumpAnswers::sent()
 {
+    record.sent (item);
+}
+
+DumpAnswers::Next DumpAnswers::answered (bool acknowledged)
+{
+    const int owner = record.answered();
+
     // The instrument answers in order: what earlier items still owe comes first.
-    if (earlierOwed > 0)
+    if (owner >= 0 && owner != item)
     {
-        --earlierOwed;
         ++takenForEarlier;
         return Next::wait;
     }
 
-    // An answer with none owed (a dump the editor did not count) is the item's own.
-    if (owed > 0)
-        --owed;
+    // The item's own copy (or, with none owed, a dump the editor did not count).
+    // Had an earlier copy's answer been lost, this one would be a later copy's:
+    // only the item has copies after it, so an acknowledgement stores it all the same.
     if (acknowledged)
         stored = true;
 
-    if (owed > 0)
+    if (owner == item && record.owedBy (item) > 0)
         return Next::wait;
-    return stored ? Next::nextItem : failed();
+    if (stored)
+    {
+        settling = false;
+        return Next::nextItem;
+    }
+    return settling ? Next::wait : failed();
 }
 
-DumpAnswers::Next DumpAnswers::timedOut() noexcept
+DumpAnswers::Next DumpAnswers::timedOut()
 {
-    // The rest of the debt was lost; the answers that paid it may have been the
-    // item's own, which then leaves nothing to tell whether it was stored.
-    if (earlierOwed > 0 || takenForEarlier > 0)
+    if (settling)
     {
-        owed = std::max (0, owed - takenForEarlier);
-        earlierOwed = 0;
-        takenForEarlier = 0;
-        return Next::sendAgain;
+        // The barrier's reply did not come: another barrier, a few times.
+        if (++settleWaits < settleWaitsBeforeGivingUp)
+            return Next::settle;
+        settling = false;
+        settleWaits = 0;
+        return failed();
     }
 
-    // A stored item waited only for the answer of a copy that was lost.
+    // A stored item waited only for the answer of a copy that was lost or is late.
     if (stored)
         return Next::nextItem;
+
+    // The answers taken for earlier items may have been the item's own.
+    if (takenForEarlier > 0 || record.owesEndedBefore (item))
+    {
+        settling = true;
+        takenForEarlier = 0;
+        return Next::settle;
+    }
     return failed();
+}
+
+DumpAnswers::Next DumpAnswers::barrierAnswered()
+{
+    record.barrierAnswered();
+    if (! settling || record.owedBy (item) > 0)
+        return Next::wait;
+
+    // Everything sent before the barrier is answered or lost: what the item sends
+    // now is answered after what is still owed, and its answer is its own.
+    settling = false;
+    settleWaits = 0;
+    takenForEarlier = 0;
+    return stored ? Next::nextItem : Next::sendAgain;
 }
 
 DumpAnswers::Next DumpAnswers::failed() noexcept
@@ -78,51 +180,89 @@ void SettingsDumpAnswers::sent (int item)
 {
     if (running.empty())
         takenForEnded = 0;
-    const int serial = nextSerial++;
-    running.push_back ({ serial, item, 1, false });
-    copies.push_back (serial);
+    const int number = nextNumber++;
+    running.push_back ({ number, item });
+    record.sent (number);
 }
 
-SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int serial)
+SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int number)
 {
     for (auto& save : running)
-        if (save.serial == serial)
+        if (save.number == number)
             return &save;
     return nullptr;
 }
 
-void SettingsDumpAnswers::endSave (int serial)
+void SettingsDumpAnswers::endSave (int number)
 {
-    for (auto& copy : copies)
-        if (copy == serial)
-            copy = 0;
-    running.erase (std::remove_if (running.begin(), running.end(), [serial] (const Save& s) { return s.serial == serial; }),
+    record.disown (number);
+    running.erase (std::remove_if (running.begin(), running.end(), [number] (const Save& s) { return s.number == number; }),
                    running.end());
 }
 
 SettingsDumpAnswers::Answer SettingsDumpAnswers::answered (bool acknowledged)
 {
     // The instrument answers in order: the oldest copy still owed is answered.
-    if (copies.empty())
+    const int owner = record.answered();
+    if (owner < 0)
         return {};
 
-    const int serial = copies.front();
-    copies.pop_front();
-
-    auto* save = serial != 0 ? findRunning (serial) : nullptr;
+    auto* save = findRunning (owner);
     if (save == nullptr)
     {
         if (! running.empty())
             ++takenForEnded;
-        return { Owner::endedSave, 0, true };
+        Answer answer { Owner::endedSave, 0, true, {} };
+        answer.confirmed = confirmUnsure();
+        return answer;
     }
 
-    --save->copiesOwed;
-    // Stored by this copy, or refused with no copy of it left to answer: the save ends.
-    const Answer answer { Owner::runningSave, save->item, acknowledged || save->copiesOwed == 0 };
-    if (answer.saveEnds)
-        endSave (serial);
+    const int item = save->item;
+    Answer answer { Owner::runningSave, item, true, {} };
+    if (acknowledged)
+    {
+        // Were an earlier answer lost, this would be a later copy's: it stores
+        // this save only when no other save's copy is owed after it.
+        if (record.owesOthersThan (owner))
+        {
+            save->unsure = true;
+            answer.saveEnds = false;
+            return answer;
+        }
+        endSave (owner);
+    }
+    else if (record.owedBy (owner) > 0)
+    {
+        // Refused: the save ends when no copy of it is left to answer.
+        answer.saveEnds = false;
+    }
+    else
+    {
+        endSave (owner);
+    }
+
+    answer.confirmed = confirmUnsure();
     return answer;
+}
+
+std::vector<int> SettingsDumpAnswers::confirmUnsure()
+{
+    std::vector<int> items;
+    if (! record.isEmpty())
+        return items;
+    for (auto it = running.begin(); it != running.end();)
+    {
+        if (it->unsure)
+        {
+            items.push_back (it->item);
+            it = running.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    return items;
 }
 
 SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
@@ -131,31 +271,47 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
     if (running.empty())
         return result;
 
-    const bool debtStood = std::find (copies.begin(), copies.end(), 0) != copies.end();
-    const bool mayHavePaidTheDebt = debtStood || takenForEnded > 0;
+    const bool settlingAlready = std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.settling; });
+    const bool unsure = std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.unsure; });
+    const bool mayHavePaidTheDebt = takenForEnded > 0 || unsure || record.owesEndedBefore (running.front().number);
 
-    // The debt that did not come within a whole wait was lost.
-    copies.erase (std::remove (copies.begin(), copies.end(), 0), copies.end());
-    takenForEnded = 0;
+    if (settlingAlready ? ++settleWaits < settleWaitsBeforeGivingUp : mayHavePaidTheDebt)
+    {
+        for (auto& save : running)
+            save.settling = true;
+        takenForEnded = 0;
+        result.settle = true;
+        return result;
+    }
 
-    std::vector<int> ending;
+    settleWaits = 0;
+    while (! running.empty())
+    {
+        result.failed.push_back (running.front().item);
+        endSave (running.front().number);
+    }
+    return result;
+}
+
+std::vector<int> SettingsDumpAnswers::barrierAnswered()
+{
+    record.barrierAnswered();
+
+    // Settled: what each save sends now is answered after everything owed before.
+    std::vector<int> items;
     for (auto& save : running)
     {
-        if (mayHavePaidTheDebt && ! save.sentAgain)
+        if (save.settling && record.owedBy (save.number) == 0)
         {
-            save.sentAgain = true;
+            save.settling = false;
+            save.unsure = false;
             save.resendDue = true;
-            result.sendAgain.push_back (save.item);
-        }
-        else
-        {
-            result.failed.push_back (save.item);
-            ending.push_back (save.serial);
+            items.push_back (save.item);
         }
     }
-    for (int serial : ending)
-        endSave (serial);
-    return result;
+    if (! items.empty())
+        settleWaits = 0;
+    return items;
 }
 
 void SettingsDumpAnswers::sentAgain (int item)
@@ -165,8 +321,7 @@ void SettingsDumpAnswers::sentAgain (int item)
         if (save.item == item && save.resendDue)
         {
             save.resendDue = false;
-            ++save.copiesOwed;
-            copies.push_back (save.serial);
+            record.sent (save.number);
             return;
         }
     }
@@ -178,8 +333,9 @@ std::vector<int> SettingsDumpAnswers::end()
     while (! running.empty())
     {
         items.push_back (running.front().item);
-        endSave (running.front().serial);
+        endSave (running.front().number);
     }
     takenForEnded = 0;
+    settleWaits = 0;
     return items;
 }

@@ -91,13 +91,10 @@ void FuzzEditor::reset()
     m.updateFile.reset();
 
     // What an earlier input's dumps still owe belongs to that input: each input
-    // starts as a fresh connection would after a whole wait without answers.
+    // starts as a fresh editor's.
     m.endAllTransfers();
-    for (auto* answers : { &m.patchDumpAnswers, &m.categoryDumpAnswers })
-    {
-        answers->timedOut();
-        answers->begin();
-    }
+    m.patchDumpAnswers.restart();
+    m.categoryDumpAnswers.restart();
 
     // Every value at once, as it stood after connecting.
     static_cast<MainContentState&> (m) = connected;

@@ -11,9 +11,9 @@ using Next = DumpAnswers::Next;
 
 /** Plays the events: 's' a copy sent, 'a' an acknowledgement, 'r' a refusal,
     't' a time-out, 'b' a new item (or the end of a dump, or a connection or an
-    update ending it), 'p' an answer while no item waits. Each answer of an item
-    and each time-out gives one Next; after a resend the test's script sends the
-    copy itself. */
+    update ending it), 'p' an answer while no item waits, 'm' a barrier sent, 'B'
+    its reply. Each answer of an item, each time-out and each barrier's reply
+    gives one Next; after a resend the test's script sends the copy itself. */
 std::vector<Next> play (DumpAnswers& answers, const std::string& events)
 {
     std::vector<Next> results;
@@ -27,6 +27,8 @@ std::vector<Next> play (DumpAnswers& answers, const std::string& events)
             case 't': results.push_back (answers.timedOut()); break;
             case 'b': answers.begin(); break;
             case 'p': answers.answeredBetweenItems(); break;
+            case 'm': answers.barrierSent(); break;
+            case 'B': results.push_back (answers.barrierAnswered()); break;
             default: break;
         }
     }
@@ -83,18 +85,21 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
         std::vector<Next> expected;
     };
 
-    // "bb": a dump that ended, then the next dump's first item.
+    // "bb": a dump that ended, then the next dump's first item. Where its answer
+    // may have been taken for an earlier item's, the item settles: a barrier goes
+    // out ('m'), and its reply ('B') tells that what is still owed from before it
+    // was lost; the item then goes again without counting a failure.
     const Case cases[] = {
         { "gave up unanswered; its late acknowledgement, then the new item refused every time",
-          "stststst", "bbsartsrsrsrsr", { Next::wait, Next::wait, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+          "stststst", "bbsartmBsrsrsrsr", { Next::wait, Next::wait, Next::settle, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
         { "gave up unanswered; all four late answers, then the new item acknowledged",
           "stststst", "bbsaraaa", { Next::wait, Next::wait, Next::wait, Next::wait, Next::nextItem } },
-        // Lost, not late: the time-out forgives the debt, and the silent resend
+        // Lost, not late: the barrier's reply forgets them, and the silent resend
         // counts no failure.
-        { "gave up unanswered, the answers never come", "stststst", "bbststststst",
-          { Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
-        { "stored with a lost answer owed; the next item's acknowledgement paid for it", "stsat", "bsatsa",
-          { Next::wait, Next::sendAgain, Next::nextItem } },
+        { "gave up unanswered, the answers never come", "stststst", "bbstmBstststst",
+          { Next::settle, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+        { "stored with a lost answer owed; the next item's acknowledgement paid for it", "stsat", "bsatmBsa",
+          { Next::wait, Next::settle, Next::sendAgain, Next::nextItem } },
         { "stored with a late answer owed; it comes, then the next item is refused", "stsat", "bsarsa",
           { Next::wait, Next::resend, Next::nextItem } },
         { "an earlier item answered for every copy", "srsa", "bsr", { Next::resend } },
@@ -103,6 +108,13 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
         { "cut short by a connection; the held answers come with the new item, refused every time",
           "stststst", "bbbsaaaarsrsrsr", { Next::wait, Next::wait, Next::wait, Next::wait, Next::resend, Next::resend, Next::resend, Next::giveUp } },
         { "gave up unanswered; its late answers come between dumps", "stststst", "bppppbsa", { Next::nextItem } },
+        // Late, not lost: they come before the barrier's reply, the instrument
+        // answering in order, and none of them stores the new item.
+        { "gave up unanswered; its four acknowledgements come while the new item settles", "stststst", "bbstmaaaaBst",
+          { Next::settle, Next::wait, Next::wait, Next::wait, Next::wait, Next::sendAgain, Next::resend } },
+        { "the barrier's reply never comes: a barrier each wait, then a failure", "stststst", "bbstmtmtmtmt",
+          { Next::settle, Next::settle, Next::settle, Next::settle, Next::resend } },
+        { "a barrier's reply with nothing settling changes nothing", "sa", "bsmBa", { Next::wait, Next::nextItem } },
     };
 
     for (const auto& c : cases)
@@ -136,11 +148,12 @@ TEST (DumpAnswers, ANewItemOwesNothingAndHasItsOwnResends)
 TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
 {
     // 's' a save sent (each its own item), 'a' an acknowledgement, 'r' a refusal,
-    // 't' the wait ran out (each save asked to go again is sent again), 'x' a
-    // connection or an update. Results: an answer's owner ('R' the running save's,
-    // 'W' a copy of a running save that still waits for another copy's answer, 'E'
-    // an ended save's, 'N' no save's); a time-out as the number of saves that
-    // failed, then the saves sent again, "-" when none ran.
+    // 't' the wait ran out, 'x' a connection or an update, 'm' a barrier sent, 'B'
+    // its reply (each save settled by it is sent again). Results: an answer's
+    // owner ('R' the running save's, 'W' a running save's that says nothing yet,
+    // 'E' an ended save's, 'N' no save's), then 'C' for each save it confirmed; a
+    // time-out as the number of saves that failed, or 'S' when they settle, "-"
+    // when none ran; a barrier's reply as the saves sent again.
     const auto play = [] (const std::string& events) {
         SettingsDumpAnswers answers;
         std::string results;
@@ -151,21 +164,27 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
                 answers.sent (next++);
             else if (e == 'x')
                 answers.end();
+            else if (e == 'm')
+                answers.barrierSent();
             else if (e == 'a' || e == 'r')
             {
                 const auto answer = answers.answered (e == 'a');
                 results += answer.owner == SettingsDumpAnswers::Owner::runningSave && ! answer.saveEnds ? 'W' : "REN"[(int) answer.owner];
+                results += std::string (answer.confirmed.size(), 'C');
             }
             else if (e == 't')
             {
                 const auto timeOut = answers.timedOut();
-                if (timeOut.failed.empty() && timeOut.sendAgain.empty())
-                {
+                if (timeOut.settle)
+                    results += 'S';
+                else if (timeOut.failed.empty())
                     results += '-';
-                    continue;
-                }
-                results += std::to_string (timeOut.failed.size());
-                for (int item : timeOut.sendAgain)
+                else
+                    results += std::to_string (timeOut.failed.size());
+            }
+            else if (e == 'B')
+            {
+                for (int item : answers.barrierAnswered())
                 {
                     results += (char) ('A' + item);
                     answers.sentAgain (item);
@@ -182,28 +201,47 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         const char* results; // '+' at the end: a save still waits
     };
     const Case cases[] = {
-        { "two saves answered in order", "ssaa", "RR" },
+        // While the other save's answer is owed, the first one's acknowledgement
+        // could be the other's: it is sure once every answer has come.
+        { "two saves answered in order", "ssaa", "WRC" },
         { "never answered", "st", "1" },
         { "answered after its wait; no save runs", "sta", "1E" },
         { "answered after its wait while the next save waits, then the next one's own", "stsaa", "1ER" },
         // Late or lost, the first answer cannot be told apart: the answer that
-        // came with the next save may have been that save's own.
-        { "answered late or lost; the next save sent again and answered", "stsata", "1E0BR" },
-        { "answered late or lost; the next save sent again, never answered", "stsatt", "1E0B1" },
-        { "the next save hears nothing either: sent again once", "ststt", "10B1" },
-        { "two later saves while one answer is owed", "stssaaa", "1ERR" },
+        // came with the next save may have been that save's own. A barrier settles it.
+        { "answered late or lost; the next save settles, is sent again and answered", "stsatmBa", "1ESBR" },
+        { "answered late or lost; the next save settles, is sent again, never answered", "stsatmBt", "1ESB1" },
+        { "the next save hears nothing either: it settles, then fails", "ststmBt", "1SB1" },
+        { "two later saves while one answer is owed", "stssaaa", "1EWRC" },
         { "the wait runs out with nothing running", "t", "-" },
         { "no save counted", "a", "N" },
         { "cut short by a connection: its answers come with the next save's", "ssxsaaa", "EER" },
         { "cut short by a connection, the next save waits on", "sxsa", "E+" },
-        // Both copies of a save sent again owe their answer: the second one's
-        // answer never closes a later save.
-        { "a save sent again, stored by its first copy: the second copy's answer is owed", "stsatasa", "1E0BRE+" },
-        { "a save sent again, its first copy refused: it waits for the second", "stsatr", "1E0BW+" },
-        { "a save sent again, its first copy refused, the second stored", "stsatra", "1E0BWR" },
-        { "a save sent again, both copies refused", "stsatrr", "1E0BWR" },
+        // Two answers late and a later save lost: the late answers go to what
+        // they answer, and the lost save is never called stored.
+        { "two answers late, a later save lost", "ststmsaaBt", "1SEWBS+" },
+        { "the barrier's reply never comes: the saves settle again, then fail", "ststtttt", "1SSSS1" },
+        { "a refused copy of a save that settled and went again", "stsatmBr", "1ESBR" },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (play (c.events), std::string (c.results)) << c.name;
+}
+
+TEST (AnswerRecord, ABarriersReplyForgetsOnlyWhatWasSentBeforeIt)
+{
+    AnswerRecord record;
+    record.sent (1);
+    record.sent (1);
+    record.barrierSent();
+    record.sent (2);
+    EXPECT_EQ (record.answered(), 1) << "the oldest message owed";
+    EXPECT_EQ (record.barrierAnswered(), std::vector<int> { 1 }) << "the second message of 1 was lost";
+    EXPECT_EQ (record.owedBy (1), 0);
+    EXPECT_EQ (record.owedBy (2), 1);
+    record.disown (2);
+    EXPECT_TRUE (record.owesEndedBefore (3));
+    EXPECT_EQ (record.answered(), 0) << "owed by nothing any more";
+    EXPECT_TRUE (record.isEmpty());
+    EXPECT_TRUE (record.barrierAnswered().empty()) << "no barrier left to answer";
 }

@@ -1,0 +1,236 @@
+// Every answer of the instrument goes to what it answers, on the simulated
+// instrument: a refused load request is the load's, never a dump's; every copy of
+// a save owes its answer and a save sent again carries what the editor holds now;
+// no "OK" is said for what the instrument does not hold; and category changes the
+// instrument refused stay the user's.
+
+#include "LoadedEditorFixture.h"
+
+#include "library/category_manage.h"
+#include "pages/settings/allOther.h"
+
+#include <functional>
+
+using namespace nelvor::test;
+
+namespace
+{
+class AnswerTest : public LoadedEditorFixture
+{
+protected:
+    /** Hands the held replies over one at a time; at each "OK" line of `okText`
+        that appears, records whether the instrument held what was saved. */
+    void exchangeWatchingOk (const juce::String& okText, const std::function<bool()>& instrumentHoldsIt)
+    {
+        int seen = statusLines().strings.indexOf (okText) >= 0 ? countOf (okText) : 0;
+        exchangeUntil ([&] {
+            const int now = countOf (okText);
+            for (; seen < now; ++seen)
+                okWhileNotHeld += instrumentHoldsIt() ? 0 : 1;
+            return false;
+        });
+    }
+
+    int countOf (const juce::String& line) const
+    {
+        int n = 0;
+        for (const auto& l : statusLines())
+            n += l == line ? 1 : 0;
+        return n;
+    }
+
+    /** Fires the wait of the settings saves and lets what follows run. */
+    void settingsWaitRunsOut (int globalHeld)
+    {
+        main->fire (TimerSettingsDump);
+        exchangeWatchingOk ("Dump Global OK.", [this, globalHeld] { return (model.memory.global[2] & 0x7F) == globalHeld; });
+    }
+
+    int okWhileNotHeld = 0; // "OK" lines logged while the instrument did not hold what was saved
+};
+} // namespace
+
+// A refused GLOBAL load request has the bytes of a refused GLOBAL save: while the
+// load waits, it is the load's. A save whose answer came late, a refused load,
+// then a second save lost on the way while the late answer arrives: neither the
+// refusal nor the late answer closes the second save.
+TEST_F (AnswerTest, ARefusedLoadRequestIsTheLoadsNeverASavesAnswer)
+{
+    main->globalPage->setGlobalSetting (2, 3, false);
+    model.delayOn (RequestKind::GlobalDump); // stored, its answer held until the next save
+    post (MsgDumpGlobal);
+    exchange();
+    main->fire (TimerSettingsDump);
+    ASSERT_EQ (statusLines(), juce::StringArray ("Dump Global fail."));
+
+    main->midiLog->clearLog();
+    model.refuseOn (RequestKind::Global);
+    post (MsgRequestGlobal);
+    runFiring ({ TimerMidiCc, TimerGlobal });
+    EXPECT_EQ (model.requestCount (RequestKind::Global), 2) << "asked again once";
+    EXPECT_EQ (countOf ("Dump Global fail."), 0) << "no save ran";
+    EXPECT_EQ (countOf ("Load Global data OK."), 1);
+    EXPECT_EQ (main->globalPage->getGlobalSetting (2), 3);
+
+    main->midiLog->clearLog();
+    main->globalPage->setGlobalSetting (2, 5, false);
+    model.dropOn (RequestKind::GlobalDump);
+    post (MsgDumpGlobal);
+    exchangeWatchingOk ("Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 5; });
+    for (int i = 0; i < 6 && main->isTimerRunning (TimerSettingsDump); ++i)
+        settingsWaitRunsOut (5);
+
+    EXPECT_EQ (okWhileNotHeld, 0);
+    EXPECT_FALSE (main->transferRunning());
+    EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
+    EXPECT_TRUE ((model.memory.global[2] & 0x7F) == 5 || statusLines().contains ("Dump Global fail."))
+        << "the instrument holds 5, or a line says it does not";
+}
+
+// The same with a patch: a save the watchdog cut while its answer was late, a
+// refused one-patch load, then a second save lost on the way.
+TEST_F (AnswerTest, ARefusedPatchRequestIsTheLoadsNeverADumpsAnswer)
+{
+    const auto holdsEdit = [this] (int v) { return [this, v] { return model.memory.patch (0, 0)[20] == v; }; };
+    main->editBuffer[20] = (model.memory.patch (0, 0)[20] + 1) & 0x7F;
+    const int first = main->editBuffer[20];
+    model.delayOn (RequestKind::PatchDump);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    exchange();
+    main->fire (TimerWatchdog);
+    main->fire (TimerConnect);
+    main->stopTimer (TimerLoadAllStart); // the user is quicker than the load
+    main->midiLog->clearLog();
+
+    model.refuseOn (RequestKind::Patch);
+    const int requestsBefore = model.requestCount (RequestKind::Patch);
+    post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0);
+    runFiring ({ TimerPatches });
+    EXPECT_EQ (model.requestCount (RequestKind::Patch) - requestsBefore, 2) << "asked again once";
+    EXPECT_EQ (countOf ("Dump patch fail!"), 0) << "no dump ran";
+    EXPECT_EQ (countOf ("Load patch OK."), 1);
+
+    main->editBuffer[20] = (first + 1) & 0x7F;
+    const int second = main->editBuffer[20];
+    model.dropOn (RequestKind::PatchDump);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    exchangeWatchingOk ("Dump patch OK.", holdsEdit (second));
+    for (int i = 0; i < 8 && main->isTimerRunning (TimerPatchDump); ++i)
+    {
+        main->fire (TimerPatchDump);
+        exchangeWatchingOk ("Dump patch OK.", holdsEdit (second));
+    }
+    EXPECT_EQ (okWhileNotHeld, 0);
+    EXPECT_FALSE (main->transferRunning());
+}
+
+TEST_F (AnswerTest, ARefusedCategoryRequestIsTheLoadsAndSaysNoDumpFailed)
+{
+    model.refuseOn (RequestKind::Category);
+    post (MsgRequestCategories);
+    runFiring ({ TimerCategory });
+    EXPECT_EQ (model.requestCount (RequestKind::Category), 4) << "categories 0, 1 and the absent 2, one asked again";
+    EXPECT_EQ (countOf ("Dump CATEGORY fail."), 0);
+    EXPECT_EQ (countOf ("Load CATEGORY OK!"), 1);
+    EXPECT_EQ (main->categoryManager->getCategoryCount(), 2);
+}
+
+// Answers late past several waits, and a later save lost: every copy that went
+// out owes its answer, so none of them is taken for the lost save's.
+TEST_F (AnswerTest, EveryCopyOfASaveOwesItsAnswer)
+{
+    main->globalPage->setGlobalSetting (2, 3, false);
+    post (MsgDumpGlobal);
+    main->fire (TimerSettingsDump); // its answer late: not handed over yet
+    main->globalPage->setGlobalSetting (2, 4, false);
+    post (MsgDumpGlobal);
+    main->fire (TimerSettingsDump);
+    main->fire (TimerSettingsDump);
+
+    main->globalPage->setGlobalSetting (2, 5, false);
+    model.dropOn (RequestKind::GlobalDump);
+    post (MsgDumpGlobal);
+    exchangeWatchingOk ("Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 5; });
+    for (int i = 0; i < 8 && main->isTimerRunning (TimerSettingsDump); ++i)
+        settingsWaitRunsOut (5);
+
+    EXPECT_EQ (okWhileNotHeld, 0);
+    EXPECT_FALSE (main->transferRunning());
+}
+
+// A save sent once more goes as the page holds it then: a value the page sent at
+// once after the save is not undone by it.
+TEST_F (AnswerTest, ASaveSentAgainCarriesWhatThePageHoldsNow)
+{
+    // An earlier save's answer lost: the next save's answer is taken for it, and
+    // the next save goes once more.
+    model.dropOn (RequestKind::GlobalDump);
+    post (MsgDumpGlobal);
+    exchange();
+    main->fire (TimerSettingsDump);
+
+    main->globalPage->setGlobalSetting (2, 3, false);
+    post (MsgDumpGlobal);
+    exchange();
+    main->globalPage->setGlobalSetting (2, 5, false);
+    post (MsgSetGlobalParam, 2, 5);
+    exchange();
+    main->midiLog->clearLog();
+    for (int i = 0; i < 6 && main->isTimerRunning (TimerSettingsDump); ++i)
+        settingsWaitRunsOut (5);
+
+    EXPECT_EQ (okWhileNotHeld, 0);
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global OK."));
+}
+
+// A copy counts as owed only when it went out.
+TEST_F (AnswerTest, APatchThatDidNotGoOutOwesNoAnswer)
+{
+    main->midiOutput.reset();
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    EXPECT_EQ (main->patchDumpAnswers.getOwed(), 0);
+}
+
+// Category changes the instrument refused, or that found no instrument, stay the
+// user's: they go at the next load of a connection before the categories are read
+// back, or a line says the load replaces them.
+TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
+{
+    post (MsgRequestCategories);
+    exchange();
+    auto& manager = *main->categoryManager;
+    const auto change = [&] {
+        post (MsgToggleCategoryManager);
+        manager.selectCategory (0);
+        manager.categoryData.appendItem (0x305);
+        post (MsgRefreshCategoryLists);
+        manager.buttonClicked (&manager.exitButton);
+        drainMessages();
+    };
+
+    // Left while offline: held, then sent before the load reads them back.
+    main->buttonClicked (main->refreshButton.get());
+    drainMessages();
+    main->midiLog->clearLog();
+    change();
+    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
+    main->fire (TimerReconnect);
+    drainMessages();
+    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory,
+                 TimerPatches, TimerLoadAllStart },
+               100);
+    EXPECT_EQ (model.memory.categories[0].refs, (std::vector<int> { 0x000, 0x109, 0x305 }));
+    EXPECT_EQ (manager.getCategoryRefs (0)[2], 0x305);
+
+    // Refused at the load's start: a line says the load replaces them.
+    main->categoriesLeftUnsent = 1u << 1;
+    model.refuseNext (RequestKind::CategoryDump, 100);
+    main->midiLog->clearLog();
+    main->fire (TimerLoadAllStart);
+    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory,
+                 TimerPatches, TimerLoadAllStart },
+               100);
+    EXPECT_TRUE (statusLines().contains ("Held categories not stored: the load replaces them."));
+    EXPECT_EQ (main->categoriesLeftUnsent, 0u);
+}
