@@ -154,6 +154,9 @@ DumpAnswers::Next DumpAnswers::timedOut()
 
 DumpAnswers::Next DumpAnswers::barrierAnswered()
 {
+    // A device-id reply that answers no barrier of this record settles nothing.
+    if (record.getBarriersAwaited() == 0)
+        return Next::wait;
     record.barrierAnswered();
     if (! settling || record.owedBy (item) > 0)
         return Next::wait;
@@ -295,6 +298,8 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
 
 std::vector<int> SettingsDumpAnswers::barrierAnswered()
 {
+    if (record.getBarriersAwaited() == 0)
+        return {};
     record.barrierAnswered();
 
     // Settled: what each save sends now is answered after everything owed before.

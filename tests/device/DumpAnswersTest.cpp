@@ -115,6 +115,7 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
         { "the barrier's reply never comes: a barrier each wait, then a failure", "stststst", "bbstmtmtmtmt",
           { Next::settle, Next::settle, Next::settle, Next::settle, Next::resend } },
         { "a barrier's reply with nothing settling changes nothing", "sa", "bsmBa", { Next::wait, Next::nextItem } },
+        { "a device-id reply that answers no barrier settles nothing", "stststst", "bbtBmB", { Next::settle, Next::wait, Next::sendAgain } },
     };
 
     for (const auto& c : cases)
