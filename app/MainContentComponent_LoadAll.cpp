@@ -496,21 +496,22 @@ void MainContentComponent::finishCategoryLoad()
 namespace
 {
 /** A load step's time-out: the flag that says its reply is awaited, its retry
-    line and how it is asked for again. */
+    line and how it is asked for again; and the block its refusal names. */
 struct LoadStep
 {
     int timer;
     int MainContentComponent::*active;
     const char* retryText;
     void (MainContentComponent::*load)();
+    int block;
 };
 
 const LoadStep loadSteps[] = {
-    { TimerMacro, &MainContentComponent::macroLoadActive, "Load MACRO fail!", &MainContentComponent::loadMacroStep },
-    { TimerGlobal, &MainContentComponent::globalLoadActive, "Load GLOBAL fail!", &MainContentComponent::loadGlobalStep },
-    { TimerMidiCc, &MainContentComponent::midiCcLoadActive, "Load MIDI CC fail!", &MainContentComponent::loadMidiCcStep },
-    { TimerHardware, &MainContentComponent::hardwareLoadActive, "Load HARDWARE fail!", &MainContentComponent::loadHardwareStep },
-    { TimerCategory, &MainContentComponent::categoryLoadActive, "Load CATEGORY fail!", &MainContentComponent::loadCategoriesStep },
+    { TimerMacro, &MainContentComponent::macroLoadActive, "Load MACRO fail!", &MainContentComponent::loadMacroStep, SysexBlockMacro },
+    { TimerGlobal, &MainContentComponent::globalLoadActive, "Load GLOBAL fail!", &MainContentComponent::loadGlobalStep, SysexBlockGlobal },
+    { TimerMidiCc, &MainContentComponent::midiCcLoadActive, "Load MIDI CC fail!", &MainContentComponent::loadMidiCcStep, SysexBlockMidiCc },
+    { TimerHardware, &MainContentComponent::hardwareLoadActive, "Load HARDWARE fail!", &MainContentComponent::loadHardwareStep, SysexBlockHardware },
+    { TimerCategory, &MainContentComponent::categoryLoadActive, "Load CATEGORY fail!", &MainContentComponent::loadCategoriesStep, SysexBlockCategory },
 };
 } // namespace
 
@@ -622,63 +623,37 @@ void MainContentComponent::loadEndTimedOut()
 bool MainContentComponent::loadRefused (int block)
 {
     // Asked again soon, as after a damaged reply; the step's time-out counts it.
-    auto askAgain = [this] (int stepTimer) { startTimer (stepTimer, Waits::badReplyRetry); };
-
-    switch (block)
+    const auto step = std::find_if (std::begin (loadSteps), std::end (loadSteps), [block] (const LoadStep& s) { return s.block == block; });
+    if (step != std::end (loadSteps))
     {
-        case SysexBlockMacro:
-            if (macroLoadActive == 0)
-                return false;
-            askAgain (TimerMacro);
-            return true;
-
-        case SysexBlockGlobal:
-            if (globalLoadActive == 0)
-                return false;
-            askAgain (TimerGlobal);
-            return true;
-
-        case SysexBlockMidiCc:
-            if (midiCcLoadActive == 0)
-                return false;
-            askAgain (TimerMidiCc);
-            return true;
-
-        case SysexBlockHardware:
-            if (hardwareLoadActive == 0)
-                return false;
-            askAgain (TimerHardware);
-            return true;
-
-        case SysexBlockCategory:
-            if (categoryLoadActive == 0)
-                return false;
-            askAgain (TimerCategory);
-            return true;
-
-        case SysexBlockPatch:
-            if (patchLoadActive != 0)
-            {
-                latePatchCopies.corruptReplyArrived();
-                askAgain (TimerPatches);
-                return true;
-            }
-            // The two requests that end the load-all, answered in order.
-            if (initPatchAwaited)
-            {
-                logStatus ("Load init patch fail!");
-                loadEndReplyStored (initPatchAwaited);
-                return true;
-            }
-            if (currentPatchAwaited)
-            {
-                logStatus ("Load current patch fail!");
-                loadEndReplyStored (currentPatchAwaited);
-                return true;
-            }
+        if (this->*(step->active) == 0)
             return false;
-
-        default:
-            return false;
+        startTimer (step->timer, Waits::badReplyRetry);
+        return true;
     }
+
+    if (block != SysexBlockPatch)
+        return false;
+
+    if (patchLoadActive != 0)
+    {
+        latePatchCopies.corruptReplyArrived();
+        startTimer (TimerPatches, Waits::badReplyRetry);
+        return true;
+    }
+
+    // The two requests that end the load-all, answered in order.
+    if (initPatchAwaited)
+    {
+        logStatus ("Load init patch fail!");
+        loadEndReplyStored (initPatchAwaited);
+        return true;
+    }
+    if (currentPatchAwaited)
+    {
+        logStatus ("Load current patch fail!");
+        loadEndReplyStored (currentPatchAwaited);
+        return true;
+    }
+    return false;
 }

@@ -33,29 +33,16 @@ int HeldChanges::nextHeldPatch (int slot) const
     return -1;
 }
 
-void HeldChanges::holdSettings (int settings, int item)
+void HeldChanges::setSettings (int settings, int item, bool held)
 {
     if (settings == touchCurve)
     {
         if (item >= 0 && item < numTouchCurves)
-            touchCurves.set ((size_t) item);
+            touchCurves.set ((size_t) item, held);
     }
     else if (settings >= 0 && settings < numSettings)
     {
-        settingsBlocks.set ((size_t) settings);
-    }
-}
-
-void HeldChanges::releaseSettings (int settings, int item)
-{
-    if (settings == touchCurve)
-    {
-        if (item >= 0 && item < numTouchCurves)
-            touchCurves.reset ((size_t) item);
-    }
-    else if (settings >= 0 && settings < numSettings)
-    {
-        settingsBlocks.reset ((size_t) settings);
+        settingsBlocks.set ((size_t) settings, held);
     }
 }
 

@@ -39,8 +39,8 @@ public:
     bool isInitPatchHeld() const { return initPatch; }
 
     /** `item` is the touch curve for touchCurve, and not read for the others. */
-    void holdSettings (int settings, int item);
-    void releaseSettings (int settings, int item);
+    void holdSettings (int settings, int item) { setSettings (settings, item, true); }
+    void releaseSettings (int settings, int item) { setSettings (settings, item, false); }
     bool isSettingsHeld (int settings, int item) const;
     /** Any settings block (any touch curve) held. */
     bool anySettingsHeld() const { return settingsBlocks.any() || touchCurves.any(); }
@@ -52,6 +52,8 @@ public:
     void releaseAllSettings();
 
 private:
+    void setSettings (int settings, int item, bool held);
+
     std::bitset<numPatches> patches;
     bool initPatch = false;
     std::bitset<numSettings> settingsBlocks;
