@@ -8,6 +8,7 @@
 #include "LoadedEditorFixture.h"
 
 #include "library/PatchFileTestSupport.h"
+#include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
@@ -136,6 +137,7 @@ struct Transfer
     std::function<void()> start;
     juce::StringArray stopLines;     // what the watchdog says of it
     std::function<void()> check;     // after the reconnection's load
+    std::function<void()> beforeReload = [] {}; // what the user does between the cut and the reconnection's load
 };
 } // namespace
 
@@ -144,6 +146,8 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
     patchfiles::ScratchDirectory files;
     const auto bankFile = files.write (patchfiles::records (128, 0, 3), "bank.syx");
     int initEdited = 0;
+    const auto manager = [this]() -> category_manage& { return *main->categoryManager; }; // each road has an editor of its own
+    std::vector<int> categoryEdited[2];
 
     const Transfer transfers[] = {
         { "a bank saved to Nelvor, its 41st patch lost",
@@ -221,6 +225,40 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
           [&] { main->fire (TimerLoadAllStart); },
           { "Load all stopped for the reconnection.", "Patch memory incomplete: 300 of 512 patches loaded." },
           [] {} },
+        // Opened again before the reload, the manager compares with what it shows
+        // then: left unchanged, it has nothing of its own to send, and what the cut
+        // dump had not stored (the category being sent and the ones after it) is
+        // all that still carries the changes.
+        { "two categories left changed in the category manager, the first dump's answer lost",
+          [&] {
+              post (MsgRequestCategories);
+              exchange();
+              ASSERT_EQ (manager().getCategoryCount(), 2);
+              post (MsgToggleCategoryManager);
+              for (int c : { 1, 0 })
+              {
+                  manager().selectCategory (c);
+                  manager().categoryData.appendItem (0x200 + c);
+                  post (MsgRefreshCategoryLists);
+                  categoryEdited[c] = model.memory.categories[(size_t) c].refs;
+                  categoryEdited[c].push_back (0x200 + c);
+              }
+              model.dropOn (RequestKind::CategoryDump, 0);
+          },
+          [&] { click (manager().exitButton); },
+          { "Dump CATEGORY stopped for the reconnection." },
+          [&] {
+              for (int c : { 0, 1 })
+              {
+                  EXPECT_EQ (model.memory.categories[(size_t) c].refs, categoryEdited[c]) << c;
+                  const int* refs = manager().getCategoryRefs (c);
+                  EXPECT_EQ (std::vector<int> (refs, refs + categoryEdited[c].size()), categoryEdited[c]) << c;
+              }
+          },
+          [&] {
+              post (MsgToggleCategoryManager);
+              click (manager().exitButton);
+          } },
     };
 
     const Cut cuts[] = {
@@ -254,6 +292,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
                 expected.insert (0, "Device lost, try to connect again...");
                 EXPECT_EQ (lines, expected);
                 EXPECT_FALSE (main->transferRunning());
+                transfer.beforeReload();
                 main->fire (TimerConnect);
                 finish();
             }
@@ -268,6 +307,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
                 EXPECT_EQ (main->deviceOutCombo->getText(), "Nelvor");
                 EXPECT_TRUE (main->transferRunning());
                 finish();
+                transfer.beforeReload();
                 refreshAndLoad();
             }
 

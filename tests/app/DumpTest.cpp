@@ -5,6 +5,7 @@
 #include "LoadedEditorFixture.h"
 
 #include "device/MidiEventLog.h"
+#include "device/SysexCodes.h"
 #include "library/category_manage.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
@@ -497,6 +498,80 @@ TEST_F (DumpTest, AnAnswerOwedByACategoryDumpThatGaveUpIsNeverTakenForALaterOne)
         EXPECT_EQ (countOf (lines, "Dump CATEGORY retry."), 3);
         EXPECT_EQ (model.memory.categories[1].refs, held);
     }
+}
+
+// A dump that gave up may still be answered, late, while no dump runs: those
+// answers pay what it owes. The next dump then starts with nothing owed before
+// it: it waits for no time-out and sends each item once.
+TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
+{
+    struct Road
+    {
+        const char* name;
+        RequestKind kind;
+        int timer;
+        std::function<void()> first; // one item, its four copies' answers held until it gave up
+        const char* gaveUpText;
+        std::function<void()> next;
+        std::vector<int> items;      // what the next dump sends, each message's byte 8 x 128 + byte 9
+        const char* okText;
+    };
+    std::vector<int> bankA;
+    for (int p = 0; p < 128; ++p)
+        bankA.push_back (p);
+
+    auto& manager = *main->categoryManager;
+    const Road roads[] = {
+        { "one patch, then a bank", RequestKind::PatchDump, TimerPatchDump,
+          [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0); }, "Dump patch fail.Exit dump",
+          [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); }, bankA, "Dump bank patches OK." },
+        { "one category, then two", RequestKind::CategoryDump, TimerCategoryDump,
+          [&, this] {
+              post (MsgToggleCategoryManager);
+              appendToCategory (1, 0x306);
+              manager.exitButton.triggerClick();
+              drainMessages();
+          },
+          "Dump CATEGORY fail.",
+          [&, this] {
+              appendToCategory (0, 0x011);
+              post (MsgDumpAllCategories);
+          },
+          { SysexBlockCategory * 128 + 0, SysexBlockCategory * 128 + 1 }, "Dump CATEGORY OK." },
+    };
+
+    loadCategories();
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        main->midiLog->clearLog();
+
+        // Every copy goes out and its wait runs out before the instrument's
+        // answers are handed over.
+        road.first();
+        for (int copy = 0; copy < 4; ++copy)
+        {
+            ASSERT_TRUE (main->isTimerRunning (road.timer)) << copy;
+            main->fire (road.timer);
+        }
+        ASSERT_FALSE (main->transferRunning());
+        ASSERT_EQ (sentOf (road.kind), 4);
+        ASSERT_EQ (statusLines()[statusLines().size() - 1], road.gaveUpText);
+        exchange();
+
+        instrument.clearSent();
+        main->midiLog->clearLog();
+        road.next();
+        EXPECT_EQ (runFiring ({ road.timer }), 0);
+        std::vector<int> items;
+        for (const auto& m : instrument.getSent())
+            if (InstrumentModel::classify (m) == road.kind)
+                items.push_back (m[8] * 128 + m[9]);
+        EXPECT_EQ (items, road.items);
+        EXPECT_EQ (statusLines(), juce::StringArray (road.okText));
+    }
+    EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
+    expectCategoriesAsInTheManager();
 }
 
 // A settings dump that is not answered ends with its own fail line; one that is

@@ -71,6 +71,16 @@ protected:
         return rows > 0 ? main->midiLog->getStore().getRowText (rows - 1) : juce::String();
     }
 
+    /** The key-scan switches (76) the editor sent. */
+    std::vector<Bytes> keyScanSwitches() const
+    {
+        std::vector<Bytes> out;
+        for (const auto& m : instrument.getSent())
+            if (m.size() > 6 && m[6] == 0x76)
+                out.push_back (m);
+        return out;
+    }
+
     InstrumentModel model; // answers only where a test attaches it
 };
 
@@ -372,6 +382,14 @@ TEST_F (ProtocolTest, TheKeyScanReportFollowsTheExpertTab)
     receive (frame ({ 0x77, 0x00 }));
     EXPECT_FALSE (main->scanStreamOn);
     EXPECT_EQ (instrument.getSent().back(), frame ({ 0x76, 0x00, 0x00, 0x00 }));
+
+    // The tab shown with its settings hidden shows no key-scan values: the report stays off.
+    main->expertPage->setSettingsShown (false);
+    main->tabs->setCurrentTabIndex (5);
+    instrument.clearSent();
+    receive (frame ({ 0x77, 0x00 }));
+    EXPECT_FALSE (main->scanStreamOn);
+    EXPECT_TRUE (keyScanSwitches().empty());
 }
 
 // The switch goes out on an instrument message, but never beside a transfer: it
@@ -401,14 +419,27 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
           } },
         // (An update holds the ports: what the editor would send is dropped.)
         { "an update", [this] { main->updateActive = 1; }, [this] { main->updateActive = 0; } },
-    };
-
-    const auto switches = [this] {
-        std::vector<Bytes> out;
-        for (const auto& m : instrument.getSent())
-            if (m.size() > 6 && m[6] == 0x76)
-                out.push_back (m);
-        return out;
+        // A settings save is a transfer too: the switch would come between the
+        // save and its answer.
+        { "a GLOBAL save waiting for its answer",
+          [this] {
+              model.attachTo (instrument);
+              model.dropOn (RequestKind::GlobalDump);
+              post (MsgDumpGlobal);
+              exchange();
+              ASSERT_TRUE (main->isTimerRunning (TimerSettingsDump));
+          },
+          [this] {
+              runFiring ({ TimerSettingsDump });
+              ASSERT_FALSE (main->transferRunning());
+              instrument.setResponder (nullptr);
+          } },
+        // Without an output the switch cannot go out, and the report is not
+        // switched; it goes once the port is open again.
+        { "the output closed", [this] { main->midiOutput.reset(); }, [this] {
+              post (MsgOpenOutputDevice);
+              ASSERT_NE (main->midiOutput, nullptr);
+          } },
     };
 
     main->tabs->setCurrentTabIndex (5);
@@ -423,13 +454,13 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
             instrument.clearSent();
             road.start();
             receive (frame ({ 0x77, 0x00 }));
-            EXPECT_TRUE (switches().empty());
+            EXPECT_TRUE (keyScanSwitches().empty());
             EXPECT_EQ (main->scanStreamOn, ! on);
 
             road.end();
             instrument.clearSent();
             receive (frame ({ 0x77, 0x00 }));
-            EXPECT_EQ (switches(), (std::vector<Bytes> { frame ({ 0x76, on ? 0x01 : 0x00, 0x00, 0x00 }) }));
+            EXPECT_EQ (keyScanSwitches(), (std::vector<Bytes> { frame ({ 0x76, on ? 0x01 : 0x00, 0x00, 0x00 }) }));
             EXPECT_EQ (main->scanStreamOn, on);
         }
     }

@@ -877,6 +877,20 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         manager.exitButton.triggerClick();
         drainMessages();
     };
+    const auto openAndLeave = [&, this] {
+        post (MsgToggleCategoryManager);
+        leave();
+    };
+    // Two categories changed, their dump waiting for its first category's answer.
+    const auto dumpWaitingAtItsFirstCategory = [&, this] {
+        editor.dropOn (RequestKind::CategoryDump);
+        post (MsgToggleCategoryManager);
+        append (1, 0x105);
+        append (0, 0x106);
+        leave();
+        exchange();
+        ASSERT_EQ (main->categoryDumpActive, 1);
+    };
 
     struct Pending
     {
@@ -893,27 +907,21 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
               append (0, 0x106);
           },
           nullptr, [] {}, nullptr },
-        { "the manager left, its dump's first message unanswered", [&, this] {
-              editor.dropOn (RequestKind::CategoryDump);
-              post (MsgToggleCategoryManager);
-              append (1, 0x105);
-              append (0, 0x106);
-              leave();
-              exchange();
-              ASSERT_EQ (main->categoryDumpActive, 1);
-          },
+        { "the manager left, its dump's first message unanswered", dumpWaitingAtItsFirstCategory,
           "Dump CATEGORY stopped for the update.", [] {}, nullptr },
+        // Opened after the update, the manager compares with what it shows then:
+        // left unchanged, it has nothing of its own to send, and what the cut dump
+        // had not stored (the category being sent and the ones after it) is all
+        // that still carries the changes.
+        { "the manager left, its dump cut, the manager opened and left unchanged while offline", dumpWaitingAtItsFirstCategory,
+          "Dump CATEGORY stopped for the update.", openAndLeave, "Nelvor is not connected!" },
         // The changes are still measured against what the instrument held: the
         // manager takes no new snapshot while they are held.
         { "the manager opened again before the reload", [&, this] { post (MsgToggleCategoryManager); append (1, 0x105); append (0, 0x106); },
           nullptr, [this] { post (MsgToggleCategoryManager); }, nullptr },
         // Offline the dump is refused; the changes stay held for the reconnect.
         { "the manager opened and left while offline", [&, this] { post (MsgToggleCategoryManager); append (1, 0x105); append (0, 0x106); },
-          nullptr, [&, this] {
-              post (MsgToggleCategoryManager);
-              leave();
-          },
-          "Nelvor is not connected!" },
+          nullptr, openAndLeave, "Nelvor is not connected!" },
     };
 
     int run = 0;
