@@ -8,7 +8,8 @@
 #   scripts/fuzz.sh --no-tests          build and regression runs only
 #   scripts/fuzz.sh --search [RUNS]     build, then a longer search: each target runs
 #                                       RUNS inputs (default 10,000,000; the main
-#                                       component's target a tenth), growing its corpus
+#                                       component's target a tenth, the transfers
+#                                       target a 40th), growing its corpus
 #                                       in build-fuzz/corpus/TARGET
 #   --targets "a b"                     only these targets (names without fuzz_)
 #   --jobs N                            build and test with N jobs (default: all cores)
@@ -24,9 +25,12 @@ mode=regression
 tests=yes
 search_runs=10000000
 regression_runs=20000
+# The transfers target's inputs each end with the traffic run out, often a load of
+# the whole memory: it runs this fraction of the inputs.
+transfers_share=40
 jobs=$(nproc)
 fuzz_jobs=1
-targets="blocks patch_files settings_files text_patch_table update_files update_replies midi_input"
+targets="blocks patch_files settings_files text_patch_table update_files update_replies midi_input transfers"
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -78,8 +82,10 @@ for t in $targets; do
         # and are not repeatable.
         runs=$regression_runs
         # The main component's inputs are slow (a patch selection posts hundreds of
-        # messages): fewer of them keep the check within a minute.
+        # messages, a connection loads the whole memory): fewer of them keep the
+        # check within a minute.
         [ "$t" = midi_input ] && runs=$((regression_runs / 10))
+        [ "$t" = transfers ] && runs=$((regression_runs / transfers_share))
         work=$(mktemp -d)
         corpus=("$work" "$seeds")
         options=(-seed=1)
@@ -87,6 +93,7 @@ for t in $targets; do
     else
         runs=$search_runs
         [ "$t" = midi_input ] && runs=$((search_runs / 10))
+        [ "$t" = transfers ] && runs=$((search_runs / transfers_share))
         mkdir -p "$build_dir/corpus/$t"
         corpus=("$build_dir/corpus/$t" "$seeds")
         options=()
@@ -96,7 +103,7 @@ for t in $targets; do
     # main component's target does most per byte: shorter inputs run faster.
     case "$t" in
         patch_files) max_len=102400 ;;
-        midi_input) max_len=512 ;;
+        midi_input|transfers) max_len=512 ;;
         text_patch_table) max_len=2048 ;;
         *) max_len=8192 ;;
     esac
@@ -105,7 +112,7 @@ for t in $targets; do
     # posted and freed later), so the fuzzer's check after each input would see
     # leaks that are none; LeakSanitizer still checks the whole run at its end.
     case "$t" in
-        midi_input|update_replies) options+=(-detect_leaks=0) ;;
+        midi_input|update_replies|transfers) options+=(-detect_leaks=0) ;;
     esac
 
     rm -f "$findings"/fuzz-*.log "$findings/log.txt"

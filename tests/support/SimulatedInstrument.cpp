@@ -45,6 +45,16 @@ struct SimulatedInstrument::State
         --inFlight;
         return true;
     }
+
+    bool dropNext()
+    {
+        const juce::ScopedLock sl (lock);
+        if (queue.empty())
+            return false;
+        queue.pop_front();
+        --inFlight;
+        return true;
+    }
 };
 
 class SimulatedInstrument::OutputPort final : public MidiOutputPort
@@ -306,6 +316,11 @@ bool SimulatedInstrument::holdsReplies() const
 bool SimulatedInstrument::handOverNext()
 {
     return state->deliverNext();
+}
+
+bool SimulatedInstrument::loseNext()
+{
+    return state->dropNext();
 }
 
 void SimulatedInstrument::onEditorSent (const Bytes& message)

@@ -80,6 +80,9 @@ public:
     /** Hands the oldest queued reply to the running input, as the instrument's
         thread would. Returns false when no reply waits. */
     bool handOverNext();
+    /** Takes the oldest queued reply off unseen, as an answer lost on its way.
+        Returns false when no reply waits. */
+    bool loseNext();
 
 private:
     struct State;

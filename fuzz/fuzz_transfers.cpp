@@ -1,0 +1,938 @@
+// What the user does beside what the instrument does wrong, played on the
+// simulated instrument's memory. The user edits and saves patches (one, a bank,
+// all of them, "Save Patch" into a slot, the initial patch), the GLOBAL, MIDI CC,
+// MACRO and EXPERT MODE settings and the categories; loads them; presses Refresh,
+// chooses an output port, starts an update; the watchdog runs out. The instrument
+// loses a message on its way, refuses a request, answers as late as the input
+// says, or loses an answer. Its replies are handed over and the editor's timers
+// fired only when the input says so; once the input has ended, the traffic runs to
+// its end: every reply handed over, every wait run out, the connection's load
+// done.
+//
+// Checked on every line the editor logs: a save's "OK" comes only while the
+// instrument holds what the user saved (unless a line already said that it was
+// not stored), and a load's "OK" finds every patch in its own slot. Checked at the
+// end: every value the user saved, and did not load back from the instrument
+// since, is on the instrument, or a line said that it was not sent or stored, or
+// that a load replaces it.
+//
+// The input is a list of events, an opcode byte (taken modulo 16) and its operands:
+//   0              hand over the oldest reply
+//   1 n            hand over n % 16 + 1 replies
+//   2              the oldest reply is lost
+//   3 k f s        the (s % 4 + 1)-th request of kind k from now is lost on its way
+//                  (f even) or refused (f odd)
+//   4 t            timer t runs out, when it was started
+//   5 hi lo v d n  value v % 188 of n % 8 + 1 patches from slot hi:lo moves by d,
+//                  in the editor only
+//   6 s            "Save to Nelvor": the patch, the bank or all patches
+//   7 b p          "Save Patch" into slot b:p
+//   8 v w          w even: "Save init patch" with value 20 = v; odd: value 20's
+//                  knob turned to v
+//   9 w v          settings w (GLOBAL, MIDI CC, MACRO, EXPERT MODE) get v, on the page
+//   10 w           settings w saved
+//   11 w           load w: the patch, the bank, all patches, GLOBAL, MACRO,
+//                  EXPERT MODE, categories
+//   12 c b p       category c % 2 gets entry b:p, then the manager's Exit
+//   13 w x         Refresh, output x chosen, the watchdog runs out, an update
+//   14 b p         patch b:p chosen (the save prompt when the edit buffer changed)
+//   15 a           the save prompt answered: Save (a even) or Cancel
+
+#include "FuzzEditor.h"
+
+#include "app/TimerIds.h"
+#include "device/MidiEventLog.h"
+#include "library/category_manage.h"
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/tabMacro.h"
+#include "resources/ControllerTables.h"
+#include "support/InstrumentModel.h"
+#include "support/StandInUpdateImage.h"
+#include "update/UpdateMessage.h"
+#include "widgets/CustomComboBox.h"
+#include "widgets/MessageTypes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+using namespace nelvor::fuzz;
+using nelvor::test::InstrumentModel;
+using nelvor::test::RequestKind;
+
+namespace
+{
+constexpr int patchValues = MainContentComponent::numPatchParams;
+constexpr int initSlot = 512;
+
+// An input of many events is no more telling than several short ones, and every
+// connection costs a load of the whole memory.
+constexpr int mostEvents = 64;
+constexpr int mostConnections = 3;
+constexpr int mostUpdates = 1;
+constexpr int mostFiringsAtTheEnd = 4000;
+
+const char* const updateMarker = "(the schedule starts an update)";
+
+/** The requests a fault of the input can hit. */
+constexpr RequestKind faultKinds[] = {
+    RequestKind::PatchDump,    RequestKind::Patch,     RequestKind::GlobalDump,  RequestKind::MidiCcDump,
+    RequestKind::MacroDump,    RequestKind::TouchCurveDump, RequestKind::CategoryDump, RequestKind::Global,
+    RequestKind::MidiCc,       RequestKind::Macro,     RequestKind::Hardware,    RequestKind::Category,
+    RequestKind::DeviceId,     RequestKind::InitPatch, RequestKind::CurrentPatch, RequestKind::HardwareStore,
+    RequestKind::Versions,
+};
+
+/** What a save stores, and what the lines about it name. */
+enum Family
+{
+    Patches,
+    Global,
+    MidiCc,
+    Macro,
+    Expert,
+    Categories,
+    families
+};
+
+/** The controller numbers the schedule gives the first MIDI CC slot. */
+constexpr int ccNumbers[] = { 7, 10, 11, 74, 71, 1 };
+
+/** What the user saved is kept by key: the patch slots 0..511 and the initial
+    patch, each settings family, each category. */
+constexpr int settingsKey (int family) { return 1000 + family; }
+constexpr int categoryKey (int category) { return 2000 + category; }
+
+/** The families a line says were not stored (a bit per family). */
+int familiesNotStored (const juce::String& line)
+{
+    if (line.startsWith ("Load"))
+        return 0;
+    if (line.startsWith ("Held patches not stored"))
+        return 1 << Patches;
+    if (line.startsWith ("Held settings not stored"))
+        return 1 << Global | 1 << MidiCc | 1 << Macro | 1 << Expert;
+    if (line.startsWith ("Held categories not stored"))
+        return 1 << Categories;
+
+    const bool notStored = (line.contains ("fail") && ! line.containsIgnoreCase ("retry")) || line.contains ("stopped");
+    if (! notStored)
+        return 0;
+    if (line.containsIgnoreCase ("patch"))
+        return 1 << Patches;
+    if (line.contains ("Global"))
+        return 1 << Global;
+    if (line.contains ("MIDI CC"))
+        return 1 << MidiCc;
+    if (line.contains ("MACRO"))
+        return 1 << Macro;
+    if (line.contains ("Touch curve"))
+        return 1 << Expert;
+    if (line.contains ("CATEGORY"))
+        return 1 << Categories;
+    return 0;
+}
+
+/** The family whose save a line says is stored, or -1. */
+int familyStored (const juce::String& line)
+{
+    static const std::map<juce::String, int> okLines {
+        { "Dump patch OK.", Patches },     { "Dump bank patches OK.", Patches }, { "Dump all patches OK.", Patches },
+        { "Dump held patches OK.", Patches }, { "Save init patch OK.", Patches }, { "Dump Global OK.", Global },
+        { "Dump MIDI CC OK.", MidiCc },    { "Dump MACRO OK.", Macro },          { "Dump Touch curve OK.", Expert },
+        { "Dump CATEGORY OK.", Categories },
+    };
+    const auto found = okLines.find (line);
+    return found == okLines.end() ? -1 : found->second;
+}
+
+struct Saved
+{
+    int family = Patches;
+    std::vector<int> values;
+    int since = 0; // the number of lines logged before the save
+    /** The save went out at once, so that the next "OK" of its family answers it
+        or a later save; a save held back is looked at once the traffic ends. */
+    bool sentAtOnce = true;
+};
+
+class TransferRun
+{
+public:
+    TransferRun (FuzzEditor& f, InstrumentModel& im) : fuzz (f), m (f.editor()), model (im)
+    {
+        checkedRows = m.midiLog->getNumRows();
+    }
+
+    void play (const std::uint8_t* data, std::size_t size)
+    {
+        std::size_t i = 0;
+        auto next = [&] { return i < size ? (int) data[i++] : 0; };
+
+        for (int events = 0; i < size && events < mostEvents; ++events)
+        {
+            if (trace)
+                std::fprintf (stderr, "event %d at line %d:", data[i] % 16, (int) lines.size());
+            const auto start = i;
+            switch (next() % 16)
+            {
+                case 0: handOver(); break;
+                case 1:
+                    for (int n = next() % 16 + 1; n > 0 && handOver(); --n) {}
+                    break;
+                case 2: fuzz.instrument().loseNext(); break;
+                case 3:
+                {
+                    const auto kind = faultKinds[(size_t) next() % std::size (faultKinds)];
+                    const bool refuse = next() % 2 == 1;
+                    const int skip = next() % 4;
+                    refuse ? model.refuseOn (kind, skip) : model.dropOn (kind, skip);
+                    break;
+                }
+                case 4: runOut (allTimerIds[(size_t) next() % std::size (allTimerIds)]); break;
+                case 5:
+                {
+                    const int high = next();
+                    const int first = (high << 8 | next()) % 512;
+                    const int value = next() % patchValues;
+                    const int by = next() % 127 + 1;
+                    editPatches (first, next() % 8 + 1, value, by);
+                    break;
+                }
+                case 6: saveToNelvor (next() % 3); break;
+                case 7:
+                {
+                    const int bank = next() % 4;
+                    savePatchInto (bank, next() % 128);
+                    break;
+                }
+                case 8:
+                {
+                    const int value = next() % 128;
+                    next() % 2 == 0 ? saveInitPatch (value) : turnAKnob (value);
+                    break;
+                }
+                case 9:
+                {
+                    const int which = next() % 4;
+                    editSettings (which, next());
+                    break;
+                }
+                case 10: saveSettings (next() % 4); break;
+                case 11: load (next() % 7); break;
+                case 12:
+                {
+                    const int category = next() % 2;
+                    const int bank = next() % 4;
+                    changeCategory (category, bank << 8 | next() % 128);
+                    break;
+                }
+                case 13:
+                {
+                    const int which = next() % 4;
+                    connection (which, next());
+                    break;
+                }
+                case 14:
+                {
+                    const int bank = next() % 4;
+                    choosePatch (bank, next() % 128);
+                    break;
+                }
+                default: answerPrompt (next() % 2 == 0); break;
+            }
+            if (trace)
+            {
+                for (auto k = start + 1; k < i; ++k)
+                    std::fprintf (stderr, " %d", data[k]);
+                std::fprintf (stderr, "\n");
+            }
+            observe();
+        }
+
+        runToTheEnd();
+        checkEverySave();
+        fuzz.checkInvariants();
+    }
+
+private:
+
+    //==============================================================================
+    bool handOver()
+    {
+        if (! fuzz.instrument().handOverNext())
+            return false;
+        fuzz.deliver();
+        observe();
+        return true;
+    }
+
+    /** A timer runs out only when it was started. */
+    void runOut (int id)
+    {
+        if (m.isTimerRunning (id))
+            fuzz.fireTimer (id);
+    }
+
+    void post (int type, int a = 0, int b = 0, int c = 0)
+    {
+        m.postMessage (new CCustomMessage (type, a, b, c));
+        fuzz.deliver();
+    }
+
+    static bool isRefusal (const juce::String& line)
+    {
+        return line == "Nelvor is busy! Try again later." || line == "Nelvor is not connected!";
+    }
+
+    /** True when what the user did since that line was refused with a line. While
+        the ports are closed the editor does not repeat "Nelvor is not connected!"
+        right after itself: an action that logged nothing then was refused with the
+        line that is already there. */
+    bool refusedSince (int line) const
+    {
+        for (int i = line; i < (int) lines.size(); ++i)
+            if (isRefusal (lines[(size_t) i]))
+                return true;
+        return line == (int) lines.size() && line > 0 && lines.back() == "Nelvor is not connected!"
+               && (m.reconnecting || m.connectionState != ConnectionConnected);
+    }
+
+    //==============================================================================
+    // The user.
+
+    int* editorPatch (int slot) { return &m.patchMemory[(size_t) MainContentComponent::patchStart (slot / 128, slot % 128)]; }
+    int currentSlot() const { return m.currentBank * 128 + m.currentPatch; }
+
+    /** Values changed in the editor alone, as a file loaded to the editor changes
+        them (refused beside a transfer, as that is). A value saved before and
+        changed since is no longer the one to look for. */
+    void editPatches (int first, int count, int value, int by)
+    {
+        if (m.transferRunning() || value < 4)
+            return; // the name and the slot's own bank and number are not edited so
+        for (int slot = first; slot < juce::jmin (512, first + count); ++slot)
+        {
+            auto& v = editorPatch (slot)[value];
+            v = (v + by) & 0x7F;
+            if (slot == currentSlot())
+                m.editBuffer[value] = v;
+            saved.erase (slot);
+        }
+    }
+
+    void track (int key, int family, std::vector<int> values, int since, bool sentAtOnce = true)
+    {
+        saved[key] = { family, std::move (values), since, sentAtOnce };
+    }
+
+    void trackSlots (int first, int count, int since)
+    {
+        for (int slot = first; slot < first + count; ++slot)
+            track (slot, Patches, std::vector<int> (editorPatch (slot), editorPatch (slot) + patchValues), since);
+    }
+
+    void startedSaving (int family, int since) { saveStarts[(size_t) family].push_back (since); }
+
+    void saveToNelvor (int scope)
+    {
+        const int since = (int) lines.size();
+        const int bank = m.patchSelectorPanel->getSelectedBank();
+        const int patch = m.patchSelectorPanel->getSelectedPatch();
+        const bool editBufferKept = ! m.transferRunning();
+        if (editBufferKept)
+            saved.erase (currentSlot()); // the edit buffer goes into its slot
+        post (MsgTransferExecute, TransferModeSaveDevice, scope, 0);
+        observe();
+        if (refusedSince (since))
+            return;
+        startedSaving (Patches, since);
+        if (scope == TransferScopePatch)
+            trackSlots (bank * 128 + patch, 1, since);
+        else if (scope == TransferScopeBank)
+            trackSlots (bank * 128, 128, since);
+        else
+            trackSlots (0, 512, since);
+    }
+
+    void savePatchInto (int bank, int patch)
+    {
+        const int since = (int) lines.size();
+        post (MsgOpenSavePatchDialog);
+        post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, bank << 8 | patch);
+        observe();
+        if (refusedSince (since) || m.transferDialog->isVisible())
+            return;
+        startedSaving (Patches, since);
+        trackSlots (bank * 128 + patch, 1, since);
+    }
+
+    void saveInitPatch (int value)
+    {
+        if (m.transferRunning())
+            return;
+        m.editBuffer[20] = value;
+        saved.erase (currentSlot());
+        const int since = (int) lines.size();
+        post (MsgSaveInitPatch);
+        observe();
+        if (refusedSince (since))
+            return;
+        startedSaving (Patches, since);
+        track (initSlot, Patches, std::vector<int> (std::begin (m.initPatch), std::end (m.initPatch)), since);
+    }
+
+    /** Value 20 of the edit buffer, as its knob sets it: sent to the instrument's
+        edit buffer, the patch marked modified. */
+    void turnAKnob (int value)
+    {
+        post (MsgSetPatchParam, 20, value, 0);
+        saved.erase (currentSlot());
+    }
+
+    /** The settings value each settings save carries for the checks: GLOBAL
+        setting 2 (the MIDI channel), the first MIDI CC slot, MACRO value 21, and
+        EXPERT MODE touch curve 0 at position 10 (whose lines name the touch curves;
+        the HARDWARE block saved with them has lines of its own). */
+    std::vector<int> settingsShown (int which) const
+    {
+        switch (which)
+        {
+            case 0: return { m.globalPage->getGlobalSetting (2) };
+            case 1: return { ccNumberByIndex (m.globalPage->getCcSlotId (0)) & 0x7F };
+            case 2: return { m.macroPage->getMacroSetting (21) };
+            default: return { (int) m.expertPage->touchCurves[0][10] };
+        }
+    }
+
+    void editSettings (int which, int value)
+    {
+        switch (which)
+        {
+            case 0: m.globalPage->setGlobalSetting (2, value % 16, false); break;
+            case 1: m.globalPage->setCcSlotFromNumber (0, ccNumbers[(size_t) value % std::size (ccNumbers)]); break;
+            case 2: m.macroPage->setMacroSetting (21, value % 128); break;
+            default: m.expertPage->touchCurves[0][10] = (juce::uint8) (value % 128); break;
+        }
+        fuzz.deliver();
+        saved.erase (settingsKey (Global + which));
+    }
+
+    void saveSettings (int which)
+    {
+        const int since = (int) lines.size();
+        switch (which)
+        {
+            case 0: post (MsgDumpGlobal); break;
+            case 1: post (MsgDumpMidiCc); break;
+            case 2: post (MsgDumpMacro); break;
+            default:
+                m.expertPage->sendAllExpertSettings();
+                fuzz.deliver();
+                break;
+        }
+        observe();
+        if (refusedSince (since))
+            return;
+        startedSaving (Global + which, since);
+        track (settingsKey (Global + which), Global + which, settingsShown (which), since);
+    }
+
+    /** What the user loads from the instrument is no longer the user's to keep. */
+    void load (int which)
+    {
+        const int since = (int) lines.size();
+        const int bank = m.patchSelectorPanel->getSelectedBank();
+        const int patch = m.patchSelectorPanel->getSelectedPatch();
+        switch (which)
+        {
+            case 0: case 1: case 2:
+                post (MsgTransferExecute, TransferModeLoadDevice, which, 0);
+                break;
+            case 3: post (MsgRequestGlobal); break;
+            case 4: post (MsgRequestMacro); break;
+            case 5: post (MsgRequestHardware); break;
+            default: post (MsgRequestCategories); break;
+        }
+        observe();
+        if (refusedSince (since))
+            return;
+
+        auto forget = [this] (int from, int to)
+        {
+            saved.erase (saved.lower_bound (from), saved.lower_bound (to));
+        };
+        switch (which)
+        {
+            case 0: forget (bank * 128 + patch, bank * 128 + patch + 1); break;
+            case 1: forget (bank * 128, bank * 128 + 128); loadedBank = bank; break;
+            case 2: forget (0, initSlot); break;
+            case 3: forget (settingsKey (Global), settingsKey (MidiCc) + 1); break;
+            case 4: forget (settingsKey (Macro), settingsKey (Macro) + 1); break;
+            case 5: forget (settingsKey (Expert), settingsKey (Expert) + 1); break;
+            default: forget (categoryKey (0), categoryKey (32)); break;
+        }
+    }
+
+    /** The manager opened (unless a refused "Exit" left it open), an entry added,
+        "Exit". Both categories the schedule changes are then the user's as the
+        manager shows them. */
+    void changeCategory (int category, int entry)
+    {
+        auto& manager = *m.categoryManager;
+        if (! categoriesLoaded || manager.getCategoryCount() <= category)
+            return;
+
+        const int since = (int) lines.size();
+        if (! manager.isVisible())
+            post (MsgToggleCategoryManager);
+        if (! manager.isVisible())
+            return;
+        manager.selectCategory (category);
+        manager.categoryData.appendItem (entry);
+        post (MsgRefreshCategoryLists);
+
+        leaveCategoryManager (since);
+    }
+
+    /** "Exit": refused beside a transfer, the manager stays open for a later
+        "Exit", and its changes stay the user's to send. */
+    void leaveCategoryManager (int since)
+    {
+        auto& manager = *m.categoryManager;
+        manager.buttonClicked (&manager.exitButton);
+        fuzz.deliver();
+        observe();
+        const bool refused = manager.isVisible();
+        startedSaving (Categories, since);
+        for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
+            track (categoryKey (c), Categories, categoryShown (c), since, ! refused);
+    }
+
+    void connection (int which, int port)
+    {
+        if (which == 3 ? updates++ >= mostUpdates : connections++ >= mostConnections)
+            return;
+        switch (which)
+        {
+            case 0:
+                m.buttonClicked (m.refreshButton.get());
+                fuzz.deliver();
+                break;
+            case 1:
+                m.deviceOutCombo->setSelectedItemIndex (port % 3, juce::sendNotificationSync);
+                fuzz.deliver();
+                break;
+            case 2: runOut (TimerWatchdog); break;
+            default:
+            {
+                // The update starts with a cleared log: a line of the harness's own
+                // shows whether it was.
+                observe();
+                const int markerRow = m.midiLog->getNumRows();
+                logStatus (*m.midiLog, updateMarker);
+                checkedRows = markerRow + 1;
+                fuzz.dialogs().filesToOpen.push_back (updateImage());
+                fuzz.dialogs().answers.push_back (true);
+                post (MsgUpdateFromFile);
+                if (m.midiLog->getNumRows() <= markerRow || m.midiLog->getStore().getRowText (markerRow) != updateMarker)
+                    checkedRows = 0;
+                updateStarted = true;
+                break;
+            }
+        }
+    }
+
+    void choosePatch (int bank, int patch)
+    {
+        post (MsgSelectPatch, bank, patch);
+    }
+
+    void answerPrompt (bool save)
+    {
+        if (! m.transferDialog->isVisible())
+            return;
+        if (save)
+            savePatchInto (m.currentBank, m.currentPatch);
+        else
+        {
+            m.transferDialog->setVisible (false);
+            post (MsgTransferCancel);
+        }
+    }
+
+    //==============================================================================
+    // The end of the traffic.
+
+    /** The waits that end by themselves, in the order they are run out. The
+        watchdog's wait for the instrument's silence is not one of them: it would
+        never let the traffic end. */
+    bool runOutAWait()
+    {
+        static constexpr int waits[] = { TimerPatchDump, TimerCategoryDump, TimerSettingsDump, TimerVersions,
+                                         TimerMacro,     TimerGlobal,       TimerMidiCc,       TimerHardware,
+                                         TimerCategory,  TimerPatches,      TimerUpdateStep,   TimerUpdatePorts,
+                                         TimerUpdateProgress, TimerReconnect, TimerConnect,    TimerLoadAllStart };
+        for (auto id : waits)
+            if (m.isTimerRunning (id))
+            {
+                fuzz.fireTimer (id);
+                return true;
+            }
+        if (m.isTimerRunning (TimerWatchdog) && m.getTimerInterval (TimerWatchdog) != Waits::watchdogSilence)
+        {
+            fuzz.fireTimer (TimerWatchdog);
+            return true;
+        }
+        return false;
+    }
+
+    void runToTheEnd()
+    {
+        for (int firings = 0; firings < mostFiringsAtTheEnd; ++firings)
+        {
+            while (handOver()) {}
+
+            // The user closes what waits for an answer of theirs.
+            if (m.categoryManager->isVisible())
+                leaveCategoryManager ((int) lines.size());
+            if (m.transferDialog->isVisible())
+            {
+                m.transferDialog->setVisible (false);
+                post (MsgTransferCancel);
+            }
+            if (updateStarted && m.updateActive == 0 && m.updatePanel->isVisible())
+            {
+                m.updatePanel->setVisible (false);
+                post (MsgProgressClosed);
+            }
+
+            if (! runOutAWait())
+            {
+                observe();
+                require (! m.transferRunning(), "the traffic ends once every reply is handed over and every wait has run out");
+                return;
+            }
+            observe();
+        }
+        require (false, "the traffic ends within a bound of waits");
+    }
+
+    //==============================================================================
+    // The checks.
+
+    std::vector<int> held (int key) const
+    {
+        if (key < initSlot)
+        {
+            const int* p = model.memory.patch (key / 128, key % 128);
+            return { p, p + patchValues };
+        }
+        if (key == initSlot)
+            return { model.memory.initPatch.begin(), model.memory.initPatch.end() };
+        if (key >= categoryKey (0))
+            return model.memory.categories[(size_t) (key - categoryKey (0))].refs;
+        switch (key - settingsKey (0))
+        {
+            case Global: return { model.memory.global[2] & 0x7F };
+            case MidiCc: return { model.memory.midiCc[0] };
+            case Macro: return { model.memory.macro[21] };
+            default: return { model.memory.touchCurves[0][10] };
+        }
+    }
+
+    /** What the editor shows now under a key. */
+    std::vector<int> shown (int key)
+    {
+        if (key < initSlot)
+            return { editorPatch (key), editorPatch (key) + patchValues };
+        if (key == initSlot)
+            return { std::begin (m.initPatch), std::end (m.initPatch) };
+        if (key >= categoryKey (0))
+            return categoryShown (key - categoryKey (0));
+        return settingsShown (key - settingsKey (Global));
+    }
+
+    std::vector<int> categoryShown (int category) const
+    {
+        std::vector<int> refs;
+        const int* entries = m.categoryManager->getCategoryRefs (category);
+        for (int n = 0; entries != nullptr && n < 64 && ! category_manage::endsList (entries[n]); ++n)
+            refs.push_back (entries[n]);
+        return refs;
+    }
+
+    /** A line, logged after the save and before the next save of its family
+        started, said the save failed or was stopped (`heldOnly` false); or a line
+        since said that the load of a connection replaces what was held. */
+    bool saidNotStored (const Saved& s, bool heldOnly = false) const
+    {
+        const auto& starts = saveStarts[(size_t) s.family];
+        int until = (int) lines.size();
+        for (int start : starts)
+            if (start > s.since)
+            {
+                until = start;
+                break;
+            }
+        for (int i = s.since; i < (int) lines.size(); ++i)
+        {
+            const auto& line = lines[(size_t) i];
+            const int notStored = familiesNotStored (line);
+            if ((notStored & (1 << s.family)) != 0 && (line.startsWith ("Held ") || (! heldOnly && i < until)))
+                return true;
+        }
+        return false;
+    }
+
+    /** New lines: each save's "OK" while the instrument holds every value saved
+        that no line has called lost; each load's "OK" with every patch it read in
+        its own slot. */
+    void observe()
+    {
+        const auto& store = m.midiLog->getStore();
+        for (; checkedRows < m.midiLog->getNumRows(); ++checkedRows)
+        {
+            const auto* entry = store.getEntry (checkedRows);
+            if (entry == nullptr || entry->device != MidiLogStatus)
+                continue;
+            const auto line = store.getRowText (checkedRows);
+            lines.push_back (line);
+            if (trace)
+                std::fprintf (stderr, "line: %s\n", line.toRawUTF8());
+
+            if (line == "Load CATEGORY OK!")
+                categoriesLoaded = true;
+
+            if (const int family = familyStored (line); family >= 0)
+                for (const auto& [key, s] : saved)
+                    if (s.family == family && s.sentAtOnce && held (key) != s.values && ! saidNotStored (s))
+                    {
+                        if (trace)
+                            std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
+                                          describe (held (key)).c_str(), describe (s.values).c_str());
+                        require (false, "no save is called OK while the instrument does not hold what the user saved");
+                    }
+
+            if (line == "Load all patches OK.")
+                requireSlotsAsOnTheInstrument (0, 512);
+            else if (line == "Load bank patches OK." && loadedBank >= 0)
+                requireSlotsAsOnTheInstrument (loadedBank * 128, 128);
+        }
+    }
+
+    static std::string describe (const std::vector<int>& values)
+    {
+        std::string text;
+        for (size_t i = 0; i < values.size() && i < 12; ++i)
+            text += std::to_string (values[i]) + " ";
+        return text;
+    }
+
+    void requireSlotsAsOnTheInstrument (int first, int count)
+    {
+        for (int slot = first; slot < first + count; ++slot)
+            require (std::equal (editorPatch (slot), editorPatch (slot) + patchValues, model.memory.patch (slot / 128, slot % 128)),
+                     "a load that says OK holds every patch in its own slot");
+    }
+
+    void checkEverySave()
+    {
+        if (trace)
+        {
+            for (const auto& [key, s] : saved)
+                std::fprintf (stderr, "saved %d (since line %d): %s%s%s\n", key, s.since,
+                              held (key) == s.values ? "on the instrument" : "not on the instrument",
+                              shown (key) == s.values ? ", in the editor" : "", saidNotStored (s) ? ", said" : "");
+        }
+
+        // A save that failed or was stopped leaves the values in the editor until
+        // the next connection's load sends them, or says that it replaces them.
+        for (const auto& [key, s] : saved)
+            require (held (key) == s.values || saidNotStored (s, true) || (shown (key) == s.values && saidNotStored (s)),
+                     "what the user saved is on the instrument, or in the editor with a line that says it is not");
+    }
+
+    static const juce::File& updateImage()
+    {
+        static const juce::File file = []
+        {
+            auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("nelvor-fuzz-transfers-" + juce::String (juce::Time::currentTimeMillis()) + "-"
+                                        + juce::String (juce::Random::getSystemRandom().nextInt()) + ".bin");
+            const auto image = nelvor::test::makeStandInUpdateImage();
+            require (f.replaceWithData (image.data(), image.size()), "the update image is written");
+            return f;
+        }();
+        return file;
+    }
+
+    FuzzEditor& fuzz;
+    MainContentComponent& m;
+    InstrumentModel& model;
+    // NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept.
+    const bool trace = std::getenv ("NELVOR_FUZZ_TRACE") != nullptr;
+
+    int checkedRows = 0;
+    std::vector<juce::String> lines;
+    std::map<int, Saved> saved; // by key
+    std::array<std::vector<int>, families> saveStarts;
+    int loadedBank = -1;
+    bool categoriesLoaded = false;
+    bool updateStarted = false;
+    int connections = 0, updates = 0;
+};
+
+//==============================================================================
+struct Target
+{
+    FuzzEditor fuzz;
+    InstrumentModel pristine;
+    InstrumentModel model;
+    int outputIndex = 0;
+
+    Target()
+    {
+        fuzz.instrument().holdReplies (true);
+        outputIndex = fuzz.editor().deviceOutCombo->getSelectedItemIndex();
+    }
+
+    /** Each input starts from the same editor and instrument: what the schedule
+        touches beside the editor's plain values (the chosen output, the dialogs
+        left open, the shown settings, the selected patch) is put back too, so that
+        a finding runs the same on its own. */
+    void reset()
+    {
+        auto& m = fuzz.editor();
+        while (fuzz.instrument().loseNext()) {}
+        if (m.deviceOutCombo->getSelectedItemIndex() != outputIndex)
+            m.deviceOutCombo->setSelectedItemIndex (outputIndex, juce::sendNotificationSync);
+        m.transferDialog->setVisible (false);
+        m.updatePanel->setVisible (false);
+        if (m.categoryManager->isVisible())
+            m.categoryManager->setVisible (false);
+        fuzz.reset();
+
+        m.globalPage->setGlobalSetting (2, 0, false);
+        m.globalPage->setCcSlotFromNumber (0, ccNumbers[0]);
+        m.macroPage->setMacroSetting (21, 0);
+        m.expertPage->touchCurves[0][10] = 0;
+        m.patchSelectorPanel->setCurrentPatch (m.currentBank, m.currentPatch);
+        fuzz.deliver();
+        // A connected editor's watchdog waits for the instrument's silence.
+        m.startTimer (TimerWatchdog, Waits::watchdogSilence);
+
+        model = pristine;
+        model.attachTo (fuzz.instrument());
+    }
+};
+
+Target& target()
+{
+    static Target t;
+    return t;
+}
+
+//==============================================================================
+// Seeds: the roads that lost an edit or said "OK" for what the instrument did not
+// hold, one at a time.
+
+using Event = std::vector<int>;
+
+Bytes events (std::initializer_list<Event> list)
+{
+    Bytes all;
+    for (const auto& e : list)
+        for (int b : e)
+            all.push_back ((std::uint8_t) b);
+    return all;
+}
+
+int kindIndex (RequestKind kind)
+{
+    for (int i = 0; i < (int) std::size (faultKinds); ++i)
+        if (faultKinds[i] == kind)
+            return i;
+    return 0;
+}
+
+/** The event that runs out a timer. */
+Event runOut (TimerId id)
+{
+    for (int i = 0; i < (int) std::size (allTimerIds); ++i)
+        if (allTimerIds[i] == id)
+            return { 4, i };
+    return {};
+}
+
+const Event handAll { 1, 15 };
+
+void writeSeeds (SeedWriter& seeds)
+{
+    const int patchDump = kindIndex (RequestKind::PatchDump);
+    const int globalDump = kindIndex (RequestKind::GlobalDump);
+    const int categoryDump = kindIndex (RequestKind::CategoryDump);
+    const int global = kindIndex (RequestKind::Global);
+    const int patch = kindIndex (RequestKind::Patch);
+
+    // A bank, all patches, one patch, "Save Patch" and the initial patch saved,
+    // a message lost, then each way of connecting again.
+    for (int cut = 0; cut < 3; ++cut)
+    {
+        seeds.add ("bank-lost-" + std::to_string (cut),
+                   events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 0, 3 }, { 6, TransferScopeBank }, handAll, { 13, cut, 0 } }));
+        seeds.add ("all-lost-" + std::to_string (cut),
+                   events ({ { 5, 1, 44, 20, 1, 7 }, { 3, patchDump, 0, 2 }, { 6, TransferScopeAll }, handAll, handAll, { 13, cut, 0 } }));
+        seeds.add ("patch-lost-" + std::to_string (cut),
+                   events ({ { 5, 0, 0, 20, 1, 0 }, { 3, patchDump, 0, 0 }, { 7, 0, 0 }, { 13, cut, 0 } }));
+        seeds.add ("init-lost-" + std::to_string (cut), events ({ { 3, patchDump, 0, 0 }, { 8, 33, 0 }, { 13, cut, 0 } }));
+        seeds.add ("global-lost-" + std::to_string (cut),
+                   events ({ { 9, 0, 5 }, { 3, globalDump, 0, 0 }, { 10, 0 }, { 13, cut, 0 } }));
+        seeds.add ("bank-load-late-" + std::to_string (cut),
+                   events ({ { 11, 1 }, { 1, 15 }, { 1, 15 }, { 13, cut, 0 }, runOut (TimerLoadAllStart) }));
+    }
+
+    // A save answered late, a refused load, a second save whose message is lost.
+    seeds.add ("global-refused-load",
+               events ({ { 9, 0, 3 }, { 10, 0 }, runOut (TimerSettingsDump), { 0 }, { 3, global, 1, 0 }, { 11, 3 }, handAll, runOut (TimerGlobal), handAll,
+                         { 9, 0, 5 }, { 3, globalDump, 0, 0 }, { 10, 0 }, runOut (TimerSettingsDump) }));
+    seeds.add ("patch-refused-load",
+               events ({ { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, runOut (TimerWatchdog), { 3, patch, 1, 0 }, { 11, 0 }, handAll,
+                         runOut (TimerPatches), { 5, 0, 0, 20, 1, 0 }, { 3, patchDump, 0, 0 }, { 6, TransferScopePatch }, handAll, runOut (TimerPatchDump) }));
+
+    // Three answers late past their waits, then a later save lost.
+    seeds.add ("global-copies",
+               events ({ { 9, 0, 3 }, { 10, 0 }, runOut (TimerSettingsDump), { 9, 0, 4 }, { 10, 0 }, runOut (TimerSettingsDump), runOut (TimerSettingsDump), { 9, 0, 5 },
+                         { 3, globalDump, 0, 0 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump) }));
+    seeds.add ("macro-sent-again",
+               events ({ { 3, kindIndex (RequestKind::MacroDump), 0, 0 }, { 10, 2 }, runOut (TimerSettingsDump), { 9, 2, 55 }, { 10, 2 }, { 9, 2, 66 } }));
+
+    // Categories changed, their dump cut or refused.
+    seeds.add ("categories-cut",
+               events ({ { 11, 6 }, handAll, { 3, categoryDump, 0, 0 }, { 12, 1, 2, 1 }, { 12, 0, 2, 0 }, { 13, 2, 0 } }));
+    seeds.add ("categories-refused",
+               events ({ { 11, 6 }, handAll, { 13, 2, 0 }, { 12, 0, 3, 5 }, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 },
+                         runOut (TimerConnect) }));
+
+    // The save prompt open while the watchdog reconnects.
+    seeds.add ("prompt-across-reconnect",
+               events ({ { 8, 40, 1 }, handAll, { 14, 2, 17 }, { 13, 2, 0 }, runOut (TimerConnect), handAll, { 15, 0 } }));
+
+    // An update beside a bank save.
+    seeds.add ("update-beside-bank",
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 0 }, { 13, 3, 0 } }));
+}
+} // namespace
+
+NELVOR_FUZZ_INITIALISE (writeSeeds, [] { target(); })
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    auto& t = target();
+    t.reset();
+    TransferRun (t.fuzz, t.model).play (data, size);
+    return 0;
+}
