@@ -8,6 +8,11 @@ namespace
 constexpr int failuresBeforeGivingUp = 4;
 /** The waits an item or a save gives a barrier's reply, each with a barrier of its own. */
 constexpr int settleWaitsBeforeGivingUp = 4;
+/** A settings block's saves settle at most this often before they fail: the
+    answers to what a settled save sends again can be taken for older copies once
+    more (a barrier's reply that was lost makes every later one answer the barrier
+    before it), and settling must not go on for ever. */
+constexpr int settlesBeforeGivingUp = 4;
 } // namespace
 
 //==============================================================================
@@ -182,7 +187,10 @@ DumpAnswers::Next DumpAnswers::failed() noexcept
 void SettingsDumpAnswers::sent (int item)
 {
     if (running.empty())
+    {
         takenForEnded = 0;
+        settles = 0;
+    }
     const int number = nextNumber++;
     running.push_back ({ number, item });
     record.sent (number);
@@ -278,7 +286,8 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
     const bool unsure = std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.unsure; });
     const bool mayHavePaidTheDebt = takenForEnded > 0 || unsure || record.owesEndedBefore (running.front().number);
 
-    if (settlingAlready ? ++settleWaits < settleWaitsBeforeGivingUp : mayHavePaidTheDebt)
+    const bool settle = settlingAlready ? ++settleWaits < settleWaitsBeforeGivingUp : mayHavePaidTheDebt;
+    if (settle && ++settles <= settlesBeforeGivingUp)
     {
         for (auto& save : running)
             save.settling = true;
@@ -288,6 +297,7 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
     }
 
     settleWaits = 0;
+    settles = 0;
     while (! running.empty())
     {
         result.failed.push_back (running.front().item);
@@ -342,5 +352,6 @@ std::vector<int> SettingsDumpAnswers::end()
     }
     takenForEnded = 0;
     settleWaits = 0;
+    settles = 0;
     return items;
 }

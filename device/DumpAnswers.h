@@ -228,4 +228,5 @@ private:
     int nextNumber = 1;
     int takenForEnded = 0;    // answers taken for ended saves while saves were running
     int settleWaits = 0;
+    int settles = 0;          // times the running saves settled since the block last had none
 };

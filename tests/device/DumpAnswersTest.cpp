@@ -223,6 +223,10 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         { "two answers late, a later save lost", "ststmsaaBt", "1SEWBS+" },
         { "the barrier's reply never comes: the saves settle again, then fail", "ststtttt", "1SSSS1" },
         { "a refused copy of a save that settled and went again", "stsatmBr", "1ESBR" },
+        // A barrier's reply lost: every later reply is taken for the barrier before
+        // it, so what a settled save sends again is answered as an older copy's
+        // each time. The saves settle a few times, then fail.
+        { "a barrier's reply lost, two saves, one answer lost", "mssatmBatmBatmBatmBat", "WSAWSBWSAWSBW2" },
     };
 
     for (const auto& c : cases)
