@@ -506,10 +506,11 @@ private:
         manager.buttonClicked (&manager.exitButton);
         fuzz.deliver();
         observe();
-        const bool refused = manager.isVisible();
+        // Refused, or held while an update runs: the changes go later.
+        const bool sentAtOnce = ! manager.isVisible() && m.updateActive == 0;
         startedSaving (Categories, since);
         for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
-            track (categoryKey (c), Categories, categoryShown (c), since, ! refused);
+            track (categoryKey (c), Categories, categoryShown (c), since, sentAtOnce);
     }
 
     void connection (int which, int port)
@@ -579,6 +580,8 @@ private:
         for (auto id : waits)
             if (m.isTimerRunning (id))
             {
+                if (trace)
+                    std::fprintf (stderr, "timer %d runs out\n", id);
                 fuzz.fireTimer (id);
                 return true;
             }
@@ -920,6 +923,12 @@ void writeSeeds (SeedWriter& seeds)
     // The save prompt open while the watchdog reconnects.
     seeds.add ("prompt-across-reconnect",
                events ({ { 8, 40, 1 }, handAll, { 14, 2, 17 }, { 13, 2, 0 }, runOut (TimerConnect), handAll, { 15, 0 } }));
+
+    // The five touch curves saved while a barrier's reply and two answers are
+    // lost: the saves settle again and again unless settling has a bound.
+    seeds.add ("touch-curves-settle", Bytes { 0x0a, 0x00, 0x04, 0x10, 0x04, 0x43, 0x0a, 0x00, 0x04, 0x10, 0x03, 0x04,
+                                              0x00, 0x00, 0x0a, 0x0b, 0x02, 0x10, 0x09, 0x00, 0x05, 0x03, 0x25, 0xdc,
+                                              0x00, 0x0a, 0x09, 0x02, 0x33, 0x0a, 0x02, 0x3c, 0x02, 0x42 });
 
     // An update beside a bank save.
     seeds.add ("update-beside-bank",
