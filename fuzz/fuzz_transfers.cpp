@@ -121,18 +121,13 @@ int familiesNotStored (const juce::String& line)
     const bool notStored = (line.contains ("fail") && ! line.containsIgnoreCase ("retry")) || line.contains ("stopped");
     if (! notStored)
         return 0;
-    if (line.containsIgnoreCase ("patch"))
-        return 1 << Patches;
-    if (line.contains ("Global"))
-        return 1 << Global;
-    if (line.contains ("MIDI CC"))
-        return 1 << MidiCc;
-    if (line.contains ("MACRO"))
-        return 1 << Macro;
-    if (line.contains ("Touch curve"))
-        return 1 << Expert;
-    if (line.contains ("CATEGORY"))
-        return 1 << Categories;
+    static const std::pair<const char*, int> named[] = {
+        { "patch", Patches }, { "Global", Global }, { "MIDI CC", MidiCc },
+        { "MACRO", Macro },   { "Touch curve", Expert }, { "CATEGORY", Categories },
+    };
+    for (const auto& [name, family] : named)
+        if (line.containsIgnoreCase (name))
+            return 1 << family;
     return 0;
 }
 
