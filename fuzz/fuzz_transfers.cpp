@@ -691,6 +691,11 @@ private:
         its own slot. */
     void observe()
     {
+        // The lines of one step are read together: an "OK" for one save may come
+        // with the fail line of a later one in the same step (a save confirmed
+        // when the other's refusal came), and that line says what the later one
+        // did not store.
+        int okFamilies = 0;
         const auto& store = m.midiLog->getStore();
         for (; checkedRows < m.midiLog->getNumRows(); ++checkedRows)
         {
@@ -706,20 +711,22 @@ private:
                 categoriesLoaded = true;
 
             if (const int family = familyStored (line); family >= 0)
-                for (const auto& [key, s] : saved)
-                    if (s.family == family && s.sentAtOnce && held (key) != s.values && ! saidNotStored (s))
-                    {
-                        if (trace)
-                            std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
-                                          describe (held (key)).c_str(), describe (s.values).c_str());
-                        require (false, "no save is called OK while the instrument does not hold what the user saved");
-                    }
+                okFamilies |= 1 << family;
 
             if (line == "Load all patches OK.")
                 requireSlotsAsOnTheInstrument (0, 512);
             else if (line == "Load bank patches OK." && loadedBank >= 0)
                 requireSlotsAsOnTheInstrument (loadedBank * 128, 128);
         }
+
+        for (const auto& [key, s] : saved)
+            if ((okFamilies & (1 << s.family)) != 0 && s.sentAtOnce && held (key) != s.values && ! saidNotStored (s))
+            {
+                if (trace)
+                    std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
+                                  describe (held (key)).c_str(), describe (s.values).c_str());
+                require (false, "no save is called OK while the instrument does not hold what the user saved");
+            }
     }
 
     static std::string describe (const std::vector<int>& values)
