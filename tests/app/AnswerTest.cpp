@@ -46,6 +46,18 @@ protected:
         exchangeWatchingOk ("Dump Global OK.", [this, globalHeld] { return (model.memory.global[2] & 0x7F) == globalHeld; });
     }
 
+    /** GLOBAL setting 2 set to 5 and saved, the save's message lost on its way;
+        then up to `waits` of the saves' waits run out, each "OK" watched. */
+    void saveFiveWithItsDumpLost (int waits)
+    {
+        main->globalPage->setGlobalSetting (2, 5, false);
+        model.dropOn (RequestKind::GlobalDump);
+        post (MsgDumpGlobal);
+        exchangeWatchingOk ("Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 5; });
+        for (int i = 0; i < waits && main->isTimerRunning (TimerSettingsDump); ++i)
+            settingsWaitRunsOut (5);
+    }
+
     int okWhileNotHeld = 0; // "OK" lines logged while the instrument did not hold what was saved
 };
 } // namespace
@@ -73,12 +85,7 @@ TEST_F (AnswerTest, ARefusedLoadRequestIsTheLoadsNeverASavesAnswer)
     EXPECT_EQ (main->globalPage->getGlobalSetting (2), 3);
 
     main->midiLog->clearLog();
-    main->globalPage->setGlobalSetting (2, 5, false);
-    model.dropOn (RequestKind::GlobalDump);
-    post (MsgDumpGlobal);
-    exchangeWatchingOk ("Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 5; });
-    for (int i = 0; i < 6 && main->isTimerRunning (TimerSettingsDump); ++i)
-        settingsWaitRunsOut (5);
+    saveFiveWithItsDumpLost (6);
 
     EXPECT_EQ (okWhileNotHeld, 0);
     EXPECT_FALSE (main->transferRunning());
@@ -147,12 +154,7 @@ TEST_F (AnswerTest, EveryCopyOfASaveOwesItsAnswer)
     main->fire (TimerSettingsDump);
     main->fire (TimerSettingsDump);
 
-    main->globalPage->setGlobalSetting (2, 5, false);
-    model.dropOn (RequestKind::GlobalDump);
-    post (MsgDumpGlobal);
-    exchangeWatchingOk ("Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 5; });
-    for (int i = 0; i < 8 && main->isTimerRunning (TimerSettingsDump); ++i)
-        settingsWaitRunsOut (5);
+    saveFiveWithItsDumpLost (8);
 
     EXPECT_EQ (okWhileNotHeld, 0);
     EXPECT_FALSE (main->transferRunning());

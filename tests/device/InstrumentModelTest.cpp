@@ -396,5 +396,5 @@ TEST (SimulatedInstrument, VanishedPortsLeaveNoReplyOwed)
     instrument.vanish();
 
     EXPECT_FALSE (instrument.handOverNext());
-    EXPECT_TRUE (instrument.waitUntilDelivered (0));
+    EXPECT_FALSE (instrument.owesReplies());
 }

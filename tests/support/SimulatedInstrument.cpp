@@ -282,6 +282,12 @@ void SimulatedInstrument::vanish()
     state->queue.clear();
 }
 
+bool SimulatedInstrument::owesReplies() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->inFlight > 0;
+}
+
 bool SimulatedInstrument::waitUntilDelivered (int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;

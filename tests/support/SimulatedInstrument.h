@@ -67,6 +67,8 @@ public:
     /** The ports disappear: names no longer listed, sends go nowhere, nothing answers. */
     void vanish();
 
+    /** Whether a reply queued so far has not been handed over (or lost) yet. */
+    bool owesReplies() const;
     /** Waits until every reply queued so far has been handed to the callback. */
     bool waitUntilDelivered (int timeoutMs = 2000);
 
