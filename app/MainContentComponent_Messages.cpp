@@ -468,6 +468,9 @@ void MainContentComponent::handleConnected()
 
     if (connectionState == ConnectionConnected)
     {
+        // The watchdog's reconnection, if it still waits, would cut what runs on
+        // this one.
+        stopTimer (TimerConnect);
         logStatus ("Load all start 2..");
         startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
         showConnectionPicture (true);

@@ -61,6 +61,10 @@ void MainContentComponent::onConnectTimer()
         return;
     }
 
+    // Connected: a reconnection that "Refresh" or a port change left waiting would
+    // open the ports again and cut what the user starts now.
+    stopTimer (TimerReconnect);
+
     if (editBufferModified)
     {
         patchSelectorPanel->setModifiedMarkEnabled (true, false);

@@ -932,6 +932,12 @@ void writeSeeds (SeedWriter& seeds)
                                               0x00, 0x00, 0x0a, 0x0b, 0x02, 0x10, 0x09, 0x00, 0x05, 0x03, 0x25, 0xdc,
                                               0x00, 0x0a, 0x09, 0x02, 0x33, 0x0a, 0x02, 0x3c, 0x02, 0x42 });
 
+    // "Refresh", then the watchdog: two reconnections wait. The first connects,
+    // a bank save starts, and the second comes due in the middle of it.
+    seeds.add ("two-reconnections",
+               events ({ { 13, 0, 0 }, runOut (TimerWatchdog), runOut (TimerConnect), { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank },
+                         { 1, 3 }, runOut (TimerReconnect), { 8, 33, 0 }, handAll }));
+
     // An update beside a bank save.
     seeds.add ("update-beside-bank",
                events ({ { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 0 }, { 13, 3, 0 } }));

@@ -446,3 +446,63 @@ TEST_F (ConnectionTest, TheLoadOfAReconnectionWaitsForTheSavePrompt)
     EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
     EXPECT_NE (statusLines().indexOf ("Dump patch OK."), -1);
 }
+
+// "Refresh" while the watchdog's reconnection is due, or the other way round: two
+// reconnections wait at once. The one that connects first is the connection; the
+// other, due later, must not cut what the user started on it.
+TEST_F (ConnectionTest, TwoReconnectionsAtOnceCutNothingWhenTheSecondComesDue)
+{
+    struct Order
+    {
+        const char* name;
+        std::function<void()> closeTwice; // both reconnections wait
+        int first, second;                // their timers
+    };
+    const Order orders[] = {
+        { "Refresh, then the watchdog",
+          [&] {
+              main->buttonClicked (main->refreshButton.get());
+              drainMessages();
+              main->fire (TimerWatchdog);
+          },
+          TimerConnect, TimerReconnect },
+        { "the watchdog, then Refresh",
+          [&] {
+              main->fire (TimerWatchdog);
+              main->buttonClicked (main->refreshButton.get());
+              drainMessages();
+          },
+          TimerReconnect, TimerConnect },
+    };
+
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE (order.name);
+        startAfresh();
+        order.closeTwice();
+        ASSERT_TRUE (main->isTimerRunning (order.first));
+        ASSERT_TRUE (main->isTimerRunning (order.second));
+
+        main->fire (order.first);
+        drainMessages();
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        main->midiLog->clearLog();
+
+        // Connected, the user saves a bank before the connection's load begins.
+        editPatches (0, 128);
+        post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+        int answered = 0;
+        exchangeUntil ([&] { return ++answered == 5; });
+        ASSERT_TRUE (main->transferRunning()) << "the bank's dump waits, five patches stored";
+        if (main->isTimerRunning (order.second))
+            main->fire (order.second);
+        drainMessages();
+        finish();
+
+        EXPECT_EQ (editsNotOnTheInstrument (0, 128), 0);
+        const auto lines = statusLines();
+        EXPECT_NE (lines.indexOf ("Dump bank patches OK."), -1) << lines.joinIntoString (" | ");
+        EXPECT_EQ (lines.indexOf ("Load all start 2.."), -1) << "one connection, one load";
+        EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
+    }
+}
