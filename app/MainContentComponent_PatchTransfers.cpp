@@ -199,6 +199,9 @@ void MainContentComponent::onPatchesTimer()
         return;
     }
 
+    // The requests for the awaited slot may still be answered, before anything
+    // asked later: their replies are owed.
+    latePatchCopies.loadEnded();
     patchLoadActive = 0;
 
     if (loadAllActive != 0)

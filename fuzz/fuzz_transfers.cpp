@@ -740,8 +740,15 @@ private:
     void requireSlotsAsOnTheInstrument (int first, int count)
     {
         for (int slot = first; slot < first + count; ++slot)
-            require (std::equal (editorPatch (slot), editorPatch (slot) + patchValues, model.memory.patch (slot / 128, slot % 128)),
-                     "a load that says OK holds every patch in its own slot");
+        {
+            const int* onTheInstrument = model.memory.patch (slot / 128, slot % 128);
+            const bool same = std::equal (editorPatch (slot), editorPatch (slot) + patchValues, onTheInstrument);
+            if (trace && ! same)
+                std::fprintf (stderr, "slot %d: the editor holds %s, the instrument %s\n", slot,
+                              describe ({ editorPatch (slot), editorPatch (slot) + patchValues }).c_str(),
+                              describe ({ onTheInstrument, onTheInstrument + patchValues }).c_str());
+            require (same, "a load that says OK holds every patch in its own slot");
+        }
     }
 
     void checkEverySave()
@@ -937,6 +944,12 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("two-reconnections",
                events ({ { 13, 0, 0 }, runOut (TimerWatchdog), runOut (TimerConnect), { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank },
                          { 1, 3 }, runOut (TimerReconnect), { 8, 33, 0 }, handAll }));
+
+    // A bank load gives up on a slot whose replies are late; they come during the
+    // next bank load.
+    seeds.add ("bank-load-gave-up",
+               events ({ { 11, 1 }, { 1, 7 }, runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches),
+                         runOut (TimerPatches), runOut (TimerPatches), { 11, 1 }, handAll }));
 
     // An update beside a bank save.
     seeds.add ("update-beside-bank",

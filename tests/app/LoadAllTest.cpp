@@ -324,12 +324,13 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
 }
 
 // A load fails while a copy of A001 is still due: A001's first answer was lost and
-// A002 is never answered. The instrument may still send that copy after the
-// reconnect, so the load after it owes it: a reply equal to A001's is dropped
-// once, and A002 (the same patch) once more as its copy. Each such drop costs a
-// wait, asked again without holding it against the instrument: the load ends
-// whole, every patch in its own slot.
-TEST_F (LoadAllTest, ALoadAfterAFailedOneStillOwesItsCopy)
+// A002 is never answered. The instrument may still send that copy and the
+// answers to A002's six requests after the reconnect, so the load after it owes
+// them, and drops the first replies it gets. Each such drop costs a wait, asked
+// again without holding it against the instrument; A002, the same patch as A001,
+// is then taken for copies of A001's repeated requests a few times more. The
+// load ends whole, every patch in its own slot.
+TEST_F (LoadAllTest, ALoadAfterAFailedOneStillOwesItsReplies)
 {
     const int* a001 = model.memory.patch (0, 0);
     std::copy (a001, a001 + InstrumentMemory::patchValues, model.memory.patch (0, 1));
@@ -346,14 +347,74 @@ TEST_F (LoadAllTest, ALoadAfterAFailedOneStillOwesItsCopy)
     main->midiLog->clearLog();
     ASSERT_TRUE (main->isTimerRunning (TimerWatchdog));
     main->fire (TimerWatchdog);
-    EXPECT_EQ (runLoadAll(), 2);
+    EXPECT_EQ (runLoadAll(), 12);
 
     const auto lines = statusLines();
-    EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
+    EXPECT_EQ (countOf (lines, "Load fail! retry..."), 12);
     EXPECT_FALSE (lines.contains ("Load all fail!"));
     EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
-    EXPECT_EQ (model.requestCount (RequestKind::Patch), 514);
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 524);
     expectMemoryAsOnTheInstrument();
+}
+
+// A bank load gives up on A009: its request and the five repeats wait unanswered.
+// When those six replies come late, they come before anything asked later: the
+// next load drops them, and every patch goes to its own slot. When they were lost,
+// the next load still ends whole, at the cost of a wait for each.
+TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
+{
+    const struct
+    {
+        const char* name;
+        bool lost;
+        bool nextIsAConnection;
+        int waits; // the time-outs of the next load
+    } cases[] = {
+        { "late, then a bank load", false, false, 0 },
+        { "late, then a connection's load", false, true, 0 },
+        { "lost, then a bank load", true, false, 6 },
+        { "lost, then a connection's load", true, true, 6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rebuild();
+        ASSERT_EQ (runLoadAll(), 0);
+        model.clearRequestLog();
+
+        if (c.lost)
+            for (int request = 8; request < 8 + 6; ++request) // A009's and its repeats
+                model.dropOn (RequestKind::Patch, request);
+        main->patchSelectorPanel->setCurrentPatch (0, 0);
+        main->transferScope = TransferScopeBank;
+        main->loadPatchesFromDevice();
+        ASSERT_TRUE (exchangeUntil ([this] { return main->loadPatch == 8; }));
+        for (int wait = 0; wait <= MainContentComponent::loadRetries; ++wait)
+            main->fire (TimerPatches); // nothing handed over: A009 goes unanswered
+        ASSERT_TRUE (statusLines().contains ("Load bank patches fail!"));
+        ASSERT_EQ (main->patchLoadActive, 0);
+
+        // The instrument's bank A changes, so that each slot shows what it got.
+        for (int p = 0; p < 128; ++p)
+            model.memory.patch (0, p)[100] = (model.memory.patch (0, p)[100] + 1) & 0x7F;
+        main->midiLog->clearLog();
+        int waits = 0;
+        if (c.nextIsAConnection)
+        {
+            main->fire (TimerWatchdog);
+            waits = runLoadAll();
+            EXPECT_TRUE (statusLines().contains ("Load all patches OK."));
+        }
+        else
+        {
+            main->loadPatchesFromDevice();
+            waits = runFiring ({ TimerPatches });
+            EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
+        }
+        EXPECT_EQ (waits, c.waits);
+        expectMemoryAsOnTheInstrument();
+    }
 }
 
 // A patch reply carries no slot of its own: during a load it belongs to the slot
