@@ -486,6 +486,7 @@ void MainContentComponent::handleDisconnected()
 
     closeMidiOutput();
     closeMidiInput();
+    stopTimer (TimerLoadAllStart); // the reconnection starts its own load
     // Closed, the ports reach nothing: the editor is not connected until the
     // reconnection has run, and refuses what would reach the instrument.
     connectionState = 0;

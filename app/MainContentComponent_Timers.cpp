@@ -94,6 +94,9 @@ void MainContentComponent::onWatchdogTimer()
     connectionState = 0;
     closeMidiOutput();
     closeMidiInput();
+    // A connection's load that has not begun would reach no instrument, and the
+    // reconnection would cut it: the reconnection starts its own.
+    stopTimer (TimerLoadAllStart);
     loadFactoryWhenOffline = false;
     startTimer (TimerConnect, Waits::connectRetry);
 }

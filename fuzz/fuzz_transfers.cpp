@@ -951,6 +951,13 @@ void writeSeeds (SeedWriter& seeds)
                events ({ { 11, 1 }, { 1, 7 }, runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches),
                          runOut (TimerPatches), runOut (TimerPatches), { 11, 1 }, handAll }));
 
+    // A category change held while offline; the instrument is lost again (during
+    // a settings save) before the connection's load begins, and the user changes
+    // another category.
+    seeds.add ("load-begun-offline",
+               events ({ { 11, 6 }, handAll, runOut (TimerWatchdog), { 12, 1, 1, 35 }, runOut (TimerConnect), { 10, 123 }, { 0 }, runOut (TimerWatchdog),
+                         runOut (TimerLoadAllStart), { 12, 0, 0, 3 }, runOut (TimerConnect), handAll }));
+
     // An update beside a bank save.
     seeds.add ("update-beside-bank",
                events ({ { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 0 }, { 13, 3, 0 } }));

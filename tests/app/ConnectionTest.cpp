@@ -506,3 +506,66 @@ TEST_F (ConnectionTest, TwoReconnectionsAtOnceCutNothingWhenTheSecondComesDue)
         EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
     }
 }
+
+// The instrument lost again (the watchdog, or "Refresh") before the connection's
+// load has begun: that load would reach no instrument. It waits for the
+// reconnection's, so that what the editor holds goes with that one and is not
+// dropped by a load that the reconnection then cuts.
+TEST_F (ConnectionTest, ALoadThatHasNotBegunWaitsForTheReconnection)
+{
+    struct Loss
+    {
+        const char* name;
+        std::function<void()> lose;
+        int reconnection; // its timer
+    };
+    const Loss losses[] = {
+        { "the watchdog", [&] { main->fire (TimerWatchdog); }, TimerConnect },
+        { "Refresh",
+          [&] {
+              main->buttonClicked (main->refreshButton.get());
+              drainMessages();
+          },
+          TimerReconnect },
+    };
+
+    for (const auto& loss : losses)
+    {
+        SCOPED_TRACE (loss.name);
+        startAfresh();
+        post (MsgRequestCategories);
+        exchange();
+
+        // Left while offline, a category change is held.
+        main->fire (TimerWatchdog);
+        auto& manager = *main->categoryManager;
+        post (MsgToggleCategoryManager);
+        manager.selectCategory (1);
+        manager.categoryData.appendItem (0x123);
+        post (MsgRefreshCategoryLists);
+        manager.buttonClicked (&manager.exitButton);
+        drainMessages();
+        ASSERT_NE (main->categoriesLeftUnsent, 0u);
+
+        main->fire (TimerConnect);
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+        main->midiLog->clearLog();
+        loss.lose();
+        if (main->isTimerRunning (TimerLoadAllStart))
+            main->fire (TimerLoadAllStart);
+        drainMessages();
+        EXPECT_EQ (statusLines().indexOf ("Nelvor is not connected!"), -1) << statusLines().joinIntoString (" | ");
+
+        main->fire (loss.reconnection);
+        drainMessages();
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        finish();
+
+        const auto lines = statusLines();
+        EXPECT_EQ (lines.indexOf ("Held categories not stored: the load replaces them."), -1) << lines.joinIntoString (" | ");
+        EXPECT_EQ (model.memory.categories[1].refs.back(), 0x123);
+        EXPECT_EQ (manager.getCategoryRefs (1)[model.memory.categories[1].refs.size() - 1], 0x123);
+        EXPECT_EQ (main->loadAllActive, 0);
+    }
+}
