@@ -593,7 +593,7 @@ private:
     void sendHeldPatches();
     void dropHeldPatches();
     void dropHeldSettings();
-    void dropHeldCategories();
+    void leaveHeldCategoriesToTheLoad();
     void onVersionsTimer();
     void readVersions (int firmware2, int firmware1, int resource);
     void readDeviceId (const juce::uint8* bytes);

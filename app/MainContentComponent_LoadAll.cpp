@@ -73,12 +73,12 @@ void MainContentComponent::sendHeldChanges()
         int bit;
         bool (MainContentComponent::*held)() const;
         void (MainContentComponent::*send)();
-        void (MainContentComponent::*drop)();
+        void (MainContentComponent::*leaveToTheLoad)();
     };
     static const Kind kinds[] = {
         { heldPatchesSent, &MainContentComponent::patchesWait, &MainContentComponent::sendHeldPatches, &MainContentComponent::dropHeldPatches },
         { heldSettingsSent, &MainContentComponent::settingsWait, &MainContentComponent::sendHeldSettings, &MainContentComponent::dropHeldSettings },
-        { heldCategoriesSent, &MainContentComponent::categoryChangesWait, &MainContentComponent::sendCategoryChanges, &MainContentComponent::dropHeldCategories },
+        { heldCategoriesSent, &MainContentComponent::categoryChangesWait, &MainContentComponent::sendCategoryChanges, &MainContentComponent::leaveHeldCategoriesToTheLoad },
     };
 
     for (const auto& kind : kinds)
@@ -93,7 +93,7 @@ void MainContentComponent::sendHeldChanges()
                 return;
         }
         if ((this->*(kind.held))())
-            (this->*(kind.drop))();
+            (this->*(kind.leaveToTheLoad))();
     }
 }
 
@@ -124,10 +124,11 @@ void MainContentComponent::dropHeldSettings()
     logStatus ("Held settings not stored: the load replaces them.");
 }
 
-void MainContentComponent::dropHeldCategories()
+void MainContentComponent::leaveHeldCategoriesToTheLoad()
 {
-    categoryChangesHeld = false;
-    categoriesLeftUnsent = 0;
+    // They stay held until the load has read the categories back: a load that
+    // fails before would leave them on show, and "Exit" sends only what changed
+    // since, so they would never reach the instrument.
     logStatus ("Held categories not stored: the load replaces them.");
 }
 

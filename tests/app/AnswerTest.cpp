@@ -202,10 +202,10 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     post (MsgRequestCategories);
     exchange();
     auto& manager = *main->categoryManager;
-    const auto change = [&] {
+    const auto change = [&] (int category = 0, int entry = 0x305) {
         post (MsgToggleCategoryManager);
-        manager.selectCategory (0);
-        manager.categoryData.appendItem (0x305);
+        manager.selectCategory (category);
+        manager.categoryData.appendItem (entry);
         post (MsgRefreshCategoryLists);
         manager.buttonClicked (&manager.exitButton);
         drainMessages();
@@ -235,4 +235,28 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
                100);
     EXPECT_TRUE (statusLines().contains ("Held categories not stored: the load replaces them."));
     EXPECT_EQ (main->categoriesLeftUnsent, 0u);
+
+    // Refused at the load's start, and the load fails before it reads them back:
+    // nothing replaced them, so they stay the user's and go with the next "Exit".
+    main->buttonClicked (main->refreshButton.get());
+    drainMessages();
+    change (1, 0x207);
+    model.clearFaults();
+    model.refuseNext (RequestKind::CategoryDump, 100);
+    model.silentFor (RequestKind::Macro);
+    main->midiLog->clearLog();
+    main->fire (TimerReconnect);
+    drainMessages();
+    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerLoadAllStart }, 100);
+    ASSERT_TRUE (statusLines().contains ("Held categories not stored: the load replaces them."));
+    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    ASSERT_EQ (manager.getCategoryRefs (1)[model.memory.categories[1].refs.size()], 0x207);
+
+    model.clearFaults();
+    main->midiLog->clearLog();
+    change (0, 0x306);
+    exchange();
+    EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
+    EXPECT_EQ (model.memory.categories[1].refs.back(), 0x207);
+    EXPECT_EQ (model.memory.categories[0].refs.back(), 0x306);
 }
