@@ -501,8 +501,10 @@ private:
         manager.buttonClicked (&manager.exitButton);
         fuzz.deliver();
         observe();
-        // Refused, or held while an update runs: the changes go later.
-        const bool sentAtOnce = ! manager.isVisible() && m.updateActive == 0;
+        // Refused, held while an update runs, or held while offline ("Nelvor is
+        // not connected!"): the changes go later, and an "OK" meanwhile answers an
+        // earlier dump.
+        const bool sentAtOnce = ! manager.isVisible() && m.updateActive == 0 && m.connectionState == ConnectionConnected;
         startedSaving (Categories, since);
         for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
             track (categoryKey (c), Categories, categoryShown (c), since, sentAtOnce);
@@ -957,6 +959,12 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("load-begun-offline",
                events ({ { 11, 6 }, handAll, runOut (TimerWatchdog), { 12, 1, 1, 35 }, runOut (TimerConnect), { 10, 123 }, { 0 }, runOut (TimerWatchdog),
                          runOut (TimerLoadAllStart), { 12, 0, 0, 3 }, runOut (TimerConnect), handAll }));
+
+    // A category dump stopped by the watchdog, a change held while offline, and
+    // the stopped dump's answer after the reconnection: its "OK" is the earlier
+    // dump's, and the held change goes with the load.
+    seeds.add ("category-answer-after-stop", Bytes { 0x0b, 0x06, 0x01, 0x02, 0x00, 0x0c, 0x00, 0x01, 0x01, 0x23, 0x04, 0x02, 0x0a, 0x7b,
+                                                     0x00, 0x04, 0x0d, 0x04, 0x01, 0x0c, 0x00, 0x00, 0x03, 0x04, 0x02, 0x01, 0x0f });
 
     // An update beside a bank save.
     seeds.add ("update-beside-bank",
