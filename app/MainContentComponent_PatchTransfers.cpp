@@ -529,7 +529,7 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer)
 {
     if (patchDumpActive == 0)
     {
-        patchDumpAnswers.answeredBetweenItems();
+        patchDumpAnswers.answeredBetweenItems (answer == PatchDumpAnswer::patchAccepted || answer == PatchDumpAnswer::blockAccepted);
         return;
     }
 

@@ -269,7 +269,7 @@ void MainContentComponent::categoryDumpAnswered (bool accepted)
     }
 
     // An answer with no dump running still tells what the instrument did.
-    categoryDumpAnswers.answeredBetweenItems();
+    categoryDumpAnswers.answeredBetweenItems (accepted);
     logStatus (accepted ? "Dump CATEGORY OK." : "Dump CATEGORY fail.");
 }
 

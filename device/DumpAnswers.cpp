@@ -10,8 +10,7 @@ constexpr int failuresBeforeGivingUp = 4;
 constexpr int settleWaitsBeforeGivingUp = 4;
 /** A settings block's saves settle at most this often before they fail: the
     answers to what a settled save sends again can be taken for older copies once
-    more (a barrier's reply that was lost makes every later one answer the barrier
-    before it), and settling must not go on for ever. */
+    more (an answer lost again), and settling must not go on for ever. */
 constexpr int settlesBeforeGivingUp = 4;
 } // namespace
 
@@ -21,10 +20,17 @@ void AnswerRecord::sent (int owner)
     owed.push_back ({ ++sentCount, owner });
 }
 
-int AnswerRecord::answered()
+int AnswerRecord::answered (bool acknowledged)
 {
     if (owed.empty())
         return -1;
+
+    // A barrier sent before the oldest message owed, still awaited: its reply
+    // would have come before this answer, the instrument answering in order.
+    if (acknowledged)
+        while (! barriers.empty() && barriers.front() < owed.front().number)
+            barriers.pop_front();
+
     const int owner = owed.front().owner;
     owed.pop_front();
     return owner;
@@ -94,9 +100,9 @@ void DumpAnswers::begin() noexcept
     resends = 0;
 }
 
-bool DumpAnswers::answeredBetweenItems()
+bool DumpAnswers::answeredBetweenItems (bool acknowledged)
 {
-    return record.answered() >= 0;
+    return record.answered (acknowledged) >= 0;
 }
 
 void DumpAnswers::sent()
@@ -106,7 +112,7 @@ void DumpAnswers::sent()
 
 DumpAnswers::Next DumpAnswers::answered (bool acknowledged)
 {
-    const int owner = record.answered();
+    const int owner = record.answered (acknowledged);
 
     // The instrument answers in order: what earlier items still owe comes first.
     if (owner >= 0 && owner != item)
@@ -214,7 +220,7 @@ void SettingsDumpAnswers::endSave (int number)
 SettingsDumpAnswers::Answer SettingsDumpAnswers::answered (bool acknowledged)
 {
     // The instrument answers in order: the oldest copy still owed is answered.
-    const int owner = record.answered();
+    const int owner = record.answered (acknowledged);
     if (owner < 0)
         return {};
 

@@ -27,8 +27,14 @@ public:
     void sent (int owner);
 
     /** An answer arrived: the owner of the oldest message still owed, which is
-        owed no more; -1 when nothing is owed. */
-    int answered();
+        owed no more; -1 when nothing is owed.
+
+        An acknowledgement answers a dump message, the oldest one owed or a later
+        one: every barrier sent before the oldest has had its reply by now, or
+        never will. Such a barrier still awaited lost its reply,
+        and is forgotten, so that a later reply is not taken for it. (A refusal
+        may answer a load request that the record does not hold.) */
+    int answered (bool acknowledged);
 
     /** The owner's messages still owed are owed by nothing any more. */
     void disown (int owner);
@@ -100,7 +106,7 @@ public:
     /** An answer arrived while no item waits for one (between dumps, or while
         the ports serve an update): it pays what earlier items still owe. With
         nothing owed it tells nothing and returns false. */
-    bool answeredBetweenItems();
+    bool answeredBetweenItems (bool acknowledged);
 
     /** A copy of the item went out. */
     void sent();

@@ -292,6 +292,36 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
     }
 }
 
+// The device-id request that settles a patch whose answer may have been taken for
+// an earlier one can lose its reply too. The acknowledgement of what went out
+// after it tells so: the next reply settles the next patch at once, instead of
+// each later reply answering the request before its own and every later patch
+// failing and going again.
+TEST_F (DumpTest, ALostDeviceIdReplyCostsOneWaitNotEveryLaterPatch)
+{
+    for (int p = 0; p < 128; ++p)
+        main->patchMemory[(size_t) (p * 188 + 20)] = (model.memory.patch (0, p)[20] + 3) & 0x7F;
+    main->selectPatch (0, 0);
+    exchange();
+    main->midiLog->clearLog();
+
+    const int lostAnswers = 4, lostReplies = 3;
+    for (int k : { 10, 40, 70, 100 })
+        model.dropOn (RequestKind::PatchDump, k);
+    for (int k = 0; k < lostReplies; ++k)
+        model.dropOn (RequestKind::DeviceId, k);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+
+    // A lost acknowledgement costs its patch a wait and a resend, a wait for the
+    // lost copy's answer, and the next patch a settling wait; a lost reply one more.
+    EXPECT_EQ (runFiring ({ TimerPatchDump }), 3 * lostAnswers + lostReplies);
+    const auto lines = statusLines();
+    EXPECT_EQ (main->patchDumpActive, 0);
+    EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), lostAnswers);
+    EXPECT_EQ (lines[lines.size() - 1], "Dump bank patches OK.");
+    EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
+}
+
 // A save that gave up with its copies unanswered may still be answered, only
 // late, while the next dump runs, even after the ports were closed and opened
 // again: that answer is the old save's and never the new item's. Nothing is said

@@ -26,7 +26,7 @@ std::vector<Next> play (DumpAnswers& answers, const std::string& events)
             case 'r': results.push_back (answers.answered (false)); break;
             case 't': results.push_back (answers.timedOut()); break;
             case 'b': answers.begin(); break;
-            case 'p': answers.answeredBetweenItems(); break;
+            case 'p': answers.answeredBetweenItems (true); break;
             case 'm': answers.barrierSent(); break;
             case 'B': results.push_back (answers.barrierAnswered()); break;
             default: break;
@@ -116,6 +116,10 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
           { Next::settle, Next::settle, Next::settle, Next::settle, Next::resend } },
         { "a barrier's reply with nothing settling changes nothing", "sa", "bsmBa", { Next::wait, Next::nextItem } },
         { "a device-id reply that answers no barrier settles nothing", "stststst", "bbtBmB", { Next::settle, Next::wait, Next::sendAgain } },
+        // The acknowledgement of what went out after a barrier tells that the
+        // barrier's reply was lost: a later reply is not taken for it.
+        { "a barrier's reply lost, then an item settles with one barrier", "m", "bsabstsatbsatmB",
+          { Next::nextItem, Next::resend, Next::wait, Next::nextItem, Next::wait, Next::settle, Next::sendAgain } },
     };
 
     for (const auto& c : cases)
@@ -223,10 +227,12 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         { "two answers late, a later save lost", "ststmsaaBt", "1SEWBS+" },
         { "the barrier's reply never comes: the saves settle again, then fail", "ststtttt", "1SSSS1" },
         { "a refused copy of a save that settled and went again", "stsatmBr", "1ESBR" },
-        // A barrier's reply lost: every later reply is taken for the barrier before
-        // it, so what a settled save sends again is answered as an older copy's
-        // each time. The saves settle a few times, then fail.
-        { "a barrier's reply lost, two saves, one answer lost", "mssatmBatmBatmBatmBat", "WSAWSBWSAWSBW2" },
+        // A barrier's reply lost: the first acknowledgement tells it (the barrier
+        // went out before the save it answers), so the next reply settles both saves.
+        { "a barrier's reply lost, two saves, one answer lost", "mssatmBaa", "WSABWRC" },
+        // What the settled saves send again can lose an answer once more: they
+        // settle a few times, then fail.
+        { "an answer lost after every settle", "mssatmBatmBatmBatmBat", "WSABWSABWSABWSABW2" },
     };
 
     for (const auto& c : cases)
@@ -240,13 +246,13 @@ TEST (AnswerRecord, ABarriersReplyForgetsOnlyWhatWasSentBeforeIt)
     record.sent (1);
     record.barrierSent();
     record.sent (2);
-    EXPECT_EQ (record.answered(), 1) << "the oldest message owed";
+    EXPECT_EQ (record.answered (true), 1) << "the oldest message owed";
     EXPECT_EQ (record.barrierAnswered(), std::vector<int> { 1 }) << "the second message of 1 was lost";
     EXPECT_EQ (record.owedBy (1), 0);
     EXPECT_EQ (record.owedBy (2), 1);
     record.disown (2);
     EXPECT_TRUE (record.owesEndedBefore (3));
-    EXPECT_EQ (record.answered(), 0) << "owed by nothing any more";
+    EXPECT_EQ (record.answered (true), 0) << "owed by nothing any more";
     EXPECT_TRUE (record.isEmpty());
     EXPECT_TRUE (record.barrierAnswered().empty()) << "no barrier left to answer";
 }
