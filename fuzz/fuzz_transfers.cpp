@@ -144,6 +144,19 @@ int familyStored (const juce::String& line)
     return found == okLines.end() ? -1 : found->second;
 }
 
+/** The settings family whose values a line says were read from the instrument
+    onto the page, or -1. A reply is applied even when its load has ended (it
+    failed, or another step took over), and then replaces what the user saved
+    since with the instrument's values: its line says so. */
+int familyLoaded (const juce::String& line)
+{
+    static const std::map<juce::String, int> loadLines {
+        { "Load Global data OK.", Global }, { "Load MIDI CC OK.", MidiCc }, { "Load MACRO OK.", Macro },
+    };
+    const auto found = loadLines.find (line);
+    return found == loadLines.end() ? -1 : found->second;
+}
+
 struct Saved
 {
     int family = Patches;
@@ -712,6 +725,9 @@ private:
             if (line == "Load CATEGORY OK!")
                 categoriesLoaded = true;
 
+            if (const int family = familyLoaded (line); family >= 0)
+                saved.erase (settingsKey (family));
+
             if (const int family = familyStored (line); family >= 0)
                 okFamilies |= 1 << family;
 
@@ -979,6 +995,13 @@ void writeSeeds (SeedWriter& seeds)
                                                    0x74, 0x74, 0x76, 0x74, 0x00, 0x4e, 0x36, 0x62, 0x93, 0x0c, 0x0c, 0x0c, 0x76, 0xaa,
                                                    0xdf, 0xef, 0x5d, 0x4e, 0x74, 0x5b, 0x74, 0x74, 0x74, 0x74, 0x74, 0x74, 0x00, 0x74,
                                                    0x74, 0x00, 0x0e, 0x93, 0x74, 0x74 });
+
+    // A MACRO load that failed, its replies late: they come after two saves of
+    // the block, one of whose answers is lost, and put the instrument's values
+    // back on the page, which the settled save then sends.
+    seeds.add ("macro-load-answered-late",
+               events ({ { 11, 4 }, runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro),
+                         runOut (TimerMacro), { 9, 2, 5 }, { 3, kindIndex (RequestKind::MacroDump), 0, 0 }, { 10, 2 }, { 10, 2 } }));
 
     // An update beside a bank save.
     seeds.add ("update-beside-bank",
