@@ -31,9 +31,9 @@ public:
 
         An acknowledgement answers a dump message, the oldest one owed or a later
         one: every barrier sent before the oldest has had its reply by now, or
-        never will. Such a barrier still awaited lost its reply,
-        and is forgotten, so that a later reply is not taken for it. (A refusal
-        may answer a load request that the record does not hold.) */
+        never will. Such a barrier still awaited lost its reply, and is forgotten,
+        so that a later reply is not taken for it. (A refusal may answer a load
+        request that the record does not hold.) */
     int answered (bool acknowledged);
 
     /** The owner's messages still owed are owed by nothing any more. */
