@@ -194,6 +194,35 @@ TEST_F (AnswerTest, APatchThatDidNotGoOutOwesNoAnswer)
     EXPECT_EQ (main->patchDumpAnswers.getOwed(), 0);
 }
 
+// A settled save that cannot go again (the output closed before the barrier's
+// reply) owes no answer: the next save's acknowledgement is its own.
+TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
+{
+    model.dropOn (RequestKind::GlobalDump);
+    post (MsgDumpGlobal);
+    exchange();
+    main->fire (TimerSettingsDump);
+    main->globalPage->setGlobalSetting (2, 3, false);
+    post (MsgDumpGlobal);
+    exchange();
+    main->fire (TimerSettingsDump); // settles: a barrier goes out
+    main->midiOutput.reset();
+    exchange();
+    main->fire (TimerSettingsDump);
+    ASSERT_FALSE (main->transferRunning());
+    EXPECT_EQ (statusLines().strings.getLast(), "Dump Global fail.");
+
+    post (MsgOpenOutputDevice);
+    ASSERT_NE (main->midiOutput, nullptr);
+    main->midiLog->clearLog();
+    main->globalPage->setGlobalSetting (2, 6, false);
+    post (MsgDumpGlobal);
+    exchange();
+    EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global OK."));
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
+    EXPECT_FALSE (main->transferRunning());
+}
+
 // Category changes the instrument refused, or that found no instrument, stay the
 // user's: they go at the next load of a connection before the categories are read
 // back, or a line says the load replaces them.

@@ -120,6 +120,11 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
         // barrier's reply was lost: a later reply is not taken for it.
         { "a barrier's reply lost, then an item settles with one barrier", "m", "bsabstsatbsatmB",
           { Next::nextItem, Next::resend, Next::wait, Next::nextItem, Next::wait, Next::settle, Next::sendAgain } },
+        // A refusal before a barrier's reply may answer a load's request sent
+        // before the barrier: the barrier stays awaited, and its reply forgets
+        // nothing sent after it. The answer still owed then pays for itself, not
+        // for the next item.
+        { "a refusal comes before a barrier's reply", "", "mssrmBbsa", { Next::wait, Next::wait, Next::wait } },
     };
 
     for (const auto& c : cases)
@@ -209,6 +214,9 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         // While the other save's answer is owed, the first one's acknowledgement
         // could be the other's: it is sure once every answer has come.
         { "two saves answered in order", "ssaa", "WRC" },
+        // The refusal may be the third save's and the first save's answer lost:
+        // until the third is answered, the acknowledgement is not sure of its owner.
+        { "three saves: an acknowledgement, then a refusal while the third is owed", "sssar", "WR+" },
         { "never answered", "st", "1" },
         { "answered after its wait; no save runs", "sta", "1E" },
         { "answered after its wait while the next save waits, then the next one's own", "stsaa", "1ER" },
