@@ -241,6 +241,10 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         // What the settled saves send again can lose an answer once more: they
         // settle a few times, then fail.
         { "an answer lost after every settle", "mssatmBatmBatmBatmBat", "WSABWSABWSABWSABW2" },
+        // That bound counts the settles of one run of saves: saves that settled
+        // and were stored do not count against later ones.
+        { "five runs of saves, each settled once", "ssatmBaassatmBaassatmBaassatmBaassatmBaa",
+          "WSABWRCWSCDWRCWSEFWRCWSGHWRCWSIJWRC" },
     };
 
     for (const auto& c : cases)
