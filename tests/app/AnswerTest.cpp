@@ -58,6 +58,20 @@ protected:
             settingsWaitRunsOut (5);
     }
 
+    /** An earlier save's answer lost, then GLOBAL setting 2 set to 3 and saved:
+        that save's answer is taken for the earlier one's, so when its wait runs
+        out it settles and goes once more. */
+    void saveThreeAfterALostAnswer()
+    {
+        model.dropOn (RequestKind::GlobalDump);
+        post (MsgDumpGlobal);
+        exchange();
+        main->fire (TimerSettingsDump);
+        main->globalPage->setGlobalSetting (2, 3, false);
+        post (MsgDumpGlobal);
+        exchange();
+    }
+
     int okWhileNotHeld = 0; // "OK" lines logged while the instrument did not hold what was saved
 };
 } // namespace
@@ -164,16 +178,7 @@ TEST_F (AnswerTest, EveryCopyOfASaveOwesItsAnswer)
 // once after the save is not undone by it.
 TEST_F (AnswerTest, ASaveSentAgainCarriesWhatThePageHoldsNow)
 {
-    // An earlier save's answer lost: the next save's answer is taken for it, and
-    // the next save goes once more.
-    model.dropOn (RequestKind::GlobalDump);
-    post (MsgDumpGlobal);
-    exchange();
-    main->fire (TimerSettingsDump);
-
-    main->globalPage->setGlobalSetting (2, 3, false);
-    post (MsgDumpGlobal);
-    exchange();
+    saveThreeAfterALostAnswer();
     main->globalPage->setGlobalSetting (2, 5, false);
     post (MsgSetGlobalParam, 2, 5);
     exchange();
@@ -198,13 +203,7 @@ TEST_F (AnswerTest, APatchThatDidNotGoOutOwesNoAnswer)
 // reply) owes no answer: the next save's acknowledgement is its own.
 TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
 {
-    model.dropOn (RequestKind::GlobalDump);
-    post (MsgDumpGlobal);
-    exchange();
-    main->fire (TimerSettingsDump);
-    main->globalPage->setGlobalSetting (2, 3, false);
-    post (MsgDumpGlobal);
-    exchange();
+    saveThreeAfterALostAnswer();
     main->fire (TimerSettingsDump); // settles: a barrier goes out
     main->midiOutput.reset();
     exchange();
