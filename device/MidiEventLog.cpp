@@ -42,17 +42,30 @@ CMidiEventTableList::~CMidiEventTableList()
 void CMidiEventTableList::logMessage (int device, const juce::MidiMessage& message)
 {
     store.add (device, message);
-    scrollToRow (store.getCount());
+    triggerAsyncUpdate();
 }
 
 void CMidiEventTableList::logBytes (int device, const void* bytes, int numBytes)
 {
     store.add (device, bytes, numBytes);
+    triggerAsyncUpdate();
+}
+
+void CMidiEventTableList::showNewRows()
+{
+    handleUpdateNowIfNeeded();
+}
+
+void CMidiEventTableList::handleAsyncUpdate()
+{
+    // Laying the table out rebuilds every visible row: once for all the entries of
+    // a turn, however many a load logs in it.
     scrollToRow (store.getCount());
 }
 
 void CMidiEventTableList::clearLog()
 {
+    cancelPendingUpdate();
     scrollToRow (0);
     store.clear();
     tableBox->updateContent();

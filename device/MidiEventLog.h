@@ -7,9 +7,12 @@
     columns "Id.", "Message", "Dev." and "Time Stamp". It is display and export
     only. Holding up to 299,999 entries, it is large: create it on the heap.
 
-    Logging an entry and painting the visible rows cost the same however many
-    entries the log holds. */
-class CMidiEventTableList : public CJuceTableList
+    Logging an entry costs the same however many entries the log holds and however
+    many come at once: the store takes it at once, while the table is laid out and
+    scrolled once, at the end of the message loop's turn. Painting the visible rows
+    costs the same however many entries the log holds. */
+class CMidiEventTableList : public CJuceTableList,
+                            private juce::AsyncUpdater
 {
 public:
     enum ColumnIds
@@ -23,16 +26,20 @@ public:
     CMidiEventTableList();
     ~CMidiEventTableList() override;
 
-    /** Adds the message as an entry of the device (a MidiLogDevice) and scrolls so
-        that the newest row shows at the bottom. For a text device the message's
-        bytes are the text's characters. A full log drops the entry but still
-        scrolls to its last row. */
+    /** Adds the message as an entry of the device (a MidiLogDevice); at the end of
+        the message loop's turn the table scrolls so that the newest row shows at the
+        bottom. For a text device the message's bytes are the text's characters. A
+        full log drops the entry but still scrolls to its last row. */
     void logMessage (int device, const juce::MidiMessage& message);
 
     /** As logMessage, for bytes that are not held in a juce::MidiMessage; texts of
         three characters or fewer cannot be, as the framework takes them for
         malformed MIDI. */
     void logBytes (int device, const void* bytes, int numBytes);
+
+    /** Lays the table out for the entries logged since it last was, and scrolls to
+        the newest row, now rather than at the end of the message loop's turn. */
+    void showNewRows();
 
     /** Scrolls to the top, empties the log and repaints. */
     void clearLog();
@@ -50,6 +57,8 @@ public:
     static juce::Colour getMessageColour (int device);
 
 private:
+    void handleAsyncUpdate() override;
+
     MidiLogStore store;
     juce::Font cellFont;
     int cellFontRowHeight = -1;

@@ -1,5 +1,6 @@
 #include "device/MidiEventLog.h"
 #include "device/TextLogWriter.h"
+#include "support/MessagePump.h"
 #include "support/ScratchFolder.h"
 #include "widgets/PageLook.h"
 
@@ -176,6 +177,7 @@ TEST (MidiLogStore, HoldsAtMost299999EntriesUntilCleared)
     EXPECT_EQ (store.getRowText (0), "Get versions.");
 }
 
+// The rows come in one turn of the message loop; the table shows them after it.
 TEST (MidiEventLog, ShowsTheNewestRowAndClearGoesBackToTheTop)
 {
     auto log = makeLog();
@@ -185,6 +187,7 @@ TEST (MidiEventLog, ShowsTheNewestRowAndClearGoesBackToTheTop)
         log->logMessage (MidiLogIn, note);
 
     ASSERT_EQ (log->getNumRows(), 200);
+    ASSERT_TRUE (nelvor::test::deliverQueuedMessages());
     EXPECT_GT (viewY (*log), 0);
     EXPECT_EQ (viewY (*log), lastRowViewY (*log));
 
