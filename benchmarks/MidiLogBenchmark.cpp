@@ -4,7 +4,9 @@
 #include <chrono>
 
 // Logging an entry and repainting the visible rows must cost the same whether the
-// log holds a hundred entries or is nearly full.
+// log holds a hundred entries or is nearly full. The table is laid out once per
+// turn of the message loop, which these benchmarks do not run: they lay it out
+// themselves where a turn would end.
 
 namespace
 {
@@ -53,7 +55,8 @@ void repaintVisibleRows (CMidiEventTableList& log, juce::Image& image)
     log.paintEntireComponent (g, true);
 }
 
-// Appending the 299,999 entries one after the other from an empty log.
+// Appending the 299,999 entries one after the other from an empty log, in one
+// turn: the table is laid out once, at the end.
 void BM_MidiLogFill (benchmark::State& state)
 {
     auto log = makeLog();
@@ -65,14 +68,16 @@ void BM_MidiLogFill (benchmark::State& state)
         state.ResumeTiming();
 
         fillTo (*log, MidiLogStore::maxEntries);
+        log->showNewRows();
     }
 
     state.SetItemsProcessed (state.iterations() * MidiLogStore::maxEntries);
 }
 BENCHMARK (BM_MidiLogFill)->Unit (benchmark::kMillisecond)->Iterations (1);
 
-// One entry appended and the visible rows repainted, averaged over the last 100
-// entries before the log holds `state.range (0)` entries.
+// One entry appended in a turn of its own, the table laid out and the visible rows
+// repainted, averaged over the last 100 entries before the log holds
+// `state.range (0)` entries.
 void BM_MidiLogAppendAndRepaint (benchmark::State& state)
 {
     constexpr int batch = 100;
@@ -90,6 +95,7 @@ void BM_MidiLogAppendAndRepaint (benchmark::State& state)
         for (int i = target - batch; i < target; ++i)
         {
             logOneEntry (*log, i);
+            log->showNewRows();
             repaintVisibleRows (*log, image);
         }
 
@@ -104,6 +110,7 @@ void BM_MidiLogRepaint (benchmark::State& state)
 {
     auto log = makeLog();
     fillTo (*log, (int) state.range (0));
+    log->showNewRows();
     juce::Image image (juce::Image::ARGB, logWidth, logHeight, true);
 
     for (auto _ : state)
