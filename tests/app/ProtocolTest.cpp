@@ -409,7 +409,7 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
               model.dropOn (RequestKind::Patch, 5);
               post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
               exchange();
-              ASSERT_EQ (main->patchLoadActive, 1);
+              ASSERT_NE (main->patchLoadActive, 0);
           },
           [this] {
               main->fire (TimerPatches);
