@@ -430,8 +430,18 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             patchDumpItemStored();
             if (endsOnNextItem)
             {
+                // 7E 01 ends the dump at its first patch. What a bank dump had not
+                // sent yet stays the user's: it is held for the next connection.
+                const int kept = patchDumpMode == PatchRangeBank ? patchesPerBank - 1 - (dumpPatch & 0x7F) : 0;
+                if (kept > 0)
+                {
+                    ++dumpPatch;
+                    holdUnstoredPatches();
+                }
                 endPatchDump();
                 logStatus ("Dump patch OK.");
+                if (kept > 0)
+                    logStatus ("Dump bank patches stopped: " + juce::String (kept) + " patches kept for the next connection.");
                 return;
             }
             advancePatchDump();

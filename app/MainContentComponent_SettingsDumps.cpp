@@ -263,9 +263,13 @@ void MainContentComponent::categoryDumpAnswered (bool accepted, const OwedAnswer
     // A category load's request refused tells nothing of a dump.
     if (categoryDumpActive != 0 && categoryDumpCount > 0)
     {
-        if (! accepted && ! taken.answersLoad())
+        // A refusal says the category failed where it goes again or is given up:
+        // one that answers a message sent before it, or a copy of it while its
+        // other copy is owed, tells nothing of it yet.
+        const auto next = categoryDumpAnswers.answered (taken.owner, accepted);
+        if (! accepted && (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp))
             logStatus ("Dump CATEGORY fail.");
-        continueCategoryDump (categoryDumpAnswers.answered (taken.owner, accepted));
+        continueCategoryDump (next);
         return;
     }
 
@@ -371,11 +375,13 @@ void MainContentComponent::onSettingsDumpTimer()
     bool settle = false;
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
+        // Each save that ends unanswered has its own line.
         const auto timeOut = settingsDumpAnswers[i].timedOut (owedAnswers, settingsDumpBlocks[i].block);
-        if (! timeOut.failed.empty())
-            logStatus (settingsDumpBlocks[i].failText);
         for (int item : timeOut.failed)
+        {
             heldChanges.holdSettings ((int) i, item);
+            logStatus (settingsDumpBlocks[i].failText);
+        }
         settle = settle || timeOut.settle;
     }
 
