@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The sanitized build: clang with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-fuzz/, JUCE compiled once for both of its uses. It builds the whole test
-# suite and runs it sanitized, then runs every fuzz target over the seeds that the
-# target generates itself, for a fixed number of inputs (a regression check).
+# suite and runs it sanitized, with every check, then runs every fuzz target over
+# the seeds that the target generates itself, for a fixed number of inputs (a
+# regression check). The fuzz targets run their own copy of the project's code,
+# built for repeatable runs (fuzz/CMakeLists.txt).
 #
 #   scripts/fuzz.sh                     build, sanitized suite, regression runs
 #   scripts/fuzz.sh --no-tests          build and regression runs only
@@ -52,6 +54,24 @@ done
 build_dir="$PWD/build-fuzz"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNELVOR_FUZZ=ON
+
+# The log shows what each library and program is checked with, as the build
+# compiles it: each set of sanitizer flags, then the targets whose files have it.
+echo "== sanitizer flags"
+awk '/"command":/ {
+    target = ""; flags = ""
+    for (i = 1; i <= NF; i++) {
+        if ($i == "-o") { target = $(i + 1); sub(/\.dir\/.*/, "", target); sub(/.*\//, "", target) }
+        else if ($i ~ /^-f(no-)?sanitize/) flags = flags " " $i
+    }
+    if (target in seen) next
+    seen[target] = 1
+    if (!(flags in members)) order[++sets] = flags
+    members[flags] = members[flags] " " target
+}
+END { for (s = 1; s <= sets; s++) printf "  %s\n    for:%s\n", substr(order[s], 2), members[order[s]] }' \
+    "$build_dir/compile_commands.json"
+
 cmake --build "$build_dir" --parallel "$jobs"
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

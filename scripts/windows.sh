@@ -60,6 +60,13 @@ export WINEDEBUG=-all,warn+seh
 # No sound driver: the virtual display has no sound card, and the editor finds no
 # MIDI ports there either way.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d"
+# Wine's Direct3D without OpenGL. The framework asks DXGI only for the screens and
+# their vertical blanks, which wine answers the same without it. With OpenGL every
+# program that opens a window loads Mesa's software renderer, whose exit waits for
+# its shader-cache thread, a thread at the lowest priority; wine's server kills a
+# process still there half a second after it has left, so on a busy machine a test
+# program whose tests had all passed was reported killed.
+export WINE_D3D_CONFIG=renderer=no3d
 export WINESERVER=$wine_dir/wineserver
 wine=$wine_dir/wine64
 
