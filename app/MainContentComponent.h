@@ -6,8 +6,8 @@
 #include "device/ConnectionState.h"
 #include "device/DumpAnswers.h"
 #include "device/HeldChanges.h"
-#include "device/LatePatchCopies.h"
 #include "device/MidiDevices.h"
+#include "device/SysexCodes.h"
 #include "resources/UpdateImageData.h"
 #include "widgets/LookAndFeelCustom.h"
 
@@ -62,30 +62,38 @@ struct MainContentState
     static constexpr int sysexReadLength = 512;
 
     //==============================================================================
+    /** What the instrument owes: every message it will answer, in send order.
+        Each answer is first given to what it answers here (the record's rule is
+        in its header); the transfer that owns that message then acts on it. */
+    OwedAnswers owedAnswers;
+
+    //==============================================================================
     // What runs with the instrument: read by transferRunning, cleared by
     // endAllTransfers and named by endTransfersWithLines (MainContentComponent).
     // A new transfer adds its state here and to all three, or it is not a transfer.
 
-    // The load-all and the page loads
+    // The load-all and the page loads. Each flag below, while its reply is
+    // awaited, holds the owner number its requests are recorded under in
+    // owedAnswers (0: nothing awaited), so that only an answer to its own request
+    // moves it on.
     int loadAllActive = 0;         // from its start to the patches' end
-    int versionsRequested = 0;     // each flag: its step's reply is awaited
+    int versionsRequested = 0;
     int macroLoadActive = 0;
     int globalLoadActive = 0;
     int midiCcLoadActive = 0;
     int hardwareLoadActive = 0;    // the touch curves, then the per-key values
     int categoryLoadActive = 0;
-    bool initPatchAwaited = false; // the two requests that end a load-all
-    bool currentPatchAwaited = false;
+    int initPatchAwaited = 0;      // the two requests that end a load-all
+    int currentPatchAwaited = 0;
     int loadRetryCount = 0;        // the retries of the step that runs
     int touchCurveLoadIndex = 0;   // the touch curve awaited
     int categoryLoadIndex = 0;     // the category awaited
 
-    // Patch loads
+    // Patch loads (patchLoadActive: the owner number of the load's requests)
     int patchLoadActive = 0;
     int patchLoadMode = PatchRangeOne;
     juce::uint8 loadBank = 0;
     juce::uint8 loadPatch = 0;
-    LatePatchCopies latePatchCopies; // answers to patch requests that were repeated
 
     // Patch dumps
     int patchDumpActive = 0;
@@ -124,9 +132,8 @@ struct MainContentState
     int heldChangesSentForLoad = 0;
 
     // Settings dumps
-    /** The answers owed to the saves of each settings block, by settingsDumpBlocks
-        index: those of saves that wait, and those of saves that ended before
-        their answer came (kept across connections, as the dumps' debts are). */
+    /** The saves of each settings block that wait for their answer, by
+        settingsDumpBlocks index (their messages are in owedAnswers). */
     std::array<SettingsDumpAnswers, 5> settingsDumpAnswers {};
 
     // (The firmware update's updateActive, with the update state, counts too.)
@@ -228,6 +235,9 @@ class MainContentComponent : public juce::Component,
 public:
     /** The bank number that names the initial patch in a patch request and dump. */
     static constexpr int initPatchBank = 4;
+    /** Byte 0 of a MsgVersions posted for a reply that a request of an ended
+        versions step takes: it only shows the versions. */
+    static constexpr juce::uint8 versionsOfAnEndedRequest = 1;
     /** The EXPERT MODE page's tab: the key-scan report and incoming notes follow it. */
     static constexpr int expertTabIndex = 5;
     /** The retries of a load step, and of a patch load (one patch, a bank or all
@@ -276,9 +286,10 @@ public:
     void reopenChosenOutput();
     /** The device lists show the ports that are open again (a choice refused). */
     void showOpenPorts();
-    /** False when nothing went out: no output, or an update holds the ports. */
-    bool sendSysEx (const juce::uint8* bytes, int count);
-    bool sendSysEx (const std::vector<juce::uint8>& message);
+    /** False when nothing went out: no output, or an update holds the ports. What
+        went out and will be answered is recorded in owedAnswers under `owner`. */
+    bool sendSysEx (const juce::uint8* bytes, int count, int owner = 0);
+    bool sendSysEx (const std::vector<juce::uint8>& message, int owner = 0);
     void sendChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2);
     void resetKeyboardState();
 
@@ -302,8 +313,9 @@ public:
     // The reader of the instrument's editor SysEx: it routes each reply to the
     // transfer that awaits it.
     void handleDeviceSysEx (int count, const juce::uint8* bytes);
-    void parseDataMessage (const juce::uint8* bytes, int count);
-    void parseDataBlock (const juce::uint8* bytes, int count);
+    /** `taken`: whose answer the message is (owedAnswers), for the block replies. */
+    void parseDataMessage (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
+    void parseDataBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     /** False when the switch did not go out. */
     bool sendKeyScanMonitor (int v);
 
@@ -356,8 +368,8 @@ public:
 
     /** What patch and category dumps are still owed. Each is bound to its dump's
         resend count in the state, and so stays out of it. */
-    DumpAnswers patchDumpAnswers { dumpRetryCount };
-    DumpAnswers categoryDumpAnswers { categoryDumpRetries };
+    DumpAnswers patchDumpAnswers { dumpRetryCount, owedAnswers, SysexBlockPatch };
+    DumpAnswers categoryDumpAnswers { categoryDumpRetries, owedAnswers, SysexBlockCategory };
 
     /** Whether a settings dump counts as a running transfer. Settings dumps are
         answered by their own block's acknowledgement, so another settings dump
@@ -380,10 +392,11 @@ public:
     /** Logs "Nelvor is not connected!" and returns true while the ports are closed
         for a reconnection ("Refresh", the watchdog) that has not run yet. */
     bool refuseWhileReconnecting();
-    /** Sends the device-id request as a barrier for the dumps' answers: its reply
-        comes after the answers to everything sent before it. */
+    /** Sends the device-id request as a barrier: its reply comes after the answers
+        to everything sent before it. */
     void sendBarrier();
-    /** A device-id request was answered: what the dumps owed from before it was lost. */
+    /** A barrier's reply came, and owedAnswers forgot what was owed from before it:
+        a dump or save that settled goes on. */
     void barrierAnswered();
     /** A connection ends every load and dump that was running. What a dump had not
         had stored is held for the next load, what a load awaited stays owed. */
@@ -576,9 +589,9 @@ private:
     bool showOnKnob (int param, int value);
     bool showOnList (int param, int itemId);
     bool showOnToggle (int param, int element, bool on);
-    void readAcknowledgement (const juce::uint8* bytes, int count);
+    void readAcknowledgement (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     /** An acknowledgement (7E) or a refusal (7F) of a dump, to the dump it answers. */
-    void readDumpAnswer (const juce::uint8* bytes, int count, bool accepted);
+    void readDumpAnswer (const juce::uint8* bytes, int count, bool accepted, const OwedAnswers::Taken& taken);
     void applyGlobalEcho (int setting, int value, const juce::uint8* bytes);
     void applyPatchParamEcho (int param, int value);
 
@@ -595,31 +608,39 @@ private:
     void dropHeldSettings();
     void leaveHeldCategoriesToTheLoad();
     void onVersionsTimer();
-    void readVersions (int firmware2, int firmware1, int resource);
+    /** `ownRequest`: the reply answers the request the versions step waits for. */
+    void readVersions (int firmware2, int firmware1, int resource, bool ownRequest);
     void readDeviceId (const juce::uint8* bytes);
     void handleRequestMacro();
-    /** Starts a step's wait, marks its reply awaited and sends its request. */
+    /** Starts a step's wait, marks its reply awaited (the step's owner number in
+        owedAnswers) and sends its request under it. */
     void startLoadStep (int stepTimer, int& stepActive, const std::vector<juce::uint8>& request);
-    /** Whether an awaited, good step reply moves the load-all on; a damaged one is
-        asked for again. */
+    /** The step no longer waits: what it still owes is owned by nothing. */
+    void endLoadStep (int& stepActive);
+    /** A load of a block whose reply the request of an ended load could take
+        sends a barrier first: its reply comes before the load's own, and forgets
+        what was lost. */
+    void settleBeforeLoading (int block);
+    /** Whether an awaited step reply moves the load-all on: a good one ends the
+        step; during the load-all a damaged one is asked for again. */
     bool loadAllMovesOn (bool awaited, bool good, int& stepActive, int stepTimer);
-    void readMacroBlock (const juce::uint8* bytes, int count, int startValue);
+    void readMacroBlock (const juce::uint8* bytes, int count, int startValue, const OwedAnswers::Taken& taken);
     void handleRequestGlobal();
-    void readGlobalBlock (const juce::uint8* bytes, int count);
-    void readMidiCcBlock (const juce::uint8* bytes, int count);
+    void readGlobalBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
+    void readMidiCcBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     void handleRequestHardware();
     void hardwareValuesEnded();
-    void readTouchCurveBlock (const juce::uint8* bytes, int count);
+    void readTouchCurveBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     void handleRequestCategories();
-    void readCategoryBlock (const juce::uint8* bytes, int count);
+    void readCategoryBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     void finishCategoryLoad();
     void onStepTimer (int timerID);
     void readUnaskedPatch (const juce::uint8* bytes);
-    void loadEndReplyStored (bool& awaited);
+    void loadEndReplyStored (int& awaited);
     void loadEndTimedOut();
-    /** A refusal of this block while a load of it waits: the load's. False when
-        no load of the block waits. */
-    bool loadRefused (int block);
+    /** A refusal of this block that the load waiting for it takes (it asks again,
+        or gives the request up). False when no load waits for it. */
+    bool loadRefused (int block, const OwedAnswers::Taken& taken);
 
     // The patch transfers' private half
     /** An answer to a patch dump: 7E 01 or 7F 01 answer a patch, 7E 00 01 or
@@ -631,12 +652,12 @@ private:
         patchRefused,
         blockRefused
     };
-    void readPatchBlock (const juce::uint8* bytes, int count);
+    void readPatchBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     /** Stores the 188 values of a patch reply (or a saved patch) into a slot. */
     void storeReplyPatch (const juce::uint8* bytes, int bank, int patch);
     void onPatchesTimer();
     void sendPatchDumpItem();
-    void patchDumpAnswered (PatchDumpAnswer answer);
+    void patchDumpAnswered (PatchDumpAnswer answer, const OwedAnswers::Taken& taken);
     void continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem);
     void advancePatchDump();
     void holdUnstoredPatches();
@@ -650,7 +671,7 @@ private:
     void handleSendTouchCurve (int curve);
     static bool isSettingsDumpBlock (int block);
     bool settingsDumpAwaited() const;
-    void settingsDumpAnswered (int block, bool accepted);
+    void settingsDumpAnswered (int block, bool accepted, const OwedAnswers::Taken& taken);
     static juce::String settingsDumpName (size_t index);
     void onSettingsDumpTimer();
     /** A barrier's reply settled the saves that waited for it: they go again. */
@@ -660,7 +681,7 @@ private:
     void sendCategoryChanges();
     void handleDumpAllCategories();
     void sendCategoryDumpItem();
-    void categoryDumpAnswered (bool accepted);
+    void categoryDumpAnswered (bool accepted, const OwedAnswers::Taken& taken);
     void continueCategoryDump (DumpAnswers::Next next);
     void onCategoryDumpTimer();
     void holdUnstoredCategories();

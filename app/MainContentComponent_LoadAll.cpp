@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 void MainContentComponent::onLoadAllStartTimer()
 {
@@ -135,10 +134,13 @@ void MainContentComponent::leaveHeldCategoriesToTheLoad()
 void MainContentComponent::requestVersions()
 {
     startTimer (TimerVersions, Waits::versionsReply);
-    versionsRequested = 1;
-    sendSysEx (Sysex::editorMessage (SysexCmdVersions, SysexSubVersions));
+    if (versionsRequested == 0)
+        versionsRequested = owedAnswers.newOwner();
+    sendSysEx (Sysex::editorMessage (SysexCmdVersions, SysexSubVersions), versionsRequested);
     globalPage->setSerialNumber ("---");
-    sendBarrier(); // the device-id request, which settles what dumps still owe
+    // The device-id request: a barrier, whose reply forgets what earlier loads and
+    // dumps still owed and lost, before any reply of this load comes.
+    sendBarrier();
 }
 
 void MainContentComponent::onVersionsTimer()
@@ -155,22 +157,22 @@ void MainContentComponent::onVersionsTimer()
     }
 
     // The versions are a courtesy: a silent reply never fails the sequence.
-    versionsRequested = 0;
+    endLoadStep (versionsRequested);
     logStatus ("Load version fail! Ignore");
     loadRetryCount = 0;
     loadMacroStep();
 }
 
-void MainContentComponent::readVersions (int firmware2, int firmware1, int resource)
+void MainContentComponent::readVersions (int firmware2, int firmware1, int resource, bool ownRequest)
 {
     deviceFirmware2Version = firmware2;
     deviceFirmware1Version = firmware1;
     deviceResourceVersion = resource;
     globalPage->setFirmwareVersion (firmware2, firmware1, resource);
     logStatus ("Get versions.");
-    if (versionsRequested == 0)
-        return; // a late copy: the MACRO step was started by the first reply
-    versionsRequested = 0;
+    if (versionsRequested == 0 || ! ownRequest)
+        return; // a late copy, or the answer to an earlier load's request
+    endLoadStep (versionsRequested);
     stopTimer (TimerVersions);
     loadRetryCount = 0;
     loadMacroStep();
@@ -195,30 +197,47 @@ void MainContentComponent::handleRequestMacro()
     if (refuseWhileTransferRunning())
         return;
     loadRetryCount = 0;
+    settleBeforeLoading (SysexBlockMacro);
     loadMacroStep();
 }
 
 void MainContentComponent::startLoadStep (int stepTimer, int& stepActive, const std::vector<juce::uint8>& request)
 {
     startTimer (stepTimer, Waits::loadStepReply);
-    stepActive = 1;
-    sendSysEx (request);
+    if (stepActive == 0)
+        stepActive = owedAnswers.newOwner();
+    sendSysEx (request, stepActive);
+}
+
+void MainContentComponent::endLoadStep (int& stepActive)
+{
+    owedAnswers.disown (stepActive);
+    stepActive = 0;
+}
+
+void MainContentComponent::settleBeforeLoading (int block)
+{
+    if (owedAnswers.owesEndedLoad (block))
+        sendBarrier();
 }
 
 bool MainContentComponent::loadAllMovesOn (bool awaited, bool good, int& stepActive, int stepTimer)
 {
-    // Any reply is shown; only an awaited one moves the load-all on, so that a
-    // late copy does not start a second chain of requests. A damaged one is asked
-    // for again soon.
-    if (loadAllActive == 0 || ! awaited)
+    // Any reply is shown; only the awaited one moves the load on, so that a late
+    // copy or an ended load's reply does not start a second chain of requests. In
+    // the load-all a damaged one is asked for again soon.
+    if (! awaited)
         return false;
 
-    if (! good)
+    if (! good && loadAllActive != 0)
     {
-        stepActive = 1;
         startTimer (stepTimer, Waits::badReplyRetry);
         return false;
     }
+
+    endLoadStep (stepActive);
+    if (loadAllActive == 0 || ! good)
+        return false;
 
     stopTimer (stepTimer);
     loadRetryCount = 0;
@@ -230,12 +249,10 @@ void MainContentComponent::loadMacroStep()
     startLoadStep (TimerMacro, macroLoadActive, Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockMacro));
 }
 
-void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, int startValue)
+void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, int startValue, const OwedAnswers::Taken& taken)
 {
     const bool isMacro = startValue == DataBlocks::macroReplyStart;
-    const bool awaited = macroLoadActive != 0;
-    if (isMacro)
-        macroLoadActive = 0;
+    const bool awaited = isMacro && taken.isFor (macroLoadActive);
 
     const bool good = DataBlocks::isGoodMacroReply (bytes, count, startValue);
     if (good)
@@ -262,6 +279,8 @@ void MainContentComponent::handleRequestGlobal()
     if (refuseWhileTransferRunning())
         return;
     loadRetryCount = 0;
+    settleBeforeLoading (SysexBlockGlobal);
+    settleBeforeLoading (SysexBlockMidiCc);
     loadMidiCcStep();
     loadGlobalStep();
 }
@@ -279,9 +298,9 @@ void MainContentComponent::loadMidiCcStep()
     startLoadStep (TimerMidiCc, midiCcLoadActive, Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockMidiCc, 0x00, 0x00, 0x00, 0x00 }));
 }
 
-void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
+void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
-    const bool awaited = std::exchange (globalLoadActive, 0) != 0;
+    const bool awaited = taken.isFor (globalLoadActive);
 
     const auto reply = DataBlocks::readGlobalReply (bytes, count);
     const bool good = reply.has_value() && reply->checksumGood;
@@ -325,9 +344,9 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count)
         loadMidiCcStep();
 }
 
-void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count)
+void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
-    const bool awaited = std::exchange (midiCcLoadActive, 0) != 0;
+    const bool awaited = taken.isFor (midiCcLoadActive);
     const bool good = DataBlocks::isGoodMidiCcReply (bytes, count);
 
     if (good)
@@ -355,6 +374,7 @@ void MainContentComponent::handleRequestHardware()
         return;
     touchCurveLoadIndex = 0;
     loadRetryCount = 0;
+    settleBeforeLoading (SysexBlockTouchCurve);
     loadHardwareStep();
 }
 
@@ -371,7 +391,7 @@ void MainContentComponent::hardwareValuesEnded()
 
     logStatus ("Load HARDWARE OK.");
     heldChanges.releaseSettings (HeldChanges::hardware, 0);
-    hardwareLoadActive = 0;
+    endLoadStep (hardwareLoadActive);
     touchCurveLoadIndex = 0;
     if (loadAllActive != 0)
     {
@@ -382,9 +402,9 @@ void MainContentComponent::hardwareValuesEnded()
     }
 }
 
-void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int count)
+void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
-    if (hardwareLoadActive == 0 || count < 10 || bytes[9] != touchCurveLoadIndex)
+    if (! taken.isFor (hardwareLoadActive) || count < 10 || bytes[9] != touchCurveLoadIndex)
         return;
 
     if (! DataBlocks::isGoodTouchCurveReply (bytes, count))
@@ -424,21 +444,23 @@ void MainContentComponent::handleRequestCategories()
     savedCategoryIndex = categoryManager->getCurrentCategory();
     categoryLoadIndex = 0;
     loadRetryCount = 0;
+    settleBeforeLoading (SysexBlockCategory);
     loadCategoriesStep();
 }
 
 void MainContentComponent::requestCategory (int n)
 {
-    categoryLoadActive = 1;
-    sendSysEx (Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockCategory, { n }));
+    if (categoryLoadActive == 0)
+        categoryLoadActive = owedAnswers.newOwner();
+    sendSysEx (Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockCategory, { n }), categoryLoadActive);
 }
 
-void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int count)
+void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
     // A reply names its category in byte 9. Only the awaited one is taken: a late
     // copy of one already read, after its request timed out and was repeated, would
     // otherwise be stored again in the next place and shift every later category.
-    if (categoryLoadActive == 0 || bytes[9] != categoryLoadIndex)
+    if (! taken.isFor (categoryLoadActive) || bytes[9] != categoryLoadIndex)
         return;
 
     const int n = categoryLoadIndex;
@@ -481,7 +503,7 @@ void MainContentComponent::finishCategoryLoad()
     // Read from the instrument, the categories hold nothing of the user's to send.
     categoryChangesHeld = false;
     categoriesLeftUnsent = 0;
-    categoryLoadActive = 0;
+    endLoadStep (categoryLoadActive);
     logStatus ("Load CATEGORY OK!");
     categoryManager->selectCategory (savedCategoryIndex);
     refreshCategoryFilter();
@@ -534,7 +556,7 @@ void MainContentComponent::onStepTimer (int timerID)
         return;
     }
 
-    *flag = 0;
+    endLoadStep (*flag);
 
     // Only a failed load-all means the instrument is gone: a step asked for on its
     // own (the EXPERT MODE page's request, say) just ends.
@@ -552,7 +574,7 @@ void MainContentComponent::loadAllPatches()
 {
     loadBank = 0;
     loadPatch = 0;
-    patchLoadActive = 1;
+    patchLoadActive = owedAnswers.newOwner();
     patchLoadMode = PatchRangeAll;
     logStatus ("Start to load all patches:");
     requestPendingPatch();
@@ -563,17 +585,17 @@ void MainContentComponent::requestInitAndCurrentPatch()
     // The load ends with these two replies: until they are stored, or their
     // time-out gives up on them, nothing else may start beside them, or it would
     // take them for its own.
-    initPatchAwaited = true;
-    currentPatchAwaited = true;
+    initPatchAwaited = owedAnswers.newOwner();
+    currentPatchAwaited = owedAnswers.newOwner();
     startTimer (TimerPatches, Waits::patchReply);
-    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { initPatchBank, 0x00 }));
-    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockPatch, 0x00 }));
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { initPatchBank, 0x00 }), initPatchAwaited);
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockPatch, 0x00 }), currentPatchAwaited);
     logStatus ("LOAD current patch.");
 }
 
-void MainContentComponent::loadEndReplyStored (bool& awaited)
+void MainContentComponent::loadEndReplyStored (int& awaited)
 {
-    awaited = false;
+    endLoadStep (awaited);
     if (! initPatchAwaited && ! currentPatchAwaited)
         stopTimer (TimerPatches);
 }
@@ -612,22 +634,23 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 
 void MainContentComponent::loadEndTimedOut()
 {
-    // What did not come is not waited for any longer.
-    if (initPatchAwaited)
+    // What did not come is not waited for any longer; it stays owed, so that a
+    // late reply is used up there and never taken for what is asked later.
+    if (initPatchAwaited != 0)
         logStatus ("Load init patch fail!");
-    if (currentPatchAwaited)
+    if (currentPatchAwaited != 0)
         logStatus ("Load current patch fail!");
-    initPatchAwaited = false;
-    currentPatchAwaited = false;
+    endLoadStep (initPatchAwaited);
+    endLoadStep (currentPatchAwaited);
 }
 
-bool MainContentComponent::loadRefused (int block)
+bool MainContentComponent::loadRefused (int block, const OwedAnswers::Taken& taken)
 {
     // Asked again soon, as after a damaged reply; the step's time-out counts it.
     const auto step = std::find_if (std::begin (loadSteps), std::end (loadSteps), [block] (const LoadStep& s) { return s.block == block; });
     if (step != std::end (loadSteps))
     {
-        if (this->*(step->active) == 0)
+        if (! taken.isFor (this->*(step->active)))
             return false;
         startTimer (step->timer, Waits::badReplyRetry);
         return true;
@@ -636,21 +659,23 @@ bool MainContentComponent::loadRefused (int block)
     if (block != SysexBlockPatch)
         return false;
 
-    if (patchLoadActive != 0)
+    // A refusal of a slot asked for before the awaited one (a repeated request's)
+    // tells nothing of the awaited slot.
+    const auto asksFor = [&taken] (int slot) { return taken.owner == OwedAnswers::nothingOwed || taken.asked.index == slot; };
+    if (taken.isFor (patchLoadActive) && asksFor ((loadBank & 3) * patchesPerBank + (loadPatch & 0x7F)))
     {
-        latePatchCopies.corruptReplyArrived();
         startTimer (TimerPatches, Waits::badReplyRetry);
         return true;
     }
 
     // The two requests that end the load-all, answered in order.
-    if (initPatchAwaited)
+    if (taken.isFor (initPatchAwaited) && asksFor (Asked::initPatchSlot))
     {
         logStatus ("Load init patch fail!");
         loadEndReplyStored (initPatchAwaited);
         return true;
     }
-    if (currentPatchAwaited)
+    if (taken.isFor (currentPatchAwaited) && asksFor (Asked::currentPatchSlot))
     {
         logStatus ("Load current patch fail!");
         loadEndReplyStored (currentPatchAwaited);

@@ -82,7 +82,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgVersions:
-            readVersions (a, b, c);
+            readVersions (a, b, c, msg->data[0] != versionsOfAnEndedRequest);
             break;
 
         case MsgSetGlobalParam:

@@ -151,7 +151,7 @@ void MainContentComponent::reopenChosenOutput()
         midiOutput = midiDevices.openOutput (index);
 }
 
-bool MainContentComponent::sendSysEx (const juce::uint8* bytes, int count)
+bool MainContentComponent::sendSysEx (const juce::uint8* bytes, int count, int owner)
 {
     // While the instrument is being updated it hears only the update's own
     // messages (sent apart from this): nothing queued before the update, nor any
@@ -161,12 +161,16 @@ bool MainContentComponent::sendSysEx (const juce::uint8* bytes, int count)
 
     midiOutput->sendMessageNow (juce::MidiMessage (bytes, count, 0.0));
     logSysEx (MidiLogOut, bytes, count);
+
+    // From now on the instrument owes its answer, whoever waits for it.
+    if (const auto asked = Asked::of (bytes, count))
+        owedAnswers.sent (owner, *asked);
     return true;
 }
 
-bool MainContentComponent::sendSysEx (const std::vector<juce::uint8>& message)
+bool MainContentComponent::sendSysEx (const std::vector<juce::uint8>& message, int owner)
 {
-    return sendSysEx (message.data(), (int) message.size());
+    return sendSysEx (message.data(), (int) message.size(), owner);
 }
 
 void MainContentComponent::sendChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2)

@@ -53,47 +53,42 @@ void MainContentComponent::loadPatchesFromDevice()
     if (! hasCompletePatchMemory())
         refillFromFactory();
 
-    patchLoadActive = 1;
+    patchLoadActive = owedAnswers.newOwner();
     loadRetryCount = 0;
+    settleBeforeLoading (SysexBlockPatch);
     requestPendingPatch();
 }
 
 void MainContentComponent::requestPendingPatch()
 {
     startTimer (TimerPatches, Waits::patchReply);
-    // Only a request that went out is answered.
-    if (sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { loadBank & 3, loadPatch })))
-        latePatchCopies.requestSent (loadBank & 3, loadPatch & 0x7F);
+    sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { loadBank & 3, loadPatch }), patchLoadActive);
 }
 
-void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
+void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
+    // The answer to the awaited slot's request. A second answer to a request that
+    // timed out and was repeated, or one to a load that ended, belongs to no slot
+    // asked for now.
+    const int awaitedSlot = (loadBank & 3) * patchesPerBank + (loadPatch & 0x7F);
+    const bool awaited = taken.isFor (patchLoadActive) && (taken.owner == OwedAnswers::nothingOwed || taken.asked.index == awaitedSlot);
+
     if (! DataBlocks::isGoodPatchReply (bytes, count))
     {
-        if (patchLoadActive != 0)
-        {
-            latePatchCopies.corruptReplyArrived();
+        if (awaited)
             startTimer (TimerPatches, Waits::badReplyRetry);
-        }
-        else
+        else if (patchLoadActive == 0)
             logStatus ("Patch data error.");
         return;
     }
 
-    // The second answer to a request that timed out and was repeated: it belongs
-    // neither to the slot awaited now nor, after the load, to the instrument's choice.
-    if (latePatchCopies.isLateCopy (bytes + 10))
-        return;
-
-    if (patchLoadActive != 0)
+    if (awaited)
     {
-        // The reply carries no slot: it is the awaited one's, whatever its own
-        // values 2 and 3 say.
+        // The reply is the awaited slot's, whatever its own values 2 and 3 say.
         if (! hasCompletePatchMemory())
             refillFromFactory();
 
         storeReplyPatch (bytes, loadBank & 3, loadPatch & 0x7F);
-        latePatchCopies.stored (bytes + 10);
         // Loaded from the instrument, the slot holds nothing of the user's to send.
         heldChanges.releasePatch (loadBank & 3, loadPatch & 0x7F);
 
@@ -105,7 +100,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
                 return;
             }
             loadPatch = 0;
-            patchLoadActive = 0;
+            endLoadStep (patchLoadActive);
             logStatus ("Load bank patches OK.");
             refreshPatchNames();
             patchSelectorPanel->setControlsEnabled (true);
@@ -133,7 +128,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
             }
 
             loadBank = 0;
-            patchLoadActive = 0;
+            endLoadStep (patchLoadActive);
             logStatus ("Load all patches OK.");
             stopTimer (TimerPatches);
 
@@ -158,7 +153,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         }
 
         stopTimer (TimerPatches);
-        patchLoadActive = 0;
+        endLoadStep (patchLoadActive);
         selectPatch (loadBank, loadPatch);
         logStatus ("Load patch OK.");
         setPatchNameEverywhere (loadBank, loadPatch, getStoredPatchName (loadBank, loadPatch));
@@ -166,8 +161,12 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count)
         return;
     }
 
-    // Unasked, or asked for at the end of a load-all.
-    readUnaskedPatch (bytes);
+    // Asked for at the end of a load-all, or unasked. Any other reply answers a
+    // request that ended, and is used up there.
+    const bool endOfLoadAll = (taken.isFor (initPatchAwaited) && taken.asked.index == Asked::initPatchSlot)
+                              || (taken.isFor (currentPatchAwaited) && taken.asked.index == Asked::currentPatchSlot);
+    if (taken.owner == OwedAnswers::nothingOwed || endOfLoadAll)
+        readUnaskedPatch (bytes);
 }
 
 void MainContentComponent::storeReplyPatch (const juce::uint8* bytes, int bank, int patch)
@@ -186,23 +185,21 @@ void MainContentComponent::onPatchesTimer()
     }
 
     // One patch, a bank or all 512: five time-outs in total, not five per patch.
-    // A reply dropped as a late copy since the request went out may have been its
-    // own answer (its slot holds the patch stored before it): asking again then
-    // costs none of the five.
-    const bool answerMayHaveBeenDropped = latePatchCopies.droppedSinceLastRequest();
-    if (answerMayHaveBeenDropped || loadRetryCount < loadRetries)
+    // A patch reply names no slot it can be told by: a barrier before the request
+    // goes again settles whether the unanswered one was lost or is late, so that
+    // no answer is ever taken for a later slot's.
+    if (loadRetryCount < loadRetries)
     {
-        if (! answerMayHaveBeenDropped)
-            ++loadRetryCount;
+        ++loadRetryCount;
         logStatus ("Load fail! retry...");
+        sendBarrier();
         requestPendingPatch();
         return;
     }
 
     // The requests for the awaited slot may still be answered, before anything
-    // asked later: their replies are owed.
-    latePatchCopies.loadEnded();
-    patchLoadActive = 0;
+    // asked later: they stay owed.
+    endLoadStep (patchLoadActive);
 
     if (loadAllActive != 0)
     {
@@ -358,10 +355,11 @@ bool MainContentComponent::startHeldPatchDump()
 
 void MainContentComponent::sendPatchDumpItem()
 {
-    // Only a copy that went out is answered.
-    const bool sent = dumpBank == initPatchBank ? sendInitPatchDump() : sendPatchDump (dumpBank, dumpPatch);
-    if (sent)
-        patchDumpAnswers.sent();
+    // Only a copy that went out is answered (owedAnswers records it).
+    if (dumpBank == initPatchBank)
+        sendInitPatchDump();
+    else
+        sendPatchDump (dumpBank, dumpPatch);
     startTimer (TimerPatchDump, Waits::patchDumpAnswer);
 }
 
@@ -370,7 +368,7 @@ bool MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
     if (bank > 3 || patch > 127 || ! hasCompletePatchMemory())
         return false;
 
-    return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)));
+    return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)), patchDumpAnswers.getItem());
 }
 
 bool MainContentComponent::sendInitPatchDump()
@@ -378,7 +376,7 @@ bool MainContentComponent::sendInitPatchDump()
     int values[numPatchParams];
     for (int i = 0; i < numPatchParams; ++i)
         values[i] = initPatch[i];
-    return sendSysEx (DataBlocks::makePatchDump (initPatchBank, 0, values));
+    return sendSysEx (DataBlocks::makePatchDump (initPatchBank, 0, values), patchDumpAnswers.getItem());
 }
 
 juce::String MainContentComponent::patchDumpName() const
@@ -432,8 +430,18 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             patchDumpItemStored();
             if (endsOnNextItem)
             {
+                // 7E 01 ends the dump at its first patch. What a bank dump had not
+                // sent yet stays the user's: it is held for the next connection.
+                const int kept = patchDumpMode == PatchRangeBank ? patchesPerBank - 1 - (dumpPatch & 0x7F) : 0;
+                if (kept > 0)
+                {
+                    ++dumpPatch;
+                    holdUnstoredPatches();
+                }
                 endPatchDump();
                 logStatus ("Dump patch OK.");
+                if (kept > 0)
+                    logStatus ("Dump bank patches stopped: " + juce::String (kept) + " patches kept for the next connection.");
                 return;
             }
             advancePatchDump();
@@ -525,30 +533,35 @@ void MainContentComponent::advancePatchDump()
     }
 }
 
-void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer)
+void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const OwedAnswers::Taken& taken)
 {
+    // Between dumps the record has taken the answer: it tells nothing more.
     if (patchDumpActive == 0)
-    {
-        patchDumpAnswers.answeredBetweenItems (answer == PatchDumpAnswer::patchAccepted || answer == PatchDumpAnswer::blockAccepted);
         return;
-    }
 
     switch (answer)
     {
         case PatchDumpAnswer::patchAccepted:
             // 7E 01 walks only a dump of many slots (all, or the held ones); any other it ends.
-            continuePatchDump (patchDumpAnswers.answered (true), patchDumpMode != PatchRangeAll && patchDumpMode != PatchRangeHeld);
+            continuePatchDump (patchDumpAnswers.answered (taken.owner, true), patchDumpMode != PatchRangeAll && patchDumpMode != PatchRangeHeld);
             return;
 
         case PatchDumpAnswer::blockAccepted:
-            continuePatchDump (patchDumpAnswers.answered (true), false);
+            continuePatchDump (patchDumpAnswers.answered (taken.owner, true), false);
             return;
 
         case PatchDumpAnswer::patchRefused:
-            continuePatchDump (patchDumpAnswers.answered (false), false);
+            continuePatchDump (patchDumpAnswers.answered (taken.owner, false), false);
             return;
 
         case PatchDumpAnswer::blockRefused:
+            // The refusal of something sent before the item says nothing of it.
+            if (taken.owner != OwedAnswers::nothingOwed && taken.owner != patchDumpAnswers.getItem())
+            {
+                continuePatchDump (patchDumpAnswers.answered (taken.owner, false), false);
+                return;
+            }
+
             // What the refused patch and the ones after it hold stays the user's.
             holdUnstoredPatches();
             if (patchDumpMode == PatchRangeAll || patchDumpMode == PatchRangeHeld)

@@ -56,14 +56,24 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
     if (count > sysexReadLength)
         return;
 
+    // Whose answer it is: the oldest message owed that it can answer. The
+    // transfer that owns that message acts on it; an answer to one that ended is
+    // used up there.
+    const auto answer = Answer::of (bytes, count);
+    const auto taken = answer.has_value() ? owedAnswers.answered (*answer) : OwedAnswers::Taken {};
+
     switch (command)
     {
         case SysexCmdVersions:
-            // The dispatcher hands this to readVersions, which clears
-            // versionsRequested: only the reply it awaits moves the load on, a
-            // late copy only shows the versions again.
+            // The dispatcher hands this to readVersions: only the reply to the
+            // request the load awaits moves it on, a late one only shows the
+            // versions again.
             if (count >= 15)
-                postCustomMessage (this, MsgVersions, bytes[8] * 256 + bytes[9], bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
+            {
+                auto* message = new CCustomMessage (MsgVersions, bytes[8] * 256 + bytes[9], bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
+                message->data[0] = (juce::uint8) (taken.owner == OwedAnswers::nothingOwed || taken.owner == versionsRequested ? 0 : versionsOfAnEndedRequest);
+                postMessage (message);
+            }
             break;
 
         case SysexCmdPatchSaved:
@@ -76,22 +86,28 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
                 break;
             if (count >= 16 && (bytes[8] & 0x40) != 0)
                 readDeviceId (bytes);
-            barrierAnswered(); // whole or not, it answers a device-id request
+            if (taken.owner != OwedAnswers::nothingOwed) // whole or not, it answers a device-id request
+                barrierAnswered();
             break;
 
         case SysexCmdData:
-            parseDataMessage (bytes, count);
+            parseDataMessage (bytes, count, taken);
             break;
 
         case SysexCmdAck:
-            readAcknowledgement (bytes, count);
+            readAcknowledgement (bytes, count, taken);
             break;
 
         case SysexCmdNak:
             if (sub == SysexCmdDeviceId)
-                barrierAnswered(); // a device-id request refused is answered all the same
+            {
+                if (taken.owner != OwedAnswers::nothingOwed) // a device-id request refused is answered all the same
+                    barrierAnswered();
+            }
             else
-                readDumpAnswer (bytes, count, false);
+            {
+                readDumpAnswer (bytes, count, false, taken);
+            }
             break;
 
         default:
@@ -125,13 +141,13 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
     logStatus ("Save patch OK.");
 }
 
-void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count)
+void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
     const int sub = bytes[7];
 
     if (sub == SysexSubBlock)
     {
-        parseDataBlock (bytes, count);
+        parseDataBlock (bytes, count, taken);
         return;
     }
 
@@ -265,7 +281,7 @@ void MainContentComponent::applyPatchParamEcho (int param, int value)
     }
 }
 
-void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int count)
+void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
     const int sub = bytes[7];
 
@@ -282,34 +298,34 @@ void MainContentComponent::readAcknowledgement (const juce::uint8* bytes, int co
         return;
     }
 
-    readDumpAnswer (bytes, count, true);
+    readDumpAnswer (bytes, count, true, taken);
 }
 
-void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, bool accepted)
+void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, bool accepted, const OwedAnswers::Taken& taken)
 {
     const int sub = bytes[7];
 
     if (sub == SysexSubPatch)
     {
-        patchDumpAnswered (accepted ? PatchDumpAnswer::patchAccepted : PatchDumpAnswer::patchRefused);
+        patchDumpAnswered (accepted ? PatchDumpAnswer::patchAccepted : PatchDumpAnswer::patchRefused, taken);
         return;
     }
 
     if (sub != SysexSubBlock || count < 10)
         return;
 
-    // A load's request is refused with the same bytes as a dump of its block: while
-    // the load waits, the refusal is the load's, and only a dump's answer pays
-    // what a dump owes.
-    if (! accepted && loadRefused (bytes[8]))
+    // A load's request is refused with the same bytes as a dump of its block: the
+    // record tells whose it is. A load that waits for it asks again; the refusal
+    // of one that ended goes to the dumps as an answer to an earlier message.
+    if (! accepted && (taken.answersLoad() || taken.owner == OwedAnswers::nothingOwed) && loadRefused (bytes[8], taken))
         return;
 
     if (isSettingsDumpBlock (bytes[8]))
-        settingsDumpAnswered (bytes[8], accepted);
+        settingsDumpAnswered (bytes[8], accepted, taken);
     else if (bytes[8] == SysexBlockCategory)
-        categoryDumpAnswered (accepted);
+        categoryDumpAnswered (accepted, taken);
     else if (bytes[8] == SysexBlockPatch)
-        patchDumpAnswered (accepted ? PatchDumpAnswer::blockAccepted : PatchDumpAnswer::blockRefused);
+        patchDumpAnswered (accepted ? PatchDumpAnswer::blockAccepted : PatchDumpAnswer::blockRefused, taken);
 }
 
 bool MainContentComponent::sendKeyScanMonitor (int v)
@@ -317,20 +333,20 @@ bool MainContentComponent::sendKeyScanMonitor (int v)
     return sendSysEx (Sysex::editorMessage (SysexCmdKeyScanMonitor, v, { 0x00, 0x00 }));
 }
 
-void MainContentComponent::parseDataBlock (const juce::uint8* bytes, int count)
+void MainContentComponent::parseDataBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)
 {
     if (bytes == nullptr || count < 10)
         return;
 
     switch (bytes[8])
     {
-        case SysexBlockGlobal: readGlobalBlock (bytes, count); break;
-        case SysexBlockMidiCc: readMidiCcBlock (bytes, count); break;
-        case SysexBlockMacro: readMacroBlock (bytes, count, DataBlocks::macroReplyStart); break;
-        case SysexBlockHardware: readMacroBlock (bytes, count, DataBlocks::hardwareReplyStart); break;
-        case SysexBlockTouchCurve: readTouchCurveBlock (bytes, count); break;
-        case SysexBlockCategory: readCategoryBlock (bytes, count); break;
-        case SysexBlockPatch: readPatchBlock (bytes, count); break;
+        case SysexBlockGlobal: readGlobalBlock (bytes, count, taken); break;
+        case SysexBlockMidiCc: readMidiCcBlock (bytes, count, taken); break;
+        case SysexBlockMacro: readMacroBlock (bytes, count, DataBlocks::macroReplyStart, taken); break;
+        case SysexBlockHardware: readMacroBlock (bytes, count, DataBlocks::hardwareReplyStart, taken); break;
+        case SysexBlockTouchCurve: readTouchCurveBlock (bytes, count, taken); break;
+        case SysexBlockCategory: readCategoryBlock (bytes, count, taken); break;
+        case SysexBlockPatch: readPatchBlock (bytes, count, taken); break;
         default: break;
     }
 }

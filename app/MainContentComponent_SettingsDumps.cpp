@@ -188,8 +188,8 @@ bool MainContentComponent::startCategoryDump (const int* categories, int count)
 
 void MainContentComponent::sendCategoryDumpItem()
 {
+    // Only a copy that went out is answered (owedAnswers records it).
     sendCategoryDump (categoryDumpList[categoryDumpPosition]);
-    categoryDumpAnswers.sent();
     startTimer (TimerCategoryDump, Waits::categoryDumpAnswer);
 }
 
@@ -203,7 +203,7 @@ void MainContentComponent::sendCategoryDump (int n)
     const bool present = n < categoryManager->getCategoryCount();
     const auto dump = present ? DataBlocks::makeCategoryDump (n, categoryManager->getCategoryName (n), categoryManager->getCategoryRefs (n))
                               : DataBlocks::makeCategoryDump (n, {}, nullptr);
-    sendSysEx (dump);
+    sendSysEx (dump, categoryDumpAnswers.getItem());
 }
 
 void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
@@ -258,19 +258,24 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
     }
 }
 
-void MainContentComponent::categoryDumpAnswered (bool accepted)
+void MainContentComponent::categoryDumpAnswered (bool accepted, const OwedAnswers::Taken& taken)
 {
+    // A category load's request refused tells nothing of a dump.
     if (categoryDumpActive != 0 && categoryDumpCount > 0)
     {
-        if (! accepted)
+        // A refusal says the category failed where it goes again or is given up:
+        // one that answers a message sent before it, or a copy of it while its
+        // other copy is owed, tells nothing of it yet.
+        const auto next = categoryDumpAnswers.answered (taken.owner, accepted);
+        if (! accepted && (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp))
             logStatus ("Dump CATEGORY fail.");
-        continueCategoryDump (categoryDumpAnswers.answered (accepted));
+        continueCategoryDump (next);
         return;
     }
 
     // An answer with no dump running still tells what the instrument did.
-    categoryDumpAnswers.answeredBetweenItems (accepted);
-    logStatus (accepted ? "Dump CATEGORY OK." : "Dump CATEGORY fail.");
+    if (! taken.answersLoad())
+        logStatus (accepted ? "Dump CATEGORY OK." : "Dump CATEGORY fail.");
 }
 
 void MainContentComponent::onCategoryDumpTimer()
@@ -296,13 +301,14 @@ void MainContentComponent::sendSettingsDump (int block, int item)
         return;
 
     // Built now, from what the editor holds: a save held before goes as it is now.
-    if (! sendSysEx (makeSettingsDump (block, item)))
+    const int number = owedAnswers.newOwner();
+    if (! sendSysEx (makeSettingsDump (block, item), number))
     {
         heldChanges.holdSettings (index, item);
         logStatus (settingsDumpBlocks[index].failText);
         return;
     }
-    settingsDumpAnswers[(size_t) index].sent (item);
+    settingsDumpAnswers[(size_t) index].sent (number, item);
     startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 }
 
@@ -319,11 +325,11 @@ bool MainContentComponent::isSettingsDumpBlock (int block)
     return settingsDumpIndex (block) >= 0;
 }
 
-void MainContentComponent::settingsDumpAnswered (int block, bool accepted)
+void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const OwedAnswers::Taken& taken)
 {
     const int index = settingsDumpIndex (block);
     auto& answers = settingsDumpAnswers[(size_t) index];
-    const auto answer = answers.answered (accepted);
+    const auto answer = answers.answered (owedAnswers, taken.owner, { accepted ? Answer::Kind::acknowledged : Answer::Kind::refused, block, 0, false });
 
     if (! settingsDumpAwaited())
         stopTimer (TimerSettingsDump);
@@ -352,8 +358,9 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted)
 
     // The answer names its block, so it is reported even after the time-out;
     // but while a later save of the block waits, the answer of one that ended
-    // would read as the later save's, and says nothing.
-    if (answer.owner == SettingsDumpAnswers::Owner::endedSave && answers.awaiting())
+    // would read as the later save's, and says nothing. A load's request refused
+    // tells nothing of a save.
+    if ((answer.owner == SettingsDumpAnswers::Owner::endedSave && answers.awaiting()) || taken.answersLoad())
         return;
     logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);
 }
@@ -368,11 +375,13 @@ void MainContentComponent::onSettingsDumpTimer()
     bool settle = false;
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
-        const auto timeOut = settingsDumpAnswers[i].timedOut();
-        if (! timeOut.failed.empty())
-            logStatus (settingsDumpBlocks[i].failText);
+        // Each save that ends unanswered has its own line.
+        const auto timeOut = settingsDumpAnswers[i].timedOut (owedAnswers, settingsDumpBlocks[i].block);
         for (int item : timeOut.failed)
+        {
             heldChanges.holdSettings ((int) i, item);
+            logStatus (settingsDumpBlocks[i].failText);
+        }
         settle = settle || timeOut.settle;
     }
 
@@ -389,15 +398,9 @@ void MainContentComponent::settingsDumpsSettled()
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
         // Sent again as the editor holds it now; only a copy that went out is owed.
-        auto& answers = settingsDumpAnswers[i];
-        for (int item : answers.barrierAnswered())
-        {
-            if (sendSysEx (makeSettingsDump (settingsDumpBlocks[i].block, item)))
-            {
-                answers.sentAgain (item);
+        for (const auto& resend : settingsDumpAnswers[i].barrierAnswered (owedAnswers))
+            if (sendSysEx (makeSettingsDump (settingsDumpBlocks[i].block, resend.item), resend.number))
                 sentAgain = true;
-            }
-        }
     }
     if (sentAgain)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);

@@ -28,32 +28,21 @@ bool MainContentComponent::transferRunning (SettingsDumps settingsDumps) const
 
 void MainContentComponent::endAllTransfers()
 {
-    // A patch reply still awaited may yet come: the instrument answers what it
-    // received, also after the ports were opened again. It is owed, so that it is
-    // never stored in a slot asked for later.
-    if (patchLoadActive != 0)
-        latePatchCopies.loadEnded();
-    if (initPatchAwaited)
-        latePatchCopies.replyOwed();
-    if (currentPatchAwaited)
-        latePatchCopies.replyOwed();
+    // What a load still awaits may yet come: the instrument answers what it
+    // received, also after the ports were opened again. It stays owed, owned by
+    // nothing, so that it is never taken for what is asked later.
 
     // The load-all and the page loads
     loadAllActive = 0;
-    versionsRequested = 0;
-    macroLoadActive = 0;
-    globalLoadActive = 0;
-    midiCcLoadActive = 0;
-    hardwareLoadActive = 0;
-    categoryLoadActive = 0;
-    initPatchAwaited = false;
-    currentPatchAwaited = false;
+    for (int* step : { &versionsRequested, &macroLoadActive, &globalLoadActive, &midiCcLoadActive, &hardwareLoadActive,
+                       &categoryLoadActive, &initPatchAwaited, &currentPatchAwaited })
+        endLoadStep (*step);
     loadRetryCount = 0;
     touchCurveLoadIndex = 0;
     categoryLoadIndex = 0;
 
     // Patch loads
-    patchLoadActive = 0;
+    endLoadStep (patchLoadActive);
     patchLoadMode = PatchRangeOne;
     loadBank = 0;
     loadPatch = 0;
@@ -82,7 +71,7 @@ void MainContentComponent::endAllTransfers()
 
     // Settings dumps: the saves that wait are held for the next load.
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
-        for (int item : settingsDumpAnswers[i].end())
+        for (int item : settingsDumpAnswers[i].end (owedAnswers))
             heldChanges.holdSettings ((int) i, item);
 }
 
@@ -157,21 +146,16 @@ bool MainContentComponent::refuseWithoutInstrument()
 
 void MainContentComponent::sendBarrier()
 {
-    // The device-id request: its reply is told apart from any dump's answer and,
+    // The device-id request: its reply is told apart from any other answer and,
     // as the instrument answers in order, comes after the answers to everything
-    // sent before it.
-    if (! sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 })))
-        return;
-    patchDumpAnswers.barrierSent();
-    categoryDumpAnswers.barrierSent();
-    for (auto& answers : settingsDumpAnswers)
-        answers.barrierSent();
+    // sent before it (owedAnswers keeps it as a barrier).
+    sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
 }
 
 void MainContentComponent::barrierAnswered()
 {
-    // What the dumps still owed from before the barrier was lost: a dump that
-    // settled goes on.
+    // What was still owed from before the barrier was lost: a dump that settled
+    // goes on.
     const auto patchNext = patchDumpAnswers.barrierAnswered();
     if (patchDumpActive != 0 && patchNext != DumpAnswers::Next::wait)
         continuePatchDump (patchNext, false);

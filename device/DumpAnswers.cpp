@@ -15,84 +15,10 @@ constexpr int settlesBeforeGivingUp = 4;
 } // namespace
 
 //==============================================================================
-void AnswerRecord::sent (int owner)
-{
-    owed.push_back ({ ++sentCount, owner });
-}
-
-int AnswerRecord::answered (bool acknowledged)
-{
-    if (owed.empty())
-        return -1;
-
-    // A barrier sent before the oldest message owed, still awaited: its reply
-    // would have come before this answer, the instrument answering in order.
-    if (acknowledged)
-        while (! barriers.empty() && barriers.front() < owed.front().number)
-            barriers.pop_front();
-
-    const int owner = owed.front().owner;
-    owed.pop_front();
-    return owner;
-}
-
-void AnswerRecord::disown (int owner)
-{
-    for (auto& message : owed)
-        if (message.owner == owner)
-            message.owner = 0;
-}
-
-int AnswerRecord::owedBy (int owner) const
-{
-    return (int) std::count_if (owed.begin(), owed.end(), [owner] (const Message& m) { return m.owner == owner; });
-}
-
-bool AnswerRecord::owesOthersThan (int owner) const
-{
-    return std::any_of (owed.begin(), owed.end(), [owner] (const Message& m) { return m.owner != owner; });
-}
-
-bool AnswerRecord::owesEndedBefore (int owner) const
-{
-    for (const auto& message : owed)
-    {
-        if (message.owner == owner)
-            return false;
-        if (message.owner == 0)
-            return true;
-    }
-    return false;
-}
-
-void AnswerRecord::barrierSent()
-{
-    barriers.push_back (sentCount);
-}
-
-std::vector<int> AnswerRecord::barrierAnswered()
-{
-    std::vector<int> forgotten;
-    if (barriers.empty())
-        return forgotten;
-
-    const auto last = barriers.front();
-    barriers.pop_front();
-    while (! owed.empty() && owed.front().number <= last)
-    {
-        const int owner = owed.front().owner;
-        if (owner != 0 && std::find (forgotten.begin(), forgotten.end(), owner) == forgotten.end())
-            forgotten.push_back (owner);
-        owed.pop_front();
-    }
-    return forgotten;
-}
-
-//==============================================================================
 void DumpAnswers::begin() noexcept
 {
     record.disown (item);
-    item = nextItemNumber++;
+    item = record.newOwner();
     takenForEarlier = 0;
     stored = false;
     settling = false;
@@ -100,22 +26,20 @@ void DumpAnswers::begin() noexcept
     resends = 0;
 }
 
-bool DumpAnswers::answeredBetweenItems (bool acknowledged)
+void DumpAnswers::restart() noexcept
 {
-    return record.answered (acknowledged) >= 0;
+    item = 0;
+    takenForEarlier = 0;
+    stored = false;
+    settling = false;
+    settleWaits = 0;
+    resends = 0;
 }
 
-void DumpAnswers::sent()
+DumpAnswers::Next DumpAnswers::answered (int owner, bool acknowledged)
 {
-    record.sent (item);
-}
-
-DumpAnswers::Next DumpAnswers::answered (bool acknowledged)
-{
-    const int owner = record.answered (acknowledged);
-
-    // The instrument answers in order: what earlier items still owe comes first.
-    if (owner >= 0 && owner != item)
+    // The instrument answers in order: what was sent before the item comes first.
+    if (owner != OwedAnswers::nothingOwed && owner != item)
     {
         ++takenForEarlier;
         return Next::wait;
@@ -154,7 +78,7 @@ DumpAnswers::Next DumpAnswers::timedOut()
         return Next::nextItem;
 
     // The answers taken for earlier items may have been the item's own.
-    if (takenForEarlier > 0 || record.owesEndedBefore (item))
+    if (takenForEarlier > 0 || record.owesEndedBefore (item, itemAsks))
     {
         settling = true;
         takenForEarlier = 0;
@@ -165,10 +89,6 @@ DumpAnswers::Next DumpAnswers::timedOut()
 
 DumpAnswers::Next DumpAnswers::barrierAnswered()
 {
-    // A device-id reply that answers no barrier of this record settles nothing.
-    if (record.getBarriersAwaited() == 0)
-        return Next::wait;
-    record.barrierAnswered();
     if (! settling || record.owedBy (item) > 0)
         return Next::wait;
 
@@ -190,16 +110,14 @@ DumpAnswers::Next DumpAnswers::failed() noexcept
 }
 
 //==============================================================================
-void SettingsDumpAnswers::sent (int item)
+void SettingsDumpAnswers::sent (int number, int item)
 {
     if (running.empty())
     {
         takenForEnded = 0;
         settles = 0;
     }
-    const int number = nextNumber++;
     running.push_back ({ number, item });
-    record.sent (number);
 }
 
 SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int number)
@@ -210,18 +128,16 @@ SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int number)
     return nullptr;
 }
 
-void SettingsDumpAnswers::endSave (int number)
+void SettingsDumpAnswers::endSave (OwedAnswers& record, int number)
 {
     record.disown (number);
     running.erase (std::remove_if (running.begin(), running.end(), [number] (const Save& s) { return s.number == number; }),
                    running.end());
 }
 
-SettingsDumpAnswers::Answer SettingsDumpAnswers::answered (bool acknowledged)
+SettingsDumpAnswers::Outcome SettingsDumpAnswers::answered (OwedAnswers& record, int owner, const Answer& answer)
 {
-    // The instrument answers in order: the oldest copy still owed is answered.
-    const int owner = record.answered (acknowledged);
-    if (owner < 0)
+    if (owner == OwedAnswers::nothingOwed)
         return {};
 
     auto* save = findRunning (owner);
@@ -229,43 +145,44 @@ SettingsDumpAnswers::Answer SettingsDumpAnswers::answered (bool acknowledged)
     {
         if (! running.empty())
             ++takenForEnded;
-        Answer answer { Owner::endedSave, 0, true, {} };
-        answer.confirmed = confirmUnsure();
-        return answer;
+        Outcome outcome { Owner::endedSave, 0, true, {} };
+        outcome.confirmed = confirmUnsure (record, answer);
+        return outcome;
     }
 
     const int item = save->item;
-    Answer answer { Owner::runningSave, item, true, {} };
-    if (acknowledged)
+    Outcome outcome { Owner::runningSave, item, true, {} };
+    if (answer.kind == Answer::Kind::acknowledged)
     {
         // Were an earlier answer lost, this would be a later copy's: it stores
         // this save only when no other save's copy is owed after it.
-        if (record.owesOthersThan (owner))
+        if (record.owesOthersAlike (owner, answer))
         {
             save->unsure = true;
-            answer.saveEnds = false;
-            return answer;
+            outcome.saveEnds = false;
+            return outcome;
         }
-        endSave (owner);
+        endSave (record, owner);
     }
     else if (record.owedBy (owner) > 0)
     {
         // Refused: the save ends when no copy of it is left to answer.
-        answer.saveEnds = false;
+        outcome.saveEnds = false;
     }
     else
     {
-        endSave (owner);
+        endSave (record, owner);
     }
 
-    answer.confirmed = confirmUnsure();
-    return answer;
+    outcome.confirmed = confirmUnsure (record, answer);
+    return outcome;
 }
 
-std::vector<int> SettingsDumpAnswers::confirmUnsure()
+std::vector<int> SettingsDumpAnswers::confirmUnsure (const OwedAnswers& record, const Answer& answer)
 {
     std::vector<int> items;
-    if (! record.isEmpty())
+    const Answer acknowledgement { Answer::Kind::acknowledged, answer.block, 0, false };
+    if (record.owesOthersAlike (OwedAnswers::nothingOwed, acknowledgement))
         return items;
     for (auto it = running.begin(); it != running.end();)
     {
@@ -282,7 +199,7 @@ std::vector<int> SettingsDumpAnswers::confirmUnsure()
     return items;
 }
 
-SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
+SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut (OwedAnswers& record, int block)
 {
     TimeOut result;
     if (running.empty())
@@ -290,7 +207,7 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
 
     const bool settlingAlready = std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.settling; });
     const bool unsure = std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.unsure; });
-    const bool mayHavePaidTheDebt = takenForEnded > 0 || unsure || record.owesEndedBefore (running.front().number);
+    const bool mayHavePaidTheDebt = takenForEnded > 0 || unsure || record.owesEndedBefore (running.front().number, { Asked::Kind::dump, block, 0 });
 
     const bool settle = settlingAlready ? ++settleWaits < settleWaitsBeforeGivingUp : mayHavePaidTheDebt;
     if (settle && ++settles <= settlesBeforeGivingUp)
@@ -307,54 +224,36 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut()
     while (! running.empty())
     {
         result.failed.push_back (running.front().item);
-        endSave (running.front().number);
+        endSave (record, running.front().number);
     }
     return result;
 }
 
-std::vector<int> SettingsDumpAnswers::barrierAnswered()
+std::vector<SettingsDumpAnswers::Resend> SettingsDumpAnswers::barrierAnswered (const OwedAnswers& record)
 {
-    if (record.getBarriersAwaited() == 0)
-        return {};
-    record.barrierAnswered();
-
     // Settled: what each save sends now is answered after everything owed before.
-    std::vector<int> items;
+    std::vector<Resend> resends;
     for (auto& save : running)
     {
         if (save.settling && record.owedBy (save.number) == 0)
         {
             save.settling = false;
             save.unsure = false;
-            save.resendDue = true;
-            items.push_back (save.item);
+            resends.push_back ({ save.item, save.number });
         }
     }
-    if (! items.empty())
+    if (! resends.empty())
         settleWaits = 0;
-    return items;
+    return resends;
 }
 
-void SettingsDumpAnswers::sentAgain (int item)
-{
-    for (auto& save : running)
-    {
-        if (save.item == item && save.resendDue)
-        {
-            save.resendDue = false;
-            record.sent (save.number);
-            return;
-        }
-    }
-}
-
-std::vector<int> SettingsDumpAnswers::end()
+std::vector<int> SettingsDumpAnswers::end (OwedAnswers& record)
 {
     std::vector<int> items;
     while (! running.empty())
     {
         items.push_back (running.front().item);
-        endSave (running.front().number);
+        endSave (record, running.front().number);
     }
     takenForEnded = 0;
     settleWaits = 0;

@@ -21,7 +21,9 @@
 //   1 n            hand over n % 16 + 1 replies
 //   2              the oldest reply is lost
 //   3 k f s        the (s % 4 + 1)-th request of kind k from now is lost on its way
-//                  (f even) or refused (f odd)
+//                  (f even) or refused (f odd); from now on patch dumps are
+//                  acknowledged 7E 01 (f & 2) or 7E 00 01, refused 7F 00 01 (f & 4)
+//                  or 7F 01
 //   4 t            timer t runs out, when it was started
 //   5 hi lo v d n  value v % 188 of n % 8 + 1 patches from slot hi:lo moves by d,
 //                  in the editor only
@@ -55,9 +57,12 @@
 #include "widgets/CustomComboBox.h"
 #include "widgets/MessageTypes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
+#include <utility>
 
 using namespace nelvor::fuzz;
 using nelvor::test::InstrumentModel;
@@ -162,9 +167,20 @@ struct Saved
     int family = Patches;
     std::vector<int> values;
     int since = 0; // the number of lines logged before the save
-    /** The save went out at once, so that the next "OK" of its family answers it
-        or a later save; a save held back is looked at once the traffic ends. */
-    bool sentAtOnce = true;
+    int save = -1; // the save that carried these values (TransferRun::saves)
+};
+
+/** One save of the user's, and what the line that answers it said. */
+struct Save
+{
+    enum Outcome
+    {
+        awaiting,
+        stored,
+        notStored
+    };
+    int family = Patches;
+    Outcome outcome = awaiting;
 };
 
 class TransferRun
@@ -195,9 +211,13 @@ public:
                 case 3:
                 {
                     const auto kind = faultKinds[(size_t) next() % std::size (faultKinds)];
-                    const bool refuse = next() % 2 == 1;
+                    const int form = next();
+                    const bool refuse = form % 2 == 1;
                     const int skip = next() % 4;
                     refuse ? model.refuseOn (kind, skip) : model.dropOn (kind, skip);
+                    // How the instrument answers patch dumps from now on: 7E 01 or
+                    // 7E 00 01, 7F 01 or 7F 00 01.
+                    model.setPatchAnswers ((form & 2) != 0, (form & 4) == 0);
                     break;
                 }
                 case 4: runOut (allTimerIds[(size_t) next() % std::size (allTimerIds)]); break;
@@ -332,9 +352,9 @@ private:
         }
     }
 
-    void track (int key, int family, std::vector<int> values, int since, bool sentAtOnce = true)
+    void track (int key, int family, std::vector<int> values, int since)
     {
-        saved[key] = { family, std::move (values), since, sentAtOnce };
+        saved[key] = { family, std::move (values), since, (int) saves.size() - 1 };
     }
 
     void trackSlots (int first, int count, int since)
@@ -343,7 +363,34 @@ private:
             track (slot, Patches, std::vector<int> (editorPatch (slot), editorPatch (slot) + patchValues), since);
     }
 
-    void startedSaving (int family, int since) { saveStarts[(size_t) family].push_back (since); }
+    /** A save of the family went out: its answer is the next line of the family
+        that says OK, failed or stopped, the instrument answering in order and the
+        editor saying one line for each save. The touch curves saved with the
+        EXPERT MODE settings each have their line; the values looked at are
+        curve 0's. A save held back (categories changed offline) has its line once
+        its dump starts. */
+    void startedSaving (int family, bool sentAtOnce = true)
+    {
+        saves.push_back ({ family, Save::awaiting });
+        const int id = (int) saves.size() - 1;
+        if (! sentAtOnce)
+        {
+            heldCategorySaves.push_back (id);
+            return;
+        }
+        auto& queue = awaiting[(size_t) family];
+        if (family == Categories)
+        {
+            // What was held goes with the next dump.
+            heldCategorySaves.push_back (id);
+            queue.push_back (std::exchange (heldCategorySaves, {}));
+            return;
+        }
+        queue.push_back ({ id });
+        if (family == Expert)
+            for (int curve = 1; curve < 5; ++curve)
+                queue.push_back ({});
+    }
 
     void saveToNelvor (int scope)
     {
@@ -357,7 +404,7 @@ private:
         observe();
         if (refusedSince (since))
             return;
-        startedSaving (Patches, since);
+        startedSaving (Patches);
         if (scope == TransferScopePatch)
             trackSlots (bank * 128 + patch, 1, since);
         else if (scope == TransferScopeBank)
@@ -374,7 +421,7 @@ private:
         observe();
         if (refusedSince (since) || m.transferDialog->isVisible())
             return;
-        startedSaving (Patches, since);
+        startedSaving (Patches);
         trackSlots (bank * 128 + patch, 1, since);
     }
 
@@ -389,7 +436,7 @@ private:
         observe();
         if (refusedSince (since))
             return;
-        startedSaving (Patches, since);
+        startedSaving (Patches);
         track (initSlot, Patches, std::vector<int> (std::begin (m.initPatch), std::end (m.initPatch)), since);
     }
 
@@ -445,7 +492,7 @@ private:
         observe();
         if (refusedSince (since))
             return;
-        startedSaving (Global + which, since);
+        startedSaving (Global + which);
         track (settingsKey (Global + which), Global + which, settingsShown (which), since);
     }
 
@@ -475,7 +522,7 @@ private:
         };
         switch (which)
         {
-            case 0: forget (bank * 128 + patch, bank * 128 + patch + 1); break;
+            case 0: forget (bank * 128 + patch, bank * 128 + patch + 1); loadedSlot = bank * 128 + patch; break;
             case 1: forget (bank * 128, bank * 128 + 128); loadedBank = bank; break;
             case 2: forget (0, initSlot); break;
             case 3: forget (settingsKey (Global), settingsKey (MidiCc) + 1); break;
@@ -518,9 +565,9 @@ private:
         // not connected!"): the changes go later, and an "OK" meanwhile answers an
         // earlier dump.
         const bool sentAtOnce = ! manager.isVisible() && m.updateActive == 0 && m.connectionState == ConnectionConnected;
-        startedSaving (Categories, since);
+        startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
         for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
-            track (categoryKey (c), Categories, categoryShown (c), since, sentAtOnce);
+            track (categoryKey (c), Categories, categoryShown (c), since);
     }
 
     void connection (int which, int port)
@@ -678,46 +725,70 @@ private:
         return refs;
     }
 
-    /** A line, logged after the save and before the next save of its family
-        started, said the save failed or was stopped (`heldOnly` false); or a line
-        since said that the load of a connection replaces what was held. */
+    /** The save's own line said it failed or was stopped (`heldOnly` false); or a
+        line since said that the load of a connection replaces what was held. */
     bool saidNotStored (const Saved& s, bool heldOnly = false) const
     {
-        const auto& starts = saveStarts[(size_t) s.family];
-        int until = (int) lines.size();
-        for (int start : starts)
-            if (start > s.since)
-            {
-                until = start;
-                break;
-            }
+        if (! heldOnly && s.save >= 0 && saves[(size_t) s.save].outcome == Save::notStored)
+            return true;
         for (int i = s.since; i < (int) lines.size(); ++i)
         {
             const auto& line = lines[(size_t) i];
-            const int notStored = familiesNotStored (line);
-            if ((notStored & (1 << s.family)) != 0 && (line.startsWith ("Held ") || (! heldOnly && i < until)))
+            if (line.startsWith ("Held ") && (familiesNotStored (line) & (1 << s.family)) != 0)
                 return true;
         }
         return false;
     }
 
-    /** New lines: each save's "OK" while the instrument holds every value saved
-        that no line has called lost; each load's "OK" with every patch it read in
-        its own slot. */
+    /** The answer of the oldest save of the family still awaiting one. */
+    void answered (int family, Save::Outcome outcome)
+    {
+        auto& queue = awaiting[(size_t) family];
+        if (queue.empty())
+            return; // an answer to a save that has had its line: the instrument's, late
+        for (int id : queue.front())
+            saves[(size_t) id].outcome = outcome;
+        if (outcome == Save::stored)
+            requireHeld (queue.front());
+        queue.pop_front();
+    }
+
+    /** A save said OK: the instrument holds what it carried, where no later save
+        or edit has replaced that since. */
+    void requireHeld (const std::vector<int>& ids)
+    {
+        for (const auto& [key, s] : saved)
+            if (std::find (ids.begin(), ids.end(), s.save) != ids.end() && held (key) != s.values)
+            {
+                if (trace)
+                    std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
+                                  describe (held (key)).c_str(), describe (s.values).c_str());
+                require (false, "no save is called OK while the instrument does not hold what the user saved");
+            }
+    }
+
+    /** New lines: each save's "OK" while the instrument holds what that save
+        carried; each load's "OK" with every patch it read in its own slot. */
     void observe()
     {
-        // The lines of one step are read together: an "OK" for one save may come
-        // with the fail line of a later one in the same step (a save confirmed
-        // when the other's refusal came), and that line says what the later one
-        // did not store.
-        int okFamilies = 0;
+        // A category dump the editor begins takes what was held back.
+        const bool dumpingCategories = m.categoryDumpActive != 0;
+        if (dumpingCategories && ! categoryDumpSeen && ! heldCategorySaves.empty())
+            awaiting[Categories].push_back (std::exchange (heldCategorySaves, {}));
+        categoryDumpSeen = dumpingCategories;
+
+        std::vector<juce::String> step;
         const auto& store = m.midiLog->getStore();
         for (; checkedRows < m.midiLog->getNumRows(); ++checkedRows)
         {
             const auto* entry = store.getEntry (checkedRows);
-            if (entry == nullptr || entry->device != MidiLogStatus)
-                continue;
-            const auto line = store.getRowText (checkedRows);
+            if (entry != nullptr && entry->device == MidiLogStatus)
+                step.push_back (store.getRowText (checkedRows));
+        }
+
+        for (size_t n = 0; n < step.size(); ++n)
+        {
+            const auto& line = step[n];
             lines.push_back (line);
             if (trace)
                 std::fprintf (stderr, "line: %s\n", line.toRawUTF8());
@@ -728,23 +799,45 @@ private:
             if (const int family = familyLoaded (line); family >= 0)
                 saved.erase (settingsKey (family));
 
+            // An OK for part of a save, with a line for the rest, answers the save
+            // with that line.
             if (const int family = familyStored (line); family >= 0)
-                okFamilies |= 1 << family;
+            {
+                const bool restNotStored = n + 1 < step.size() && step[n + 1].contains ("stopped")
+                                           && (familiesNotStored (step[n + 1]) & (1 << family)) != 0;
+                if (! restNotStored)
+                    answered (family, Save::stored);
+            }
+
+            // A refused or unanswered category is sent again with a line of its own.
+            const bool sentAgain = n + 1 < step.size() && step[n + 1] == "Dump CATEGORY retry.";
+            if (const int notStored = familiesNotStored (line); notStored != 0 && ! line.startsWith ("Held ") && ! sentAgain)
+            {
+                for (int family = 0; family < families; ++family)
+                {
+                    if ((notStored & (1 << family)) == 0)
+                        continue;
+                    // A connection or an update stops every save of the family that waits.
+                    if (line.contains ("stopped"))
+                        while (! awaiting[(size_t) family].empty())
+                            answered (family, Save::notStored);
+                    else
+                        answered (family, Save::notStored);
+                }
+            }
 
             if (line == "Load all patches OK.")
                 requireSlotsAsOnTheInstrument (0, 512);
             else if (line == "Load bank patches OK." && loadedBank >= 0)
                 requireSlotsAsOnTheInstrument (loadedBank * 128, 128);
+            else if (line == "Load patch OK." && loadedSlot >= 0)
+                requireSlotsAsOnTheInstrument (loadedSlot, 1);
+            else if (line == "Load init patch OK.")
+                require (std::equal (std::begin (m.initPatch), std::end (m.initPatch), model.memory.initPatch.begin()),
+                         "a load that says OK holds the initial patch the instrument holds");
+            else if (line == "Change patch OK.")
+                requireSlotsAsOnTheInstrument (currentSlot(), 1);
         }
-
-        for (const auto& [key, s] : saved)
-            if ((okFamilies & (1 << s.family)) != 0 && s.sentAtOnce && held (key) != s.values && ! saidNotStored (s))
-            {
-                if (trace)
-                    std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
-                                  describe (held (key)).c_str(), describe (s.values).c_str());
-                require (false, "no save is called OK while the instrument does not hold what the user saved");
-            }
     }
 
     static std::string describe (const std::vector<int>& values)
@@ -809,8 +902,14 @@ private:
     int checkedRows = 0;
     std::vector<juce::String> lines;
     std::map<int, Saved> saved; // by key
-    std::array<std::vector<int>, families> saveStarts;
+    std::vector<Save> saves;
+    /** By family, the saves that await their line, oldest first; a group that
+        went as one dump (categories held back, then sent) has one line. */
+    std::array<std::deque<std::vector<int>>, families> awaiting;
+    std::vector<int> heldCategorySaves; // changed while no dump could go
+    bool categoryDumpSeen = false;
     int loadedBank = -1;
+    int loadedSlot = -1;
     bool categoriesLoaded = false;
     bool updateStarted = false;
     int connections = 0, updates = 0;
@@ -1006,6 +1105,59 @@ void writeSeeds (SeedWriter& seeds)
     // An update beside a bank save.
     seeds.add ("update-beside-bank",
                events ({ { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 0 }, { 13, 3, 0 } }));
+
+    // The load of a connection runs until it asks for the initial and the current
+    // patch (567 replies before them); their wait runs out, and their replies come
+    // late, during what the user does next: a bank load, a load of all patches,
+    // one patch, or a bank saved with an edit of the patch chosen on the instrument.
+    {
+        std::initializer_list<Event> loadUntilItsEnd = { { 13, 2, 0 }, runOut (TimerConnect), runOut (TimerLoadAllStart) };
+        Bytes start = events (loadUntilItsEnd);
+        for (int i = 0; i < 35; ++i)
+            start.insert (start.end(), handAll.begin(), handAll.end());
+        const Bytes endRunsOut = events ({ { 1, 6 }, runOut (TimerPatches) });
+        start.insert (start.end(), endRunsOut.begin(), endRunsOut.end());
+
+        const std::pair<const char*, Bytes> next[] = {
+            { "late-end-bank-load", events ({ { 11, 1 }, handAll }) },
+            { "late-end-all-load", events ({ { 11, 2 }, handAll }) },
+            { "late-end-patch-load", events ({ { 11, 0 }, handAll }) },
+            { "late-end-bank-save", events ({ { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopeBank }, handAll }) },
+        };
+        for (const auto& [name, then] : next)
+        {
+            auto seed = start;
+            seed.insert (seed.end(), then.begin(), then.end());
+            seeds.add (name, seed);
+        }
+    }
+
+    // A GLOBAL load cut by the watchdog while the instrument's refusal of its
+    // request is on its way; after the reconnection, before its load, GLOBAL is
+    // saved twice and the second message is lost. The same with a patch load and
+    // a bank save, its refusal in the block form.
+    seeds.add ("ended-load-refused-global",
+               events ({ { 3, global, 1, 0 }, { 11, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 9, 0, 3 }, { 10, 0 }, { 9, 0, 5 },
+                         { 3, globalDump, 0, 1 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll }));
+    seeds.add ("ended-load-refused-patch",
+               events ({ { 3, patch, 5, 0 }, { 11, 0 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 0, 30, 9, 7 },
+                         { 6, TransferScopeBank }, handAll, handAll }));
+
+    // Two one-patch loads cut by the watchdog while their replies are on their
+    // way (the first one refused, handed over after the reconnection, where it
+    // wakes the watchdog), then a bank load.
+    seeds.add ("two-cut-loads",
+               events ({ { 3, patch, 1, 0 }, { 11, 0 }, { 13, 2, 0 }, runOut (TimerConnect), { 14, 0, 5 }, { 11, 0 }, { 0 },
+                         { 13, 2, 0 }, runOut (TimerConnect), { 11, 1 }, handAll, handAll }));
+
+    // A patch refused in the block form, then the next save; a bank save on an
+    // instrument that acknowledges 7E 01.
+    seeds.add ("block-form-refusal",
+               events ({ { 3, patchDump, 5, 0 }, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll, { 5, 0, 0, 20, 1, 0 },
+                         { 6, TransferScopePatch }, handAll }));
+    seeds.add ("short-acknowledgement-bank",
+               events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
+                         runOut (TimerConnect), handAll }));
 }
 } // namespace
 

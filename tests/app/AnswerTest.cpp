@@ -72,6 +72,47 @@ protected:
         exchange();
     }
 
+    /** A new editor, loaded, on the same instrument: what the last one left
+        owed, held back or faulty goes with it. */
+    void freshEditor()
+    {
+        TearDown();
+        while (instrument.loseNext()) {}
+        model.clearFaults();
+        SetUp();
+        okWhileNotHeld = 0;
+    }
+
+    /** The watchdog cuts what runs; the next connection is made, its load held
+        back: the user is quicker than the load. What the instrument owes stays
+        queued, and comes on the ports opened again. */
+    void reconnectWithoutItsLoad()
+    {
+        main->fire (TimerWatchdog);
+        main->fire (TimerConnect);
+        main->stopTimer (TimerLoadAllStart);
+        main->midiLog->clearLog();
+    }
+
+    /** A connection's load, run until it asks for the initial and the current
+        patch: their replies wait, not handed over yet. */
+    void loadUntilItsLastTwoRequests()
+    {
+        main->fire (TimerWatchdog);
+        main->fire (TimerConnect);
+        main->fire (TimerLoadAllStart);
+        ASSERT_TRUE (exchangeUntil ([this] { return main->initPatchAwaited != 0 && main->currentPatchAwaited != 0; }));
+    }
+
+    void expectSlotsAsOnTheInstrument (int first, int count)
+    {
+        for (int slot = first; slot < first + count; ++slot)
+            for (int i = 0; i < MainContentComponent::numPatchParams; ++i)
+                ASSERT_EQ (main->patchMemory[(size_t) MainContentComponent::patchStart (slot / 128, slot % 128) + (size_t) i],
+                           model.memory.patch (slot / 128, slot % 128)[i])
+                    << "slot " << slot << " value " << i;
+    }
+
     int okWhileNotHeld = 0; // "OK" lines logged while the instrument did not hold what was saved
 };
 } // namespace
@@ -287,4 +328,185 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
     EXPECT_EQ (model.memory.categories[1].refs.back(), 0x207);
     EXPECT_EQ (model.memory.categories[0].refs.back(), 0x306);
+}
+
+// The load of a connection ends by asking for the initial and the current patch.
+// Their replies, later than their wait, still come in the order asked: they are
+// used up by the requests that asked for them, whatever the user starts next.
+// None is stored in a slot asked for later, or taken for the patch chosen on the
+// instrument over the user's edit.
+TEST_F (AnswerTest, RepliesLaterThanTheEndOfAConnectionsLoadLandNowhereElse)
+{
+    model.memory.currentPatch = 1; // A002 is chosen on the instrument
+    const int edited = (model.memory.patch (0, 1)[20] + 5) & 0x7F;
+
+    struct Road
+    {
+        const char* name;
+        std::function<void()> next;
+        const char* okText;
+        int firstSlot, slots; // as on the instrument after the OK
+    };
+    const Road roads[] = {
+        { "a bank loaded", [this] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0); }, "Load bank patches OK.", 0, 128 },
+        { "all patches loaded", [this] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeAll, 0); }, "Load all patches OK.", 0, 512 },
+        { "a patch loaded", [this] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0); }, "Load patch OK.", 0, 1 },
+        { "the user's edit of A002 saved with its bank",
+          [this, edited] {
+              selector().setCurrentPatch (0, 1);
+              post (MsgSelectPatch, 0, 1);
+              post (MsgSetPatchParam, 20, edited, 0);
+              post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+          },
+          "Dump bank patches OK.", 0, 128 },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        freshEditor();
+        loadUntilItsLastTwoRequests();
+        main->fire (TimerPatches); // their wait runs out
+        ASSERT_EQ (statusLines().strings.getLast(), "Load current patch fail!");
+        main->midiLog->clearLog();
+
+        road.next();
+        runFiring ({ TimerPatches, TimerPatchDump });
+
+        const auto lines = statusLines();
+        EXPECT_TRUE (lines.contains (road.okText)) << lines.joinIntoString (" | ");
+        EXPECT_FALSE (lines.contains ("Change patch OK."));
+        EXPECT_FALSE (lines.contains ("Load init patch OK."));
+        EXPECT_FALSE (main->transferRunning());
+        expectSlotsAsOnTheInstrument (road.firstSlot, road.slots);
+    }
+
+    // The save: the instrument and the editor hold the user's A002.
+    EXPECT_EQ (model.memory.patch (0, 1)[20], edited);
+    EXPECT_EQ (main->editBuffer[20], edited);
+}
+
+// A load cut by the watchdog while the instrument's refusal of its request is
+// on its way: after the reconnection that refusal is used up by the request it
+// refuses, never taken for the answer of a save made since.
+TEST_F (AnswerTest, TheRefusalOfALoadThatEndedAnswersNoSave)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> load, save;
+        const char* okText;
+        std::function<bool()> instrumentHoldsIt;
+    };
+    const Road roads[] = {
+        // GLOBAL saved twice (3, then 5), the second message lost.
+        { "GLOBAL",
+          [this] {
+              model.refuseOn (RequestKind::Global);
+              post (MsgRequestGlobal);
+          },
+          [this] {
+              main->globalPage->setGlobalSetting (2, 3, false);
+              post (MsgDumpGlobal);
+              main->globalPage->setGlobalSetting (2, 5, false);
+              model.dropOn (RequestKind::GlobalDump);
+              post (MsgDumpGlobal);
+          },
+          "Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 5; } },
+        // A bank saved: the refusal of a patch request is the long form, as a
+        // refused patch of a bank's dump would be.
+        { "a patch",
+          [this] {
+              model.setPatchAnswers (false, false);
+              model.refuseOn (RequestKind::Patch);
+              post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0);
+          },
+          [this] {
+              for (int p = 0; p < 128; ++p)
+                  main->patchMemory[(size_t) MainContentComponent::patchStart (0, p) + 30] = 99;
+              main->editBuffer[30] = 99;
+              post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+          },
+          "Dump bank patches OK.", [this] { return model.memory.patch (0, 0)[30] == 99 && model.memory.patch (0, 127)[30] == 99; } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        freshEditor();
+        road.load(); // its replies wait, not handed over
+        reconnectWithoutItsLoad();
+        road.save();
+        exchangeWatchingOk (road.okText, road.instrumentHoldsIt);
+        for (int i = 0; i < 12 && main->transferRunning(); ++i)
+        {
+            for (int timer : { TimerSettingsDump, TimerPatchDump })
+                if (main->isTimerRunning (timer))
+                    main->fire (timer);
+            exchangeWatchingOk (road.okText, road.instrumentHoldsIt);
+        }
+
+        EXPECT_EQ (okWhileNotHeld, 0);
+        EXPECT_FALSE (main->transferRunning());
+        EXPECT_TRUE (road.instrumentHoldsIt()) << statusLines().joinIntoString (" | ");
+        EXPECT_TRUE (statusLines().contains (road.okText));
+    }
+}
+
+// Two one-patch loads cut by the watchdog while their replies are on their way:
+// the first one's reply late, refused or damaged. Each answer is used up by the
+// request it answers, and the bank load after them finds every patch in its slot.
+TEST_F (AnswerTest, TheRepliesOfTwoCutLoadsLandInNoSlotOfALaterLoad)
+{
+    const std::function<void()> firstReplies[] = {
+        [] {},
+        [this] { model.refuseOn (RequestKind::Patch); },
+        [this] { model.corruptOn (RequestKind::Patch); },
+    };
+    const char* names[] = { "late", "refused", "damaged" };
+
+    for (size_t i = 0; i < std::size (firstReplies); ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        freshEditor();
+        firstReplies[i]();
+        for (int patch : { 4, 5 })
+        {
+            selector().setCurrentPatch (0, patch);
+            post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0);
+            reconnectWithoutItsLoad();
+        }
+
+        // The instrument's bank A changes, so that each slot shows what it got.
+        for (int p = 0; p < 128; ++p)
+            model.memory.patch (0, p)[100] = (model.memory.patch (0, p)[100] + 1) & 0x7F;
+        post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
+        EXPECT_EQ (runFiring ({ TimerPatches }), 0) << "no wait runs out";
+
+        EXPECT_EQ (statusLines().strings.getLast(), "Load bank patches OK.");
+        expectSlotsAsOnTheInstrument (0, 128);
+    }
+}
+
+// A patch dump refused in the block form (7F 00 01) ends with its line, and the
+// refusal answers its copy: the next save is answered at once, and needs no wait
+// or barrier.
+TEST_F (AnswerTest, ABlockFormRefusalAnswersThePatchItRefused)
+{
+    model.setPatchAnswers (false, false);
+    model.refuseOn (RequestKind::PatchDump);
+    main->editBuffer[30] = 99;
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    exchange();
+    ASSERT_EQ (statusLines(), juce::StringArray ("Dump patch fail!"));
+    ASSERT_FALSE (main->transferRunning());
+
+    main->midiLog->clearLog();
+    instrument.clearSent();
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    exchange();
+    EXPECT_EQ (statusLines(), juce::StringArray ("Dump patch OK."));
+    EXPECT_FALSE (main->transferRunning());
+    EXPECT_EQ (model.memory.patch (0, 0)[30], 99);
+    EXPECT_EQ (model.requestCount (RequestKind::DeviceId), 0);
 }

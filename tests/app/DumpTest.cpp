@@ -436,6 +436,14 @@ TEST_F (DumpTest, ACategoryDumpWithALostOrLateAnswerResendsAndGoesOn)
               model.refuseOn (RequestKind::CategoryDump, 2);
           },
           2, true },
+        // The refusal of the copy sent first comes after the second went: it says
+        // nothing while that copy's answer is owed.
+        { "the first answer a late refusal",
+          [this] {
+              model.refuseOn (RequestKind::CategoryDump, 0);
+              model.delayOn (RequestKind::CategoryDump, 0);
+          },
+          1, true },
         { "never answered", [this] { model.silentFor (RequestKind::CategoryDump); }, 3, false },
     };
 
@@ -633,6 +641,23 @@ TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
             EXPECT_EQ (statusLines(), juce::StringArray (answer == Answer::acknowledged ? c.okText : c.failText));
             EXPECT_FALSE (main->transferRunning());
         }
+    }
+}
+
+// Saves of a block that wait together and go unanswered end with a line each.
+TEST_F (DumpTest, EachUnansweredSettingsSaveHasItsOwnFailLine)
+{
+    for (const auto& c : settingsSaves)
+    {
+        SCOPED_TRACE (c.name);
+        main->midiLog->clearLog();
+        model.silentFor (c.kind);
+        post (c.type, c.a);
+        post (c.type, c.a);
+        exchange();
+        main->fire (TimerSettingsDump);
+        EXPECT_EQ (statusLines(), juce::StringArray (c.failText, c.failText));
+        EXPECT_FALSE (main->transferRunning());
     }
 }
 

@@ -277,10 +277,9 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
 // B003..B010 hold one and the same patch and the first answer for B003 is lost or
 // unreadable. No copy of B003 comes, yet each neighbour's own answer repeats the
 // patch stored last: however many there are, the load reads every slot and ends
-// whole. An unreadable answer answered its request, so no copy is waited for after
-// it; a lost one leaves each identical neighbour asked for once more, and those
-// repeats cost none of the load's retries: the real time-outs after them still
-// have theirs.
+// whole, asking again for B003 alone. The barrier that goes with the repeated
+// request tells a lost answer from a late one, so that no neighbour's answer is
+// taken for a copy; the later time-outs still have their retries.
 TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsTheLoad)
 {
     const int* b003 = model.memory.patch (1, 2);
@@ -295,9 +294,9 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
         std::vector<int> lostLater; // patch requests never answered
         int patchRequests;
     } cases[] = {
-        { "lost", &InstrumentModel::dropOn, {}, 512 + 1 + 7 },
+        { "lost", &InstrumentModel::dropOn, {}, 512 + 1 },
         { "corrupt", &InstrumentModel::corruptOn, {}, 512 + 1 },
-        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1 + 7, 384 + 1 + 7 + 1 }, 512 + 1 + 7 + 2 },
+        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1, 384 + 1 + 1 }, 512 + 1 + 2 },
     };
 
     for (const auto& c : cases)
@@ -325,11 +324,10 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
 
 // A load fails while a copy of A001 is still due: A001's first answer was lost and
 // A002 is never answered. The instrument may still send that copy and the
-// answers to A002's six requests after the reconnect, so the load after it owes
-// them, and drops the first replies it gets. Each such drop costs a wait, asked
-// again without holding it against the instrument; A002, the same patch as A001,
-// is then taken for copies of A001's repeated requests a few times more. The
-// load ends whole, every patch in its own slot.
+// answers to A002's six requests after the reconnect, so they stay owed. The
+// next load begins with a barrier: its reply shows them lost before any patch
+// reply comes, so that load needs no time-out, and ends whole, every patch in its
+// own slot. (A002 is the same patch as A001, so no copy can be told by its values.)
 TEST_F (LoadAllTest, ALoadAfterAFailedOneStillOwesItsReplies)
 {
     const int* a001 = model.memory.patch (0, 0);
@@ -347,20 +345,21 @@ TEST_F (LoadAllTest, ALoadAfterAFailedOneStillOwesItsReplies)
     main->midiLog->clearLog();
     ASSERT_TRUE (main->isTimerRunning (TimerWatchdog));
     main->fire (TimerWatchdog);
-    EXPECT_EQ (runLoadAll(), 12);
+    EXPECT_EQ (runLoadAll(), 0) << "no wait runs out";
 
     const auto lines = statusLines();
-    EXPECT_EQ (countOf (lines, "Load fail! retry..."), 12);
+    EXPECT_EQ (countOf (lines, "Load fail! retry..."), 0);
     EXPECT_FALSE (lines.contains ("Load all fail!"));
     EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
-    EXPECT_EQ (model.requestCount (RequestKind::Patch), 524);
+    EXPECT_EQ (model.requestCount (RequestKind::Patch), 512) << "each patch asked for once";
     expectMemoryAsOnTheInstrument();
 }
 
 // A bank load gives up on A009: its request and the five repeats wait unanswered.
 // When those six replies come late, they come before anything asked later: the
 // next load drops them, and every patch goes to its own slot. When they were lost,
-// the next load still ends whole, at the cost of a wait for each.
+// the barrier the next load begins with shows it before that load's own replies
+// come: either way no wait runs out.
 TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
 {
     const struct
@@ -368,12 +367,11 @@ TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
         const char* name;
         bool lost;
         bool nextIsAConnection;
-        int waits; // the time-outs of the next load
     } cases[] = {
-        { "late, then a bank load", false, false, 0 },
-        { "late, then a connection's load", false, true, 0 },
-        { "lost, then a bank load", true, false, 6 },
-        { "lost, then a connection's load", true, true, 6 },
+        { "late, then a bank load", false, false },
+        { "late, then a connection's load", false, true },
+        { "lost, then a bank load", true, false },
+        { "lost, then a connection's load", true, true },
     };
 
     for (const auto& c : cases)
@@ -412,7 +410,7 @@ TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
             waits = runFiring ({ TimerPatches });
             EXPECT_TRUE (statusLines().contains ("Load bank patches OK."));
         }
-        EXPECT_EQ (waits, c.waits);
+        EXPECT_EQ (waits, 0);
         expectMemoryAsOnTheInstrument();
     }
 }
@@ -475,12 +473,12 @@ TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNot
     }
 }
 
-// The first answer for a bank's last patch comes late: after its request was
-// repeated and answered, the load has ended and the user has gone on with another
-// patch. It is a copy of what was just stored, not a patch chosen on the
-// instrument: the user's patch and edits stay. When that answer is lost instead,
-// the next patch chosen on the instrument shows that no copy comes: it is taken,
-// and so is every choice after it, the bank's last patch among them.
+// The first answer for a bank's last patch comes late, after its wait: it is
+// stored, and the answer to the repeated request comes when the load has ended
+// and the user has gone on with another patch. It is a copy of what was just
+// stored, not a patch chosen on the instrument: the user's patch and edits stay. When that answer is lost instead,
+// the barrier sent with the repeated request shows it lost, and no copy is owed:
+// every patch chosen on the instrument is taken, the bank's last patch among them.
 TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
 {
     EXPECT_EQ (runLoadAll(), 0);
@@ -502,7 +500,15 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
         model.clearRequestLog();
         main->midiLog->clearLog();
 
-        model.dropOn (RequestKind::Patch, 127); // C128's first answer: late or lost, below
+        if (copyLost)
+        {
+            model.dropOn (RequestKind::Patch, 127); // C128's first answer
+        }
+        else
+        {
+            model.delayOn (RequestKind::Patch, 127); // C128's first answer, after its wait
+            model.delayOn (RequestKind::Patch, 128); // and the repeat's, after the user's next step
+        }
         main->transferScope = TransferScopeBank;
         main->loadPatchesFromDevice();
         exchange();
@@ -523,8 +529,7 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
 
         if (! copyLost)
         {
-            // The answer to C128's first request arrives.
-            instrument.send (model.respond (frame ({ 0x01, 0x01, 0x02, 0x7F })).front());
+            // The answer to C128's repeated request arrives.
             exchange();
             EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 0);
 
@@ -538,7 +543,7 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
         }
         else
         {
-            // B002 chosen on the instrument: no copy of C128 comes after it.
+            // B002 chosen on the instrument: no copy of C128 is owed.
             chosenOnTheInstrument (1, 1);
             EXPECT_EQ (countOf (statusLines(), "Change patch OK."), 1);
             EXPECT_EQ (main->currentBank, 1);
@@ -597,6 +602,8 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
         SCOPED_TRACE (juce::String (late.timeoutText) + " " + juce::String (late.skip));
         prepare();
         model.delayOn (late.kind, late.skip);
+        if (late.kind == RequestKind::Versions)
+            model.delayOn (RequestKind::DeviceId, 0); // sent right after the versions, answered after them
 
         runLoadAll();
 
@@ -940,7 +947,9 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
 // would take them for its own: it is refused, each reply lands where it belongs,
 // and a reply that never comes, one or both, is given up with a line at its
 // time-out, which frees the editor for the same load. A connection made in
-// between ends the wait at once, and the time-out then has nothing to give up.
+// between ends the wait at once, and the time-out then has nothing to give up;
+// the replies it cut stay owed, and the next load's barrier shows them lost
+// before that load's own replies come, so it needs no time-out either.
 TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
 {
     model.memory.currentBank = 1;
@@ -984,15 +993,14 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
         const char* name;
         std::vector<std::function<void()>> events;
         juce::StringArray lines; // after the refusal's
-        int repliesOwed = 0;     // replies the next load drops as the ones its requests still owe
     };
     const Ending endings[] = {
         { "the replies late", { initialPatchComes, currentPatchComes }, { "Load init patch OK.", "Change patch OK." } },
         { "the replies lost", { timeOut }, { "Load init patch fail!", "Load current patch fail!" } },
         { "the initial patch's reply lost", { currentPatchComes, timeOut }, { "Change patch OK.", "Load init patch fail!" } },
         { "the current patch's reply lost", { initialPatchComes, timeOut }, { "Load init patch OK.", "Load current patch fail!" } },
-        // The two replies, lost here, may as well be late: the next load owes them.
-        { "a connection before the replies", { connection }, { "Load all start ..." }, 2 },
+        // The two replies, lost here, may as well be late: they stay owed.
+        { "a connection before the replies", { connection }, { "Load all start ..." } },
     };
 
     for (const auto& road : roads)
@@ -1024,12 +1032,8 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
             // The editor is free: the same load runs now.
             main->midiLog->clearLog();
             post (MsgTransferExecute, TransferModeLoadDevice, road.scope, 0);
-            EXPECT_EQ (runFiring ({ TimerPatches }), ending.repliesOwed);
-            juce::StringArray loadLines;
-            for (int i = 0; i < ending.repliesOwed; ++i)
-                loadLines.add ("Load fail! retry...");
-            loadLines.add (road.okText);
-            EXPECT_EQ (statusLines(), loadLines);
+            EXPECT_EQ (runFiring ({ TimerPatches }), 0);
+            EXPECT_EQ (statusLines(), juce::StringArray (road.okText));
             expectMemoryAsOnTheInstrument();
         }
     }

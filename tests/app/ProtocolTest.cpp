@@ -250,12 +250,19 @@ TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
     EXPECT_EQ (main->patchDumpActive, 0);
     EXPECT_EQ (lastLogRow(), "Dump bank patches OK.");
 
-    // Acknowledged by 7E 01 instead, a bank dump ends after the first patch.
+    // Acknowledged by 7E 01 instead, a bank dump ends after the first patch; the
+    // patches it had not sent are held for the next connection, with a line.
     main->patchDumpActive = 1;
     main->dumpPatch = 0;
+    const int rows = main->midiLog->getNumRows();
     receive (frame ({ 0x7E, 0x01 }));
     EXPECT_EQ (main->patchDumpActive, 0);
-    EXPECT_EQ (lastLogRow(), "Dump patch OK.");
+    EXPECT_TRUE (loggedSince (rows, "Dump patch OK."));
+    EXPECT_EQ (lastLogRow(), "Dump bank patches stopped: 127 patches kept for the next connection.");
+    EXPECT_FALSE (main->heldChanges.isPatchHeld (1, 0));
+    EXPECT_TRUE (main->heldChanges.isPatchHeld (1, 1));
+    EXPECT_TRUE (main->heldChanges.isPatchHeld (1, 127));
+    EXPECT_EQ (main->heldChanges.getHeldPatchCount(), 127);
 
     // Four refusals: three resends, then the dump ends.
     main->patchDumpActive = 1;
@@ -409,7 +416,7 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
               model.dropOn (RequestKind::Patch, 5);
               post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
               exchange();
-              ASSERT_EQ (main->patchLoadActive, 1);
+              ASSERT_NE (main->patchLoadActive, 0);
           },
           [this] {
               main->fire (TimerPatches);

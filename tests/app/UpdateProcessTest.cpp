@@ -801,10 +801,10 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         SCOPED_TRACE (road.name);
         editor.clearFaults();
         model = UpdateModel();
-        // What an earlier road's update cut is held for the next load, and the
-        // replies it awaited stay owed: each road starts with neither.
+        // What an earlier road's update cut is held for the next load: each road
+        // starts with none. (What it awaited stays owed; the next load's barrier
+        // forgets what was lost.)
         main->heldChanges = {};
-        main->latePatchCopies = {};
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);
         ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));

@@ -1,4 +1,5 @@
 #include "device/DumpAnswers.h"
+#include "device/SysexCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +10,36 @@ namespace
 {
 using Next = DumpAnswers::Next;
 
+const Asked patchDump { Asked::Kind::dump, SysexBlockPatch, 0 };
+const Asked barrier { Asked::Kind::deviceId, 0, 0 };
+const Answer acknowledgement { Answer::Kind::acknowledged, SysexBlockPatch, 0, false };
+const Answer refusal { Answer::Kind::refused, SysexBlockPatch, 0, false }; // 7F 00 01, which a load's request may get too
+const Answer deviceIdReply { Answer::Kind::deviceId, 0, 0, false };
+
 /** Plays the events: 's' a copy sent, 'a' an acknowledgement, 'r' a refusal,
     't' a time-out, 'b' a new item (or the end of a dump, or a connection or an
     update ending it), 'p' an answer while no item waits, 'm' a barrier sent, 'B'
-    its reply. Each answer of an item, each time-out and each barrier's reply
-    gives one Next; after a resend the test's script sends the copy itself. */
-std::vector<Next> play (DumpAnswers& answers, const std::string& events)
+    its reply, 'l' a patch request of a load that ended. Each answer of an item,
+    each time-out and each barrier's reply gives one Next; after a resend the
+    test's script sends the copy itself. */
+std::vector<Next> play (OwedAnswers& record, DumpAnswers& answers, const std::string& events)
 {
     std::vector<Next> results;
     for (char e : events)
     {
         switch (e)
         {
-            case 's': answers.sent(); break;
-            case 'a': results.push_back (answers.answered (true)); break;
-            case 'r': results.push_back (answers.answered (false)); break;
+            case 's': record.sent (answers.getItem(), patchDump); break;
+            case 'a': results.push_back (answers.answered (record.answered (acknowledgement).owner, true)); break;
+            case 'r': results.push_back (answers.answered (record.answered (refusal).owner, false)); break;
             case 't': results.push_back (answers.timedOut()); break;
             case 'b': answers.begin(); break;
-            case 'p': answers.answeredBetweenItems (true); break;
-            case 'm': answers.barrierSent(); break;
-            case 'B': results.push_back (answers.barrierAnswered()); break;
+            case 'p': record.answered (acknowledgement); break;
+            case 'm': record.sent (0, barrier); break;
+            case 'B':
+                results.push_back (record.answered (deviceIdReply).owner != OwedAnswers::nothingOwed ? answers.barrierAnswered() : Next::wait);
+                break;
+            case 'l': record.sent (0, { Asked::Kind::load, SysexBlockPatch, 5 }); break;
             default: break;
         }
     }
@@ -67,9 +78,10 @@ TEST (DumpAnswers, AnItemMovesOnOnlyWhenNoAnswerIsOwedAnyMore)
     for (const auto& c : cases)
     {
         int resends = 0;
-        DumpAnswers answers (resends);
+        OwedAnswers record;
+        DumpAnswers answers (resends, record, SysexBlockPatch);
         answers.begin();
-        EXPECT_EQ (play (answers, c.events), c.expected) << c.name;
+        EXPECT_EQ (play (record, answers, c.events), c.expected) << c.name;
     }
 }
 
@@ -124,31 +136,38 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
         // before the barrier: the barrier stays awaited, and its reply forgets
         // nothing sent after it. The answer still owed then pays for itself, not
         // for the next item.
-        { "a refusal comes before a barrier's reply", "", "mssrmBbsa", { Next::wait, Next::wait, Next::wait } },
+        { "a refusal of an ended load comes before a barrier's reply", "", "lmssrmBbsa", { Next::wait, Next::wait, Next::wait } },
+        // With no load's request owed, the refusal is the item's: the barrier
+        // before it lost its reply, and the next reply answers the later one.
+        { "a refusal comes before a barrier's reply", "", "mssrmBbsa", { Next::wait, Next::wait, Next::nextItem } },
     };
 
     for (const auto& c : cases)
     {
         int resends = 0;
-        DumpAnswers answers (resends);
+        OwedAnswers record;
+        DumpAnswers answers (resends, record, SysexBlockPatch);
         answers.begin();
-        play (answers, c.earlier);
-        EXPECT_EQ (play (answers, c.events), c.expected) << c.name;
+        play (record, answers, c.earlier);
+        EXPECT_EQ (play (record, answers, c.events), c.expected) << c.name;
     }
 }
 
 TEST (DumpAnswers, ANewItemOwesNothingAndHasItsOwnResends)
 {
     int resends = 0;
-    DumpAnswers answers (resends);
+    OwedAnswers record;
+    DumpAnswers answers (resends, record, SysexBlockPatch);
     answers.begin();
-    play (answers, "srsrsr");
+    play (record, answers, "srsrsrs");
     EXPECT_EQ (resends, 3);
+    EXPECT_EQ (answers.getOwed(), 1);
 
     answers.begin();
     EXPECT_EQ (resends, 0);
     EXPECT_EQ (answers.getOwed(), 0);
-    EXPECT_EQ (play (answers, "srsrsrsr"), (std::vector<Next> { Next::resend, Next::resend, Next::resend, Next::giveUp }));
+    EXPECT_EQ (record.getOwedCount(), 1) << "the earlier item's copy stays owed, by nothing";
+    EXPECT_EQ (play (record, answers, "arsrsrsr"), (std::vector<Next> { Next::wait, Next::resend, Next::resend, Next::resend, Next::giveUp }));
     EXPECT_EQ (resends, 0) << "giving up starts the count again";
 }
 
@@ -165,26 +184,33 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
     // time-out as the number of saves that failed, or 'S' when they settle, "-"
     // when none ran; a barrier's reply as the saves sent again.
     const auto play = [] (const std::string& events) {
+        const Asked globalDump { Asked::Kind::dump, SysexBlockGlobal, 0 };
+        OwedAnswers record;
         SettingsDumpAnswers answers;
         std::string results;
         int next = 0;
         for (char e : events)
         {
             if (e == 's')
-                answers.sent (next++);
+            {
+                const int number = record.newOwner();
+                record.sent (number, globalDump);
+                answers.sent (number, next++);
+            }
             else if (e == 'x')
-                answers.end();
+                answers.end (record);
             else if (e == 'm')
-                answers.barrierSent();
+                record.sent (0, barrier);
             else if (e == 'a' || e == 'r')
             {
-                const auto answer = answers.answered (e == 'a');
-                results += answer.owner == SettingsDumpAnswers::Owner::runningSave && ! answer.saveEnds ? 'W' : "REN"[(int) answer.owner];
-                results += std::string (answer.confirmed.size(), 'C');
+                const Answer answer { e == 'a' ? Answer::Kind::acknowledged : Answer::Kind::refused, SysexBlockGlobal, 0, false };
+                const auto outcome = answers.answered (record, record.answered (answer).owner, answer);
+                results += outcome.owner == SettingsDumpAnswers::Owner::runningSave && ! outcome.saveEnds ? 'W' : "REN"[(int) outcome.owner];
+                results += std::string (outcome.confirmed.size(), 'C');
             }
             else if (e == 't')
             {
-                const auto timeOut = answers.timedOut();
+                const auto timeOut = answers.timedOut (record, SysexBlockGlobal);
                 if (timeOut.settle)
                     results += 'S';
                 else if (timeOut.failed.empty())
@@ -194,10 +220,12 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
             }
             else if (e == 'B')
             {
-                for (int item : answers.barrierAnswered())
+                if (record.answered (deviceIdReply).owner == OwedAnswers::nothingOwed)
+                    continue;
+                for (const auto& resend : answers.barrierAnswered (record))
                 {
-                    results += (char) ('A' + item);
-                    answers.sentAgain (item);
+                    results += (char) ('A' + resend.item);
+                    record.sent (resend.number, globalDump);
                 }
             }
         }
@@ -249,22 +277,4 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
 
     for (const auto& c : cases)
         EXPECT_EQ (play (c.events), std::string (c.results)) << c.name;
-}
-
-TEST (AnswerRecord, ABarriersReplyForgetsOnlyWhatWasSentBeforeIt)
-{
-    AnswerRecord record;
-    record.sent (1);
-    record.sent (1);
-    record.barrierSent();
-    record.sent (2);
-    EXPECT_EQ (record.answered (true), 1) << "the oldest message owed";
-    EXPECT_EQ (record.barrierAnswered(), std::vector<int> { 1 }) << "the second message of 1 was lost";
-    EXPECT_EQ (record.owedBy (1), 0);
-    EXPECT_EQ (record.owedBy (2), 1);
-    record.disown (2);
-    EXPECT_TRUE (record.owesEndedBefore (3));
-    EXPECT_EQ (record.answered (true), 0) << "owed by nothing any more";
-    EXPECT_TRUE (record.isEmpty());
-    EXPECT_TRUE (record.barrierAnswered().empty()) << "no barrier left to answer";
 }

@@ -259,7 +259,7 @@ TEST (InstrumentModel, FaultsApplyToTheirRequestKindOnly)
     EXPECT_EQ (only (model.respond (globalRequest)), goodGlobal);
 }
 
-TEST (InstrumentModel, ALateReplyComesWithTheNextRequestOfItsKind)
+TEST (InstrumentModel, ALateReplyComesWithTheNextMessageInTheOrderReceived)
 {
     InstrumentModel model;
     const auto a002 = only (model.respond (patchRequest (0, 1)));
@@ -272,10 +272,10 @@ TEST (InstrumentModel, ALateReplyComesWithTheNextRequestOfItsKind)
     EXPECT_EQ (model.respond (patchRequest (0, 0)).size(), 1u);
     EXPECT_TRUE (model.respond (categoryRequest (1)).empty());
     EXPECT_TRUE (model.respond (patchRequest (0, 1)).empty());
-    EXPECT_EQ (only (model.respond (categoryRequest (1))), pads);
+    // The next message brings the late reply first, then its own.
+    EXPECT_EQ (model.respond (categoryRequest (1)), (std::vector<Bytes> { a002, pads }));
 
-    // The retry brings the late reply first, then its own.
-    EXPECT_EQ (model.respond (patchRequest (0, 1)), (std::vector<Bytes> { a002, a002 }));
+    EXPECT_EQ (only (model.respond (patchRequest (0, 1))), a002);
     EXPECT_EQ (only (model.respond (patchRequest (0, 2))), a003);
 }
 

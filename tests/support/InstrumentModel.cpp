@@ -456,9 +456,9 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     const bool corrupted = listed (fault.corruptAt, number);
     const bool delayed = listed (fault.delayAt, number);
 
-    // Replies held back go out with the first request of this kind that is not
-    // held back itself, ahead of its own.
-    auto out = delayed ? std::vector<Bytes>() : std::exchange (fault.held, {});
+    // Replies held back go out with the next message that is not held back
+    // itself, ahead of its own: late, but in the order the instrument received.
+    auto out = delayed ? std::vector<Bytes>() : std::exchange (heldBack, {});
     const bool programChange = reached (fault.programChangeIn);
 
     if (programChange)
@@ -496,7 +496,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     }
 
     if (delayed)
-        fault.held.insert (fault.held.end(), replies.begin(), replies.end());
+        heldBack.insert (heldBack.end(), replies.begin(), replies.end());
     else
         out.insert (out.end(), replies.begin(), replies.end());
 
@@ -637,7 +637,11 @@ void InstrumentModel::changeProgramOn (RequestKind kind, int skip, int bank, int
     fault.programBank = bank;
     fault.programPatch = patch;
 }
-void InstrumentModel::clearFaults() { faults.clear(); }
+void InstrumentModel::clearFaults()
+{
+    faults.clear();
+    heldBack.clear();
+}
 
 void InstrumentModel::setPatchAnswers (bool shortAck, bool shortRefusal)
 {

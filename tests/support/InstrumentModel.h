@@ -130,12 +130,13 @@ public:
         one more. */
     void refuseOn (RequestKind, int skip = 0);
     /** The replies to the (skip + 1)-th request of that kind from now on are held
-        back and sent with the next request of that kind, ahead of its own replies:
-        a reply that comes so late that its step has timed out and asked again, so
-        that the editor receives it twice. Each call holds back one more request's
-        replies; those of requests held back one after the other all go out
-        together, with the first request after them that is not held back. A held
-        back dump is stored as any other. */
+        back and sent with the next message the editor sends, ahead of its own
+        replies: a reply that comes so late that its step has timed out and asked
+        again, so that the editor receives it twice, yet in the order the
+        instrument received what it answers. Each call holds back one more
+        request's replies; those of requests held back one after the other all go
+        out together, with the first message after them that is not held back. A
+        held back dump is stored as any other. */
     void delayOn (RequestKind, int skip = 0);
     /** Right after its replies to the (skip + 1)-th request of that kind from now
         on, the instrument's own panel selects (bank, patch): it becomes the current
@@ -167,7 +168,6 @@ private:
         std::vector<int> corruptAt; // request numbers whose reply has a bad checksum
         std::vector<int> refuseAt; // request numbers that are refused
         std::vector<int> delayAt; // request numbers whose replies are held back
-        std::vector<Bytes> held;
         int programChangeIn = -1;
         int programBank = 0, programPatch = 0;
     };
@@ -182,6 +182,7 @@ private:
 
     SimulatedInstrument* instrument = nullptr;
     std::map<RequestKind, Fault> faults;
+    std::vector<Bytes> heldBack; // replies held back, in the order of what they answer
     std::vector<RequestKind> log;
     bool shortPatchAck = false;
     bool shortPatchRefusal = true;

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+/** What a message sent to the instrument will be answered with. */
+struct Asked
+{
+    enum class Kind : std::uint8_t
+    {
+        versions, // the versions request
+        deviceId, // the device-id request: a barrier (see OwedAnswers)
+        load,     // a request for a block: answered by the block, or refused
+        dump      // a block sent to be stored: acknowledged or refused
+    };
+
+    /** The slot of a patch request that asks for the initial patch, and of the
+        request for the patch chosen on the instrument, whose slot it does not name. */
+    static constexpr int initPatchSlot = 512;
+    static constexpr int currentPatchSlot = -1;
+
+    Kind kind = Kind::load;
+    /** A load: the block of its reply. A dump: the block its answers name. */
+    int block = 0;
+    /** A load: the category, the touch curve, or the patch slot (bank * 128 +
+        patch, or one of the two above) it asks for; 0 for the other blocks. */
+    int index = 0;
+
+    /** What the instrument answers to this message of the editor, F0 to F7; nothing
+        for a message it does not answer (single values, names, switches). */
+    static std::optional<Asked> of (const std::uint8_t* message, int count);
+
+    bool operator== (const Asked& other) const noexcept
+    {
+        return kind == other.kind && block == other.block && index == other.index;
+    }
+};
+
+/** An answer of the instrument, as far as it tells what it answers. */
+struct Answer
+{
+    enum class Kind : std::uint8_t
+    {
+        versions,
+        deviceId,     // a device-id reply, or its refusal
+        reply,        // a block, whole or damaged
+        acknowledged, // 7E 00 block, or 7E 01 for a patch
+        refused       // 7F 00 block, or 7F 01 for a patch
+    };
+
+    /** The slot a patch reply names when it is too short to name one. */
+    static constexpr int noSlotNamed = -2;
+
+    Kind kind = Kind::reply;
+    int block = 0;
+    /** A reply: the category or touch curve it names, or the slot a patch names
+        (its values 2 and 3; Asked::initPatchSlot for bank 4). */
+    int index = 0;
+    /** 7E 01 and 7F 01: only a patch dump is answered so. */
+    bool patchForm = false;
+
+    /** The answer that an editor message from the instrument is, F0 to F7, or
+        nothing when it answers nothing the editor sends (values the instrument
+        echoes, its level, its key-scan values, a patch stored on its panel). */
+    static std::optional<Answer> of (const std::uint8_t* message, int count);
+};
+
+/** What the instrument owes: every message it will answer, in the order they
+    went out.
+
+    The instrument answers in the order it receives, and its answers do not say
+    which message they answer. So an answer goes to the oldest message still owed
+    that it can answer: by its form (a versions or device-id reply, a block, an
+    acknowledgement, a refusal), by its block, and by the category or touch curve
+    that a reply names. A patch names no slot it can be told by (its own values 2
+    and 3 may name another slot than the one it is stored in), except the initial
+    patch's bank 4: a patch reply answers the oldest patch request, the initial
+    patch's request only when it names bank 4, and that of the patch chosen on
+    the instrument only when it does not.
+
+    A message leaves only when its answer comes, or when a barrier's reply shows
+    that its answer was lost: a lost answer cannot be told from a late one by
+    waiting, so a time-out, a cut by a connection or an update, or the end of the
+    transfer that sent it leaves it owed by nothing, never forgotten. Its late
+    answer is then used up here and reaches nothing sent later.
+
+    A barrier is a device-id request: its reply is told apart from every other
+    answer, and comes after the answers to everything sent before it. When it
+    comes, what is still owed from before it was lost and is forgotten, loads and
+    dumps alike. A barrier still owed when something sent after it is answered
+    lost its reply, and is forgotten then, so that a later reply is not taken for it.
+
+    Each message is recorded with its owner, a number that newOwner() handed to a
+    transfer, a dump's item or a save (0: owned by nothing, its sender ended).
+    What a transfer does with an answer is its own business. */
+class OwedAnswers
+{
+public:
+    /** A number to record messages under, never handed out before. */
+    int newOwner() noexcept { return nextOwner++; }
+
+    void sent (int owner, const Asked& asked);
+
+    /** Whose an answer is. */
+    struct Taken
+    {
+        /** The owner of the message it answers: 0 for one owned by nothing,
+            `nothingOwed` when no message owed can take it (an answer nobody asked
+            for, or one the editor does not record). */
+        int owner = nothingOwed;
+        Asked asked;
+        /** A barrier's reply: the owners of what it showed lost. */
+        std::vector<int> forgotten;
+
+        /** Whether it answers the transfer that waits under `waiting` (0: none
+            waits): its own message, or one that nothing owed could take, which
+            only a transfer that waits for it can have asked for. */
+        bool isFor (int waiting) const noexcept { return waiting != 0 && (owner == waiting || owner == nothingOwed); }
+        /** Whether it answers a load's request. */
+        bool answersLoad() const noexcept { return owner != nothingOwed && asked.kind == Asked::Kind::load; }
+    };
+    static constexpr int nothingOwed = -1;
+
+    Taken answered (const Answer& answer);
+
+    /** The owner's messages still owed are owned by nothing any more. */
+    void disown (int owner);
+
+    int owedBy (int owner) const;
+    /** Whether a message of another owner that could also have been this
+        answer's is owed. */
+    bool owesOthersAlike (int owner, const Answer& answer) const;
+    /** Whether a message owned by nothing that could take an answer to `like` (a
+        message of the owner's) is owed ahead of the owner's first message. */
+    bool owesEndedBefore (int owner, const Asked& like) const;
+    /** Whether a request of a load that ended is owed whose reply is `block`. */
+    bool owesEndedLoad (int block) const;
+
+    int getBarriersAwaited() const;
+    bool isEmpty() const noexcept { return owed.empty(); }
+    int getOwedCount() const noexcept { return (int) owed.size(); }
+
+private:
+    struct Message
+    {
+        int owner;
+        Asked asked;
+    };
+
+    std::deque<Message> owed; // oldest first
+    int nextOwner = 1;
+};

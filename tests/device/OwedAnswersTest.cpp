@@ -1,0 +1,168 @@
+#include "device/OwedAnswers.h"
+#include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<juce::uint8>;
+
+Bytes frame (std::initializer_list<int> fromCommand)
+{
+    Bytes m { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
+    for (int b : fromCommand)
+        m.push_back ((juce::uint8) b);
+    m.push_back (0xF7);
+    return m;
+}
+
+/** A patch reply whose values 2 and 3 are (bank, patch). */
+Bytes patchReply (int bank, int patch)
+{
+    Bytes m = frame ({ 0x02, 0x00, 0x01, 0x00 });
+    m.pop_back();
+    for (int i = 0; i < 188; ++i)
+        m.push_back ((juce::uint8) (i == 2 ? bank : i == 3 ? patch : 0));
+    m.push_back (0x00);
+    m.push_back (0xF7);
+    return m;
+}
+
+std::optional<Asked> asked (const Bytes& m) { return Asked::of (m.data(), (int) m.size()); }
+std::optional<Answer> answer (const Bytes& m) { return Answer::of (m.data(), (int) m.size()); }
+
+const Asked versions { Asked::Kind::versions, 0, 0 };
+const Asked barrier { Asked::Kind::deviceId, 0, 0 };
+Asked load (int block, int index = 0) { return { Asked::Kind::load, block, index }; }
+Asked dump (int block) { return { Asked::Kind::dump, block, 0 }; }
+} // namespace
+
+// What the editor sends is recorded as the answer it will bring, and only that.
+TEST (OwedAnswers, EveryMessageTheInstrumentAnswersIsToldByWhatItAsks)
+{
+    const std::vector<std::pair<Bytes, std::optional<Asked>>> cases = {
+        { frame ({ 0x00, 0x00 }), versions },
+        { frame ({ 0x74, 0x01, 0x00 }), barrier },
+        { frame ({ 0x03, 0x12, 0x15 }), load (SysexBlockMacro) },
+        { frame ({ 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }), load (SysexBlockGlobal) },
+        { frame ({ 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00 }), load (SysexBlockMidiCc) },
+        { frame ({ 0x01, 0x16, 0x03, 0x00, 0x00, 0x00, 0x00 }), load (SysexBlockTouchCurve, 3) },
+        { frame ({ 0x03, 0x15, 0x07, 0x1F }), load (SysexBlockCategory, 7) },
+        { frame ({ 0x01, 0x01, 0x02, 0x05 }), load (SysexBlockPatch, 2 * 128 + 5) },
+        { frame ({ 0x01, 0x01, 0x04, 0x00 }), load (SysexBlockPatch, Asked::initPatchSlot) },
+        { frame ({ 0x01, 0x00, 0x01, 0x00 }), load (SysexBlockPatch, Asked::currentPatchSlot) },
+        { frame ({ 0x02, 0x01, 0x00, 0x05, 0x11 }), dump (SysexBlockPatch) },
+        { frame ({ 0x02, 0x00, 0x00, 0x00, 0x01 }), dump (SysexBlockGlobal) },
+        { frame ({ 0x02, 0x00, 0x14, 0x00, 0x02, 0x00 }), dump (SysexBlockTouchCurve) },
+        { frame ({ 0x02, 0x00, 0x15, 0x03, 0x00, 0x00 }), dump (SysexBlockCategory) },
+        { frame ({ 0x02, 0x16, 0x00, 0x7F, 0x00, 0x7F, 0x00 }), dump (SysexBlockHardware) },
+        // Single values, a name, the key-scan switch, a factory reset: no answer.
+        { frame ({ 0x02, 0x16, 0x00, 0x03, 0x00, 0x05, 0x00 }), std::nullopt },
+        { frame ({ 0x02, 0x09, 0x00, 0x14, 0x00, 0x40, 0x00 }), std::nullopt },
+        { frame ({ 0x02, 0x05, 0x00, 0x01, 0x41, 0x42 }), std::nullopt },
+        { frame ({ 0x76, 0x01, 0x00, 0x00 }), std::nullopt },
+        { frame ({ 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }), std::nullopt },
+    };
+    for (const auto& [message, expected] : cases)
+        EXPECT_EQ (asked (message), expected) << (int) message[6] << " " << (int) message[7];
+}
+
+// Each answer goes to the oldest message still owed that it can answer: by its
+// form, its block, and the category, touch curve or initial patch it names.
+TEST (OwedAnswers, AnAnswerGoesToTheOldestMessageItCanAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Asked> owed; // owner i + 1 each, oldest first
+        Bytes answer;
+        int owner;               // whose message it answers; -1: none owed can take it
+        int left = -1;           // messages still owed after it, where not one fewer
+    };
+    const Case cases[] = {
+        { "a block skips the other blocks", { load (SysexBlockGlobal), load (SysexBlockMacro) }, frame ({ 0x02, 0x00, 0x12, 0x00 }), 2 },
+        { "an acknowledgement answers a dump, never a load", { load (SysexBlockGlobal), dump (SysexBlockGlobal) }, frame ({ 0x7E, 0x00, 0x00 }), 2 },
+        { "a refusal answers the oldest load or dump of its block", { load (SysexBlockGlobal), dump (SysexBlockGlobal) }, frame ({ 0x7F, 0x00, 0x00 }), 1 },
+        { "a touch curve is refused as HARDWARE", { load (SysexBlockTouchCurve, 2), dump (SysexBlockHardware) }, frame ({ 0x7F, 0x00, 0x13 }), 1 },
+        { "7F 01 answers a patch dump alone", { load (SysexBlockPatch, 4), dump (SysexBlockPatch) }, frame ({ 0x7F, 0x01, 0x00 }), 2 },
+        { "7E 01 answers a patch dump", { dump (SysexBlockCategory), dump (SysexBlockPatch) }, frame ({ 0x7E, 0x01, 0x00 }), 2 },
+        { "a category by the one it names", { load (SysexBlockCategory, 4), load (SysexBlockCategory, 5) }, frame ({ 0x02, 0x00, 0x15, 0x05, 0x00 }), 2 },
+        { "a touch curve by the one it names", { load (SysexBlockTouchCurve, 1), load (SysexBlockTouchCurve, 2) }, frame ({ 0x02, 0x00, 0x14, 0x02, 0x00 }), 2 },
+        { "a patch by its age, whatever slot it names", { load (SysexBlockPatch, 9), load (SysexBlockPatch, 10) }, patchReply (0, 10), 1 },
+        { "the initial patch by its bank 4", { load (SysexBlockPatch, 300), load (SysexBlockPatch, Asked::initPatchSlot) }, patchReply (4, 0), 1 },
+        { "the initial patch's request takes nothing else", { load (SysexBlockPatch, Asked::initPatchSlot), load (SysexBlockPatch, Asked::currentPatchSlot) }, patchReply (1, 9), 2 },
+        { "the chosen patch's request takes no initial patch", { load (SysexBlockPatch, Asked::currentPatchSlot), load (SysexBlockPatch, Asked::initPatchSlot) }, patchReply (4, 0), 2 },
+        // What was sent before the barrier has been answered or never will be.
+        { "a device-id reply answers a barrier", { load (SysexBlockGlobal), barrier, load (SysexBlockMacro) }, frame ({ 0x74, 0x01, 0x41, 0, 0, 0, 0, 0, 0 }), 2, 1 },
+        { "a refused device-id request answers it too", { barrier }, frame ({ 0x7F, 0x74 }), 1 },
+        // A barrier sent before the message answered lost its reply.
+        { "the versions", { barrier, versions, barrier }, frame ({ 0x00, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06 }), 2, 1 },
+        { "nothing owed can take it", { dump (SysexBlockMacro) }, frame ({ 0x7E, 0x00, 0x16 }), -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        OwedAnswers record;
+        for (const auto& a : c.owed)
+            record.sent (record.newOwner(), a);
+        const auto given = answer (c.answer);
+        ASSERT_TRUE (given.has_value()) << c.name;
+        EXPECT_EQ (record.answered (*given).owner, c.owner) << c.name;
+        EXPECT_EQ (record.getOwedCount(), c.left >= 0 ? c.left : (int) c.owed.size() - (c.owner > 0 ? 1 : 0)) << c.name;
+    }
+
+    // What answers nothing the editor sends.
+    for (const auto& m : { frame ({ 0x7E, 0x17, 0x00, 0x40 }), frame ({ 0x02, 0x16, 0x00, 0x28, 0, 1, 0, 2, 0 }), frame ({ 0x77, 0x00 }) })
+        EXPECT_FALSE (answer (m).has_value());
+}
+
+// A message leaves only with its answer or when a barrier's reply shows it lost;
+// its sender's end leaves it owned by nothing.
+TEST (OwedAnswers, OnlyAnAnswerOrABarriersReplyEndsWhatIsOwed)
+{
+    OwedAnswers record;
+    const int first = record.newOwner();
+    const int second = record.newOwner();
+    record.sent (first, load (SysexBlockPatch, 0));
+    record.sent (first, load (SysexBlockPatch, 0));
+    record.sent (0, barrier);
+    record.sent (second, load (SysexBlockPatch, 1));
+
+    record.disown (first);
+    EXPECT_EQ (record.owedBy (first), 0);
+    EXPECT_EQ (record.getOwedCount(), 4) << "owned by nothing, not forgotten";
+    EXPECT_TRUE (record.owesEndedLoad (SysexBlockPatch));
+    EXPECT_TRUE (record.owesEndedBefore (second, load (SysexBlockPatch, 1)));
+
+    // A late reply is used up by what asked for it.
+    const auto late = record.answered (*answer (patchReply (0, 0)));
+    EXPECT_EQ (late.owner, 0);
+
+    // The barrier's reply: the other request of the first load was lost.
+    const auto settled = record.answered (*answer (frame ({ 0x74, 0x01, 0x41, 0, 0, 0, 0, 0, 0 })));
+    EXPECT_EQ (settled.owner, 0);
+    EXPECT_TRUE (settled.forgotten.empty()) << "owned by nothing";
+    EXPECT_EQ (record.getOwedCount(), 1);
+    EXPECT_FALSE (record.owesEndedLoad (SysexBlockPatch));
+    EXPECT_EQ (record.answered (*answer (patchReply (0, 1))).owner, second);
+    EXPECT_TRUE (record.isEmpty());
+
+    // A barrier still owed when something sent after it is answered lost its
+    // reply: the next device-id reply answers the later barrier, and shows the
+    // answer to what went before that one lost.
+    const int third = record.newOwner();
+    const auto deviceIdReply = *answer (frame ({ 0x74, 0x01, 0x41, 0, 0, 0, 0, 0, 0 }));
+    record.sent (0, barrier);
+    record.sent (third, dump (SysexBlockGlobal));
+    record.sent (third, dump (SysexBlockGlobal));
+    record.sent (0, barrier);
+    EXPECT_EQ (record.answered (*answer (frame ({ 0x7E, 0x00, 0x00 }))).owner, third);
+    EXPECT_EQ (record.getBarriersAwaited(), 1);
+    EXPECT_EQ (record.answered (deviceIdReply).forgotten, std::vector<int> { third });
+    EXPECT_TRUE (record.isEmpty());
+    EXPECT_EQ (record.answered (deviceIdReply).owner, OwedAnswers::nothingOwed) << "no barrier left to answer";
+}
