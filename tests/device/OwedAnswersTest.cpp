@@ -1,6 +1,7 @@
 #include "device/OwedAnswers.h"
 #include "device/SysexCodes.h"
 #include "device/SysexMessage.h"
+#include "support/SysexFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@
 namespace
 {
 using Bytes = std::vector<juce::uint8>;
-
-Bytes frame (std::initializer_list<int> fromCommand)
-{
-    Bytes m { 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00 };
-    for (int b : fromCommand)
-        m.push_back ((juce::uint8) b);
-    m.push_back (0xF7);
-    return m;
-}
+using nelvor::test::frame;
 
 /** A patch reply whose values 2 and 3 are (bank, patch). */
 Bytes patchReply (int bank, int patch)
