@@ -47,7 +47,6 @@ void MainContentComponent::onConnectTimer()
     openMidiInput();
     endAllTransfers(); // the watchdog, which closed the ports, said what it cut
     reconnecting = false;
-    heldChangesSentForLoad = 0;
 
     if (connectionState != ConnectionConnected)
     {
@@ -64,6 +63,7 @@ void MainContentComponent::onConnectTimer()
     // Connected: a reconnection that "Refresh" or a port change left waiting would
     // open the ports again and cut what the user starts now.
     stopTimer (TimerReconnect);
+    saveLedger.connected();
 
     if (editBufferModified)
     {

@@ -128,7 +128,7 @@ TEST_F (AnswerTest, ARefusedLoadRequestIsTheLoadsNeverASavesAnswer)
     post (MsgDumpGlobal);
     exchange();
     main->fire (TimerSettingsDump);
-    ASSERT_EQ (statusLines(), juce::StringArray ("Dump Global fail."));
+    ASSERT_EQ (statusLines(), juce::StringArray ("Dump Global fail.", "Kept for the next connection: the GLOBAL settings."));
 
     main->midiLog->clearLog();
     model.refuseOn (RequestKind::Global);
@@ -250,7 +250,7 @@ TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
     exchange();
     main->fire (TimerSettingsDump);
     ASSERT_FALSE (main->transferRunning());
-    EXPECT_EQ (statusLines().strings.getLast(), "Dump Global fail.");
+    EXPECT_EQ (statusLines().strings.getLast(), "Kept for the next connection: the GLOBAL settings.");
 
     post (MsgOpenOutputDevice);
     ASSERT_NE (main->midiOutput, nullptr);
@@ -265,7 +265,8 @@ TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
 
 // Category changes the instrument refused, or that found no instrument, stay the
 // user's: they go at the next load of a connection before the categories are read
-// back, or a line says the load replaces them.
+// back, and when the instrument refuses them again they are kept, shown as the
+// user saved them, for the connection after.
 TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
 {
     post (MsgRequestCategories);
@@ -279,34 +280,28 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
         manager.buttonClicked (&manager.exitButton);
         drainMessages();
     };
+    const auto loadOfAConnection = [&] (std::initializer_list<int> timers) {
+        main->fire (TimerReconnect);
+        drainMessages();
+        runFiring (timers, 100);
+    };
+    const std::initializer_list<int> everyWait { TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware,
+                                                 TimerCategory, TimerPatches, TimerLoadAllStart };
 
-    // Left while offline: held, then sent before the load reads them back.
+    // Left while offline: kept, then sent before the load reads them back.
     main->buttonClicked (main->refreshButton.get());
     drainMessages();
     main->midiLog->clearLog();
     change();
-    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
-    main->fire (TimerReconnect);
-    drainMessages();
-    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory,
-                 TimerPatches, TimerLoadAllStart },
-               100);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!", "Kept for the next connection: 1 category."));
+    loadOfAConnection (everyWait);
     EXPECT_EQ (model.memory.categories[0].refs, (std::vector<int> { 0x000, 0x109, 0x305 }));
     EXPECT_EQ (manager.getCategoryRefs (0)[2], 0x305);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
 
-    // Refused at the load's start: a line says the load replaces them.
-    main->categoriesLeftUnsent = 1u << 1;
-    model.refuseNext (RequestKind::CategoryDump, 100);
-    main->midiLog->clearLog();
-    main->fire (TimerLoadAllStart);
-    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory,
-                 TimerPatches, TimerLoadAllStart },
-               100);
-    EXPECT_TRUE (statusLines().contains ("Held categories not stored: the load replaces them."));
-    EXPECT_EQ (main->categoriesLeftUnsent, 0u);
-
-    // Refused at the load's start, and the load fails before it reads them back:
-    // nothing replaced them, so they stay the user's and go with the next "Exit".
+    // Refused at the load's start, and the load fails before it reads them back;
+    // then refused again at the next load, which reads the instrument back: the
+    // manager shows the user's, which are kept for the connection after.
     main->buttonClicked (main->refreshButton.get());
     drainMessages();
     change (1, 0x207);
@@ -314,20 +309,34 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     model.refuseNext (RequestKind::CategoryDump, 100);
     model.silentFor (RequestKind::Macro);
     main->midiLog->clearLog();
-    main->fire (TimerReconnect);
-    drainMessages();
-    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerLoadAllStart }, 100);
-    ASSERT_TRUE (statusLines().contains ("Held categories not stored: the load replaces them."));
+    loadOfAConnection ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerLoadAllStart });
+    ASSERT_TRUE (statusLines().contains ("Kept for the next connection: 1 category."));
     ASSERT_TRUE (statusLines().contains ("Load all fail!"));
     ASSERT_EQ (manager.getCategoryRefs (1)[model.memory.categories[1].refs.size()], 0x207);
 
+    model.clearFaults();
+    model.refuseNext (RequestKind::CategoryDump, 100);
+    main->fire (TimerWatchdog);
+    main->midiLog->clearLog();
+    main->fire (TimerConnect);
+    runFiring (everyWait, 100);
+    EXPECT_TRUE (statusLines().contains ("Kept for the next connection: 1 category."));
+    EXPECT_TRUE (statusLines().contains ("Load CATEGORY OK!"));
+    EXPECT_NE (model.memory.categories[1].refs.back(), 0x207);
+    ASSERT_EQ (manager.getCategoryRefs (1)[model.memory.categories[1].refs.size()], 0x207) << "the user's, not the instrument's";
+
+    // The next "Exit" sends what changed since; the next connection what is kept.
     model.clearFaults();
     main->midiLog->clearLog();
     change (0, 0x306);
     exchange();
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
-    EXPECT_EQ (model.memory.categories[1].refs.back(), 0x207);
     EXPECT_EQ (model.memory.categories[0].refs.back(), 0x306);
+    main->fire (TimerWatchdog);
+    main->fire (TimerConnect);
+    runFiring (everyWait, 100);
+    EXPECT_EQ (model.memory.categories[1].refs.back(), 0x207);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
 }
 
 // The load of a connection ends by asking for the initial and the current patch.
@@ -498,7 +507,7 @@ TEST_F (AnswerTest, ABlockFormRefusalAnswersThePatchItRefused)
     main->editBuffer[30] = 99;
     post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
     exchange();
-    ASSERT_EQ (statusLines(), juce::StringArray ("Dump patch fail!"));
+    ASSERT_EQ (statusLines(), juce::StringArray ("Dump patch fail!", "Kept for the next connection: 1 patch."));
     ASSERT_FALSE (main->transferRunning());
 
     main->midiLog->clearLog();

@@ -153,12 +153,12 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
         { "a bank saved to Nelvor, its 41st patch lost",
           [&] { editPatches (0, 128); model.dropOn (RequestKind::PatchDump, 40); },
           [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); },
-          { "Dump bank patches stopped for the reconnection." },
+          { "Dump bank patches stopped for the reconnection.", "Kept for the next connection: 88 patches." },
           [&] { EXPECT_EQ (editsNotOnTheInstrument (0, 128), 0); } },
         { "all patches saved to Nelvor, the 301st lost",
           [&] { editPatches (0, 512); model.dropOn (RequestKind::PatchDump, 300); },
           [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0); },
-          { "Dump all patches stopped for the reconnection." },
+          { "Dump all patches stopped for the reconnection.", "Kept for the next connection: 212 patches." },
           [&] { EXPECT_EQ (editsNotOnTheInstrument (0, 512), 0); } },
         { "a bank file loaded to Nelvor and the editor, its 41st patch lost",
           [&] {
@@ -168,7 +168,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::PatchDump, 40);
           },
           [&] { post (MsgTransferExecute, TransferModeLoadFile, TransferScopeInstrumentAndEditor, 0); },
-          { "Dump bank patches stopped for the reconnection." },
+          { "Dump bank patches stopped for the reconnection.", "Kept for the next connection: 88 patches." },
           [&] {
               const auto file = patchfiles::records (128, 0, 3);
               for (int p = 0; p < 128; ++p)
@@ -182,7 +182,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::PatchDump, 0);
           },
           [&] { post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0); },
-          { "Dump patch stopped for the reconnection." },
+          { "Dump patch stopped for the reconnection.", "Kept for the next connection: 1 patch." },
           [&] {
               EXPECT_EQ (editsNotOnTheInstrument (0, 1), 0);
               EXPECT_EQ (main->getStoredPatchName (0, 0), "Saved     ");
@@ -194,7 +194,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::PatchDump, 0);
           },
           [&] { post (MsgSaveInitPatch); },
-          { "Save init patch stopped for the reconnection." },
+          { "Save init patch stopped for the reconnection.", "Kept for the next connection: the initial patch." },
           [&] {
               EXPECT_EQ (model.memory.initPatch[editedValue], initEdited);
               EXPECT_EQ ((int) main->initPatch[editedValue], initEdited);
@@ -205,7 +205,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::GlobalDump, 0);
           },
           [&] { post (MsgDumpGlobal); },
-          { "Dump Global stopped for the reconnection." },
+          { "Dump Global stopped for the reconnection.", "Kept for the next connection: the GLOBAL settings." },
           [&] {
               EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
               EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
@@ -246,7 +246,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::CategoryDump, 0);
           },
           [&] { click (manager().exitButton); },
-          { "Dump CATEGORY stopped for the reconnection." },
+          { "Dump CATEGORY stopped for the reconnection.", "Kept for the next connection: 2 categories." },
           [&] {
               for (int c : { 0, 1 })
               {
@@ -545,7 +545,7 @@ TEST_F (ConnectionTest, ALoadThatHasNotBegunWaitsForTheReconnection)
         post (MsgRefreshCategoryLists);
         manager.buttonClicked (&manager.exitButton);
         drainMessages();
-        ASSERT_NE (main->categoriesLeftUnsent, 0u);
+        ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 1 }));
 
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);
