@@ -602,6 +602,9 @@ private:
     void handleTransferCancel();
     void handleSetHardwareParam (int setting, int b, int c);
     void onConnectTimer();
+    /** A connection's load is due: the modified mark is cleared, as the load
+        replaces what the edit buffer shows. */
+    void clearModifiedForTheLoad();
     void onReconnectTimer();
     void onWatchdogTimer();
     void readPatchSaved (const juce::uint8* bytes);

@@ -474,6 +474,7 @@ void MainContentComponent::handleConnected()
     if (connectionState == ConnectionConnected)
     {
         saveLedger.connected();
+        clearModifiedForTheLoad();
         // The watchdog's reconnection, if it still waits, would cut what runs on
         // this one.
         stopTimer (TimerConnect);
@@ -584,6 +585,13 @@ void MainContentComponent::handleToggleCategoryManager()
     }
     else
     {
+        // A load reading the categories would write over what the manager shows
+        // while it is open.
+        if (loadAllActive != 0 || categoryLoadActive != 0)
+        {
+            logStatus ("Nelvor is busy! Try again later.");
+            return;
+        }
         patchSelectorPanel->setVisible (false);
         categoryManager->toFront (true);
         categoryManager->selectCategory (patchSelectorPanel->getFilterIndex());

@@ -300,9 +300,12 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
         patchSelectorPanel->setModified (bank, slot, false);
     }
 
-    // Row 2, "Save to Nelvor and Editor".
+    // Row 2, "Save to Nelvor and Editor". Saved to the editor alone while the load
+    // of a connection is due, the patch is read back over by it: a line says so.
     if (transferScope == TransferScopeInstrumentAndEditor)
         startPatchDump (PatchRangeOne, bank, slot);
+    else if (isTimerRunning (TimerLoadAllStart))
+        logStatus ("Saved to the editor only: the load of the connection reads Nelvor's patch back over it.");
 
     if (selectPending)
     {

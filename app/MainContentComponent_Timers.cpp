@@ -65,12 +65,7 @@ void MainContentComponent::onConnectTimer()
     stopTimer (TimerReconnect);
     saveLedger.connected();
 
-    if (editBufferModified)
-    {
-        patchSelectorPanel->setModifiedMarkEnabled (true, false);
-        editBufferModified = false;
-        patchSelectorPanel->setModified (currentBank, currentPatch, false);
-    }
+    clearModifiedForTheLoad();
 
     logStatus ("Load all start ...");
     startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
@@ -99,4 +94,16 @@ void MainContentComponent::onWatchdogTimer()
     stopTimer (TimerLoadAllStart);
     loadFactoryWhenOffline = false;
     startTimer (TimerConnect, Waits::connectRetry);
+}
+
+void MainContentComponent::clearModifiedForTheLoad()
+{
+    // The load of the connection reads the instrument's patches back, the one it
+    // has chosen into the edit buffer: what the mark said is no longer on show.
+    if (editBufferModified)
+    {
+        patchSelectorPanel->setModifiedMarkEnabled (true, false);
+        editBufferModified = false;
+        patchSelectorPanel->setModified (currentBank, currentPatch, false);
+    }
 }

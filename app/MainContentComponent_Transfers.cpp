@@ -117,7 +117,7 @@ void MainContentComponent::endTransfersWithLines (const juce::String& reason)
         logStatus ("Patch memory incomplete: " + juce::String ((loadBank & 3) * patchesPerBank + (loadPatch & 0x7F))
                    + " of 512 patches loaded.");
     if (categoryLoadActive != 0)
-        logStatus ("Categories incomplete: " + juce::String (categoryLoadIndex) + " loaded.");
+        logStatus ("Categories incomplete: " + juce::String (categoryLoadIndex) + " of up to 32 loaded.");
 
     endAllTransfers();
 }
@@ -213,7 +213,10 @@ juce::String MainContentComponent::describeHeld (const std::vector<SaveLedger::K
 void MainContentComponent::logKept (const std::vector<SaveLedger::Key>& keys)
 {
     // What the user saved and the instrument does not hold goes to the
-    // instrument with the load of the next connection.
+    // instrument with the load of the next connection. While the load of this
+    // one is due, it says once what it leaves kept.
+    if (isTimerRunning (TimerLoadAllStart))
+        return;
     std::vector<SaveLedger::Key> held;
     for (const auto& key : keys)
         if (saveLedger.holds (key) && std::find (held.begin(), held.end(), key) == held.end())
@@ -224,5 +227,7 @@ void MainContentComponent::logKept (const std::vector<SaveLedger::Key>& keys)
 
 void MainContentComponent::logKept()
 {
-    logKept (saveLedger.keys());
+    const auto held = saveLedger.keys();
+    if (! held.empty())
+        logStatus ("Kept for the next connection: " + describeHeld (held) + ".");
 }

@@ -72,17 +72,6 @@ protected:
         exchange();
     }
 
-    /** A new editor, loaded, on the same instrument: what the last one left
-        owed, held back or faulty goes with it. */
-    void freshEditor()
-    {
-        TearDown();
-        while (instrument.loseNext()) {}
-        model.clearFaults();
-        SetUp();
-        okWhileNotHeld = 0;
-    }
-
     /** The watchdog cuts what runs; the next connection is made, its load held
         back: the user is quicker than the load. What the instrument owes stays
         queued, and comes on the ports opened again. */
@@ -111,6 +100,12 @@ protected:
                 ASSERT_EQ (main->patchMemory[(size_t) MainContentComponent::patchStart (slot / 128, slot % 128) + (size_t) i],
                            model.memory.patch (slot / 128, slot % 128)[i])
                     << "slot " << slot << " value " << i;
+    }
+
+    void TearDown() override
+    {
+        LoadedEditorFixture::TearDown();
+        okWhileNotHeld = 0;
     }
 
     int okWhileNotHeld = 0; // "OK" lines logged while the instrument did not hold what was saved
@@ -373,7 +368,7 @@ TEST_F (AnswerTest, RepliesLaterThanTheEndOfAConnectionsLoadLandNowhereElse)
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        freshEditor();
+        startAfresh();
         loadUntilItsLastTwoRequests();
         main->fire (TimerPatches); // their wait runs out
         ASSERT_EQ (statusLines().strings.getLast(), "Load current patch fail!");
@@ -442,7 +437,7 @@ TEST_F (AnswerTest, TheRefusalOfALoadThatEndedAnswersNoSave)
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        freshEditor();
+        startAfresh();
         road.load(); // its replies wait, not handed over
         reconnectWithoutItsLoad();
         road.save();
@@ -477,7 +472,7 @@ TEST_F (AnswerTest, TheRepliesOfTwoCutLoadsLandInNoSlotOfALaterLoad)
     for (size_t i = 0; i < std::size (firstReplies); ++i)
     {
         SCOPED_TRACE (names[i]);
-        freshEditor();
+        startAfresh();
         firstReplies[i]();
         for (int patch : { 4, 5 })
         {

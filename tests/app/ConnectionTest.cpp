@@ -97,14 +97,6 @@ protected:
         finish();
     }
 
-    /** A fresh editor on a fresh instrument, for each road of a table. */
-    void startAfresh()
-    {
-        TearDown();
-        model = InstrumentModel();
-        SetUp();
-    }
-
     /** Whether the editor sent a message with this command and sub-command. */
     bool sent (int command, int sub) const
     {

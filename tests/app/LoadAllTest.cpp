@@ -851,7 +851,7 @@ TEST_F (LoadAllTest, AnUnansweredCategoryDumpHoldsTheLoadOnlyUntilItGivesUp)
     EXPECT_EQ (finishLoadAll(), 0);
     EXPECT_EQ (model.requestCount (RequestKind::Category), 3);
     EXPECT_EQ (countOf (statusLines(), "Load all patches OK."), 1);
-    EXPECT_EQ (countOf (statusLines(), "Kept for the next connection: 1 category."), 2) << "when the dump gave up, and at the load's start";
+    EXPECT_EQ (countOf (statusLines(), "Kept for the next connection: 1 category."), 1) << "said once, by the load";
     EXPECT_FALSE (statusLines().contains ("Load all fail!"));
     const int* refs = manager.getCategoryRefs (1);
     const auto& onTheInstrument = model.memory.categories[1].refs;
