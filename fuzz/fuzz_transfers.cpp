@@ -31,7 +31,8 @@
 //   7 b p          "Save Patch" into slot b:p
 //   8 v w          w even: "Save init patch" with value 20 = v; odd: value 20's
 //                  knob turned to v
-//   9 w v          settings w (GLOBAL, MIDI CC, MACRO, EXPERT MODE) get v, on the page
+//   9 w v          settings w (GLOBAL, MIDI CC, MACRO, touch curve 1, touch curve 5,
+//                  HARDWARE) get v, on the page
 //   10 w           settings w saved
 //   11 w           load w: the patch, the bank, all patches, GLOBAL, MACRO,
 //                  EXPERT MODE, categories
@@ -88,7 +89,7 @@ constexpr RequestKind faultKinds[] = {
     RequestKind::MacroDump,    RequestKind::TouchCurveDump, RequestKind::CategoryDump, RequestKind::Global,
     RequestKind::MidiCc,       RequestKind::Macro,     RequestKind::Hardware,    RequestKind::Category,
     RequestKind::DeviceId,     RequestKind::InitPatch, RequestKind::CurrentPatch, RequestKind::HardwareStore,
-    RequestKind::Versions,
+    RequestKind::Versions,     RequestKind::HardwareValue,
 };
 
 /** What a save stores, and what the lines about it name. */
@@ -98,7 +99,8 @@ enum Family
     Global,
     MidiCc,
     Macro,
-    Expert,
+    Expert,   // the touch curves
+    Hardware, // the HARDWARE settings, saved with the touch curves
     Categories,
     families
 };
@@ -107,28 +109,48 @@ enum Family
 constexpr int ccNumbers[] = { 7, 10, 11, 74, 71, 1 };
 
 /** What the user saved is kept by key: the patch slots 0..511 and the initial
-    patch, each settings family, each category. */
+    patch; GLOBAL setting 2, the first MIDI CC slot, MACRO value 21, touch curve 1
+    at position 10 (the Expert family) and HARDWARE setting 7; touch curve 5 at
+    position 10; each category. */
 constexpr int settingsKey (int family) { return 1000 + family; }
+constexpr int lastCurveKey = 1100;
 constexpr int categoryKey (int category) { return 2000 + category; }
 
-/** The families a line says were not stored (a bit per family). */
+/** The families a list of what the editor keeps names ("3 patches, the GLOBAL
+    settings, 1 touch curve"). */
+int familiesNamed (const juce::String& list)
+{
+    static const std::pair<const char*, int> named[] = {
+        { "patch", Patches }, { "GLOBAL", Global }, { "MIDI CC", MidiCc }, { "MACRO", Macro },
+        { "touch curve", Expert }, { "HARDWARE", Hardware }, { "categor", Categories },
+    };
+    int families = 0;
+    for (const auto& [name, family] : named)
+        if (list.contains (name))
+            families |= 1 << family;
+    return families;
+}
+
+/** A line that says what the editor keeps of the user's saves for the next
+    connection, or kept over the instrument's: it answers no save. */
+bool saysKept (const juce::String& line)
+{
+    return line.startsWith ("Kept for the next connection: ") || line.startsWith ("Held changes kept over Nelvor's: ");
+}
+
+/** The families a line says a save of was not stored: a fail line or a stop (a
+    bit per family). */
 int familiesNotStored (const juce::String& line)
 {
-    if (line.startsWith ("Load"))
+    if (line.startsWith ("Load") || line.startsWith ("Held") || line.startsWith ("Kept") || line.startsWith ("The load"))
         return 0;
-    if (line.startsWith ("Held patches not stored"))
-        return 1 << Patches;
-    if (line.startsWith ("Held settings not stored"))
-        return 1 << Global | 1 << MidiCc | 1 << Macro | 1 << Expert;
-    if (line.startsWith ("Held categories not stored"))
-        return 1 << Categories;
 
     const bool notStored = (line.contains ("fail") && ! line.containsIgnoreCase ("retry")) || line.contains ("stopped");
     if (! notStored)
         return 0;
     static const std::pair<const char*, int> named[] = {
-        { "patch", Patches }, { "Global", Global }, { "MIDI CC", MidiCc },
-        { "MACRO", Macro },   { "Touch curve", Expert }, { "CATEGORY", Categories },
+        { "patch", Patches }, { "Global", Global }, { "MIDI CC", MidiCc }, { "MACRO", Macro },
+        { "Touch curve", Expert }, { "Hardware", Hardware }, { "CATEGORY", Categories },
     };
     for (const auto& [name, family] : named)
         if (line.containsIgnoreCase (name))
@@ -143,7 +165,7 @@ int familyStored (const juce::String& line)
         { "Dump patch OK.", Patches },     { "Dump bank patches OK.", Patches }, { "Dump all patches OK.", Patches },
         { "Dump held patches OK.", Patches }, { "Save init patch OK.", Patches }, { "Dump Global OK.", Global },
         { "Dump MIDI CC OK.", MidiCc },    { "Dump MACRO OK.", Macro },          { "Dump Touch curve OK.", Expert },
-        { "Dump CATEGORY OK.", Categories },
+        { "Dump Hardware OK.", Hardware }, { "Dump CATEGORY OK.", Categories },
     };
     const auto found = okLines.find (line);
     return found == okLines.end() ? -1 : found->second;
@@ -186,7 +208,8 @@ struct Save
 class TransferRun
 {
 public:
-    TransferRun (FuzzEditor& f, InstrumentModel& im) : fuzz (f), m (f.editor()), model (im)
+    TransferRun (FuzzEditor& f, InstrumentModel& im, const InstrumentModel& pristine)
+        : fuzz (f), m (f.editor()), model (im), before (pristine)
     {
         checkedRows = m.midiLog->getNumRows();
     }
@@ -245,7 +268,7 @@ public:
                 }
                 case 9:
                 {
-                    const int which = next() % 4;
+                    const int which = next() % 6;
                     editSettings (which, next());
                     break;
                 }
@@ -279,9 +302,11 @@ public:
                 std::fprintf (stderr, "\n");
             }
             observe();
+            require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
         }
 
         runToTheEnd();
+        require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
         checkEverySave();
         fuzz.checkInvariants();
     }
@@ -352,15 +377,17 @@ private:
         }
     }
 
-    void track (int key, int family, std::vector<int> values, int since)
+    void track (int key, int family, std::vector<int> values, int since, int save)
     {
-        saved[key] = { family, std::move (values), since, (int) saves.size() - 1 };
+        everSaved[key].push_back (values);
+        saved[key] = { family, std::move (values), since, save };
+        maybeKept[key] = save;
     }
 
-    void trackSlots (int first, int count, int since)
+    void trackSlots (int first, int count, int since, int save)
     {
         for (int slot = first; slot < first + count; ++slot)
-            track (slot, Patches, std::vector<int> (editorPatch (slot), editorPatch (slot) + patchValues), since);
+            track (slot, Patches, std::vector<int> (editorPatch (slot), editorPatch (slot) + patchValues), since, save);
     }
 
     /** A save of the family went out: its answer is the next line of the family
@@ -369,14 +396,20 @@ private:
         EXPERT MODE settings each have their line; the values looked at are
         curve 0's. A save held back (categories changed offline) has its line once
         its dump starts. */
-    void startedSaving (int family, bool sentAtOnce = true)
+    int startedSaving (int family, bool sentAtOnce = true)
     {
+        keptUnexplained &= ~(1 << family);
         saves.push_back ({ family, Save::awaiting });
         const int id = (int) saves.size() - 1;
         if (! sentAtOnce)
         {
-            heldCategorySaves.push_back (id);
-            return;
+            // Made offline: kept as it is for the next connection; categories
+            // have their line once their dump starts.
+            if (family == Categories)
+                heldCategorySaves.push_back (id);
+            else
+                saves.back().outcome = Save::notStored;
+            return id;
         }
         auto& queue = awaiting[(size_t) family];
         if (family == Categories)
@@ -384,12 +417,40 @@ private:
             // What was held goes with the next dump.
             heldCategorySaves.push_back (id);
             queue.push_back (std::exchange (heldCategorySaves, {}));
-            return;
+            return id;
         }
         queue.push_back ({ id });
-        if (family == Expert)
-            for (int curve = 1; curve < 5; ++curve)
-                queue.push_back ({});
+        return id;
+    }
+
+    /** The five touch curves saved with the EXPERT MODE settings, each with its
+        line: the first and the last are looked at. */
+    std::pair<int, int> startedSavingCurves (bool sentAtOnce)
+    {
+        const int first = startedSaving (Expert, sentAtOnce);
+        for (int curve = 1; curve < 4; ++curve)
+            if (sentAtOnce)
+                awaiting[Expert].push_back ({});
+        return { first, startedSaving (Expert, sentAtOnce) };
+    }
+
+    /** An action's save refused beside a transfer, or offline with nothing
+        kept; `offline`: kept for the next connection. */
+    bool refusedSince (int line, bool& offline) const
+    {
+        offline = false;
+        bool notConnected = false;
+        for (int i = line; i < (int) lines.size(); ++i)
+        {
+            if (lines[(size_t) i] == "Nelvor is busy! Try again later.")
+                return true;
+            notConnected = notConnected || lines[(size_t) i] == "Nelvor is not connected!";
+            offline = offline || lines[(size_t) i].startsWith ("Kept for the next connection");
+        }
+        if (notConnected && ! offline)
+            return true;
+        offline = offline && notConnected;
+        return ! offline && refusedSince (line);
     }
 
     void saveToNelvor (int scope)
@@ -402,15 +463,16 @@ private:
             saved.erase (currentSlot()); // the edit buffer goes into its slot
         post (MsgTransferExecute, TransferModeSaveDevice, scope, 0);
         observe();
-        if (refusedSince (since))
+        bool offline = false;
+        if (refusedSince (since, offline))
             return;
-        startedSaving (Patches);
+        const int save = startedSaving (Patches, ! offline);
         if (scope == TransferScopePatch)
-            trackSlots (bank * 128 + patch, 1, since);
+            trackSlots (bank * 128 + patch, 1, since, save);
         else if (scope == TransferScopeBank)
-            trackSlots (bank * 128, 128, since);
+            trackSlots (bank * 128, 128, since, save);
         else
-            trackSlots (0, 512, since);
+            trackSlots (0, 512, since, save);
     }
 
     void savePatchInto (int bank, int patch)
@@ -419,10 +481,10 @@ private:
         post (MsgOpenSavePatchDialog);
         post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, bank << 8 | patch);
         observe();
-        if (refusedSince (since) || m.transferDialog->isVisible())
+        bool offline = false;
+        if (refusedSince (since, offline) || m.transferDialog->isVisible())
             return;
-        startedSaving (Patches);
-        trackSlots (bank * 128 + patch, 1, since);
+        trackSlots (bank * 128 + patch, 1, since, startedSaving (Patches, ! offline));
     }
 
     void saveInitPatch (int value)
@@ -434,10 +496,10 @@ private:
         const int since = (int) lines.size();
         post (MsgSaveInitPatch);
         observe();
-        if (refusedSince (since))
+        bool offline = false;
+        if (refusedSince (since, offline))
             return;
-        startedSaving (Patches);
-        track (initSlot, Patches, std::vector<int> (std::begin (m.initPatch), std::end (m.initPatch)), since);
+        track (initSlot, Patches, std::vector<int> (std::begin (m.initPatch), std::end (m.initPatch)), since, startedSaving (Patches, ! offline));
     }
 
     /** Value 20 of the edit buffer, as its knob sets it: sent to the instrument's
@@ -448,32 +510,39 @@ private:
         saved.erase (currentSlot());
     }
 
-    /** The settings value each settings save carries for the checks: GLOBAL
-        setting 2 (the MIDI channel), the first MIDI CC slot, MACRO value 21, and
-        EXPERT MODE touch curve 0 at position 10 (whose lines name the touch curves;
-        the HARDWARE block saved with them has lines of its own). */
-    std::vector<int> settingsShown (int which) const
+    /** The settings value each settings key looks at: GLOBAL setting 2 (the MIDI
+        channel), the first MIDI CC slot, MACRO value 21, touch curves 1 and 5 at
+        position 10, HARDWARE setting 7 (the after-touch period). */
+    std::vector<int> settingsShown (int key) const
     {
-        switch (which)
+        switch (key)
         {
-            case 0: return { m.globalPage->getGlobalSetting (2) };
-            case 1: return { ccNumberByIndex (m.globalPage->getCcSlotId (0)) & 0x7F };
-            case 2: return { m.macroPage->getMacroSetting (21) };
-            default: return { (int) m.expertPage->touchCurves[0][10] };
+            case settingsKey (Global): return { m.globalPage->getGlobalSetting (2) };
+            case settingsKey (MidiCc): return { ccNumberByIndex (m.globalPage->getCcSlotId (0)) & 0x7F };
+            case settingsKey (Macro): return { m.macroPage->getMacroSetting (21) };
+            case settingsKey (Expert): return { (int) m.expertPage->touchCurves[0][10] };
+            case lastCurveKey: return { (int) m.expertPage->touchCurves[4][10] };
+            default: return { m.expertPage->getExpertSetting (7, 0) };
         }
     }
 
+    /** Settings changed on the page, not yet saved: GLOBAL, MIDI CC, MACRO, touch
+        curve 1, touch curve 5, HARDWARE. */
     void editSettings (int which, int value)
     {
+        static constexpr int keys[] = { settingsKey (Global), settingsKey (MidiCc), settingsKey (Macro),
+                                        settingsKey (Expert), lastCurveKey, settingsKey (Hardware) };
         switch (which)
         {
             case 0: m.globalPage->setGlobalSetting (2, value % 16, false); break;
             case 1: m.globalPage->setCcSlotFromNumber (0, ccNumbers[(size_t) value % std::size (ccNumbers)]); break;
             case 2: m.macroPage->setMacroSetting (21, value % 128); break;
-            default: m.expertPage->touchCurves[0][10] = (juce::uint8) (value % 128); break;
+            case 3: m.expertPage->touchCurves[0][10] = (juce::uint8) (value % 128); break;
+            case 4: m.expertPage->touchCurves[4][10] = (juce::uint8) (value % 128); break;
+            default: m.expertPage->setExpertSetting (7, 0, 10 + value % 100); break;
         }
         fuzz.deliver();
-        saved.erase (settingsKey (Global + which));
+        saved.erase (keys[which]);
     }
 
     void saveSettings (int which)
@@ -490,10 +559,19 @@ private:
                 break;
         }
         observe();
-        if (refusedSince (since))
+        bool offline = false;
+        if (refusedSince (since, offline))
             return;
-        startedSaving (Global + which);
-        track (settingsKey (Global + which), Global + which, settingsShown (which), since);
+        if (which < 3)
+        {
+            const int key = settingsKey (Global + which);
+            track (key, Global + which, settingsShown (key), since, startedSaving (Global + which, ! offline));
+            return;
+        }
+        const auto curves = startedSavingCurves (! offline);
+        track (settingsKey (Expert), Expert, settingsShown (settingsKey (Expert)), since, curves.first);
+        track (lastCurveKey, Expert, settingsShown (lastCurveKey), since, curves.second);
+        track (settingsKey (Hardware), Hardware, settingsShown (settingsKey (Hardware)), since, startedSaving (Hardware, ! offline));
     }
 
     /** What the user loads from the instrument is no longer the user's to keep. */
@@ -519,6 +597,7 @@ private:
         auto forget = [this] (int from, int to)
         {
             saved.erase (saved.lower_bound (from), saved.lower_bound (to));
+            maybeKept.erase (maybeKept.lower_bound (from), maybeKept.lower_bound (to));
         };
         switch (which)
         {
@@ -527,7 +606,10 @@ private:
             case 2: forget (0, initSlot); break;
             case 3: forget (settingsKey (Global), settingsKey (MidiCc) + 1); break;
             case 4: forget (settingsKey (Macro), settingsKey (Macro) + 1); break;
-            case 5: forget (settingsKey (Expert), settingsKey (Expert) + 1); break;
+            case 5:
+                forget (settingsKey (Expert), settingsKey (Hardware) + 1);
+                forget (lastCurveKey, lastCurveKey + 1);
+                break;
             default: forget (categoryKey (0), categoryKey (32)); break;
         }
     }
@@ -565,9 +647,9 @@ private:
         // not connected!"): the changes go later, and an "OK" meanwhile answers an
         // earlier dump.
         const bool sentAtOnce = ! manager.isVisible() && m.updateActive == 0 && m.connectionState == ConnectionConnected;
-        startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
+        const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
         for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
-            track (categoryKey (c), Categories, categoryShown (c), since);
+            track (categoryKey (c), Categories, categoryShown (c), since, save);
     }
 
     void connection (int which, int port)
@@ -684,25 +766,31 @@ private:
     //==============================================================================
     // The checks.
 
-    std::vector<int> held (int key) const
+    /** What an instrument holds under a key. */
+    static std::vector<int> held (const InstrumentModel& instrument, int key)
     {
+        const auto& memory = instrument.memory;
         if (key < initSlot)
         {
-            const int* p = model.memory.patch (key / 128, key % 128);
+            const int* p = memory.patch (key / 128, key % 128);
             return { p, p + patchValues };
         }
         if (key == initSlot)
-            return { model.memory.initPatch.begin(), model.memory.initPatch.end() };
+            return { memory.initPatch.begin(), memory.initPatch.end() };
         if (key >= categoryKey (0))
-            return model.memory.categories[(size_t) (key - categoryKey (0))].refs;
-        switch (key - settingsKey (0))
+            return memory.categories[(size_t) (key - categoryKey (0))].refs;
+        switch (key)
         {
-            case Global: return { model.memory.global[2] & 0x7F };
-            case MidiCc: return { model.memory.midiCc[0] };
-            case Macro: return { model.memory.macro[21] };
-            default: return { model.memory.touchCurves[0][10] };
+            case settingsKey (Global): return { memory.global[2] & 0x7F };
+            case settingsKey (MidiCc): return { memory.midiCc[0] };
+            case settingsKey (Macro): return { memory.macro[21] };
+            case settingsKey (Expert): return { memory.touchCurves[0][10] };
+            case lastCurveKey: return { memory.touchCurves[4][10] };
+            default: return { memory.hardware[7] };
         }
     }
+
+    std::vector<int> held (int key) const { return held (model, key); }
 
     /** What the editor shows now under a key. */
     std::vector<int> shown (int key)
@@ -713,7 +801,7 @@ private:
             return { std::begin (m.initPatch), std::end (m.initPatch) };
         if (key >= categoryKey (0))
             return categoryShown (key - categoryKey (0));
-        return settingsShown (key - settingsKey (Global));
+        return settingsShown (key);
     }
 
     std::vector<int> categoryShown (int category) const
@@ -725,19 +813,23 @@ private:
         return refs;
     }
 
-    /** The save's own line said it failed or was stopped (`heldOnly` false); or a
-        line since said that the load of a connection replaces what was held. */
-    bool saidNotStored (const Saved& s, bool heldOnly = false) const
+    /** The save's own line said it failed or was stopped, or a line since said
+        that the editor keeps its family for the next connection. */
+    bool saidNotStored (const Saved& s) const
     {
-        if (! heldOnly && s.save >= 0 && saves[(size_t) s.save].outcome == Save::notStored)
+        if (s.save >= 0 && saves[(size_t) s.save].outcome == Save::notStored)
             return true;
         for (int i = s.since; i < (int) lines.size(); ++i)
-        {
-            const auto& line = lines[(size_t) i];
-            if (line.startsWith ("Held ") && (familiesNotStored (line) & (1 << s.family)) != 0)
+            if (saysKept (lines[(size_t) i]) && (familiesNamed (lines[(size_t) i]) & (1 << s.family)) != 0)
                 return true;
-        }
         return false;
+    }
+
+    /** Whether a save of the family is not known to be stored: what a line that
+        says it is kept may name. */
+    bool mayKeep (int family) const
+    {
+        return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; });
     }
 
     /** The answer of the oldest save of the family still awaiting one. */
@@ -749,7 +841,11 @@ private:
         for (int id : queue.front())
             saves[(size_t) id].outcome = outcome;
         if (outcome == Save::stored)
+        {
             requireHeld (queue.front());
+            for (auto it = maybeKept.begin(); it != maybeKept.end();)
+                it = std::find (queue.front().begin(), queue.front().end(), it->second) != queue.front().end() ? maybeKept.erase (it) : std::next (it);
+        }
         queue.pop_front();
     }
 
@@ -809,9 +905,17 @@ private:
                     answered (family, Save::stored);
             }
 
+            // What the editor says it keeps is what it has not had stored.
+            // (The save the action itself makes is counted once the action is
+            // done, as its line comes before the harness knows of it.)
+            if (saysKept (line))
+                for (int family = 0; family < families; ++family)
+                    if ((familiesNamed (line) & (1 << family)) != 0 && ! mayKeep (family))
+                        keptUnexplained |= 1 << family;
+
             // A refused or unanswered category is sent again with a line of its own.
             const bool sentAgain = n + 1 < step.size() && step[n + 1] == "Dump CATEGORY retry.";
-            if (const int notStored = familiesNotStored (line); notStored != 0 && ! line.startsWith ("Held ") && ! sentAgain)
+            if (const int notStored = familiesNotStored (line); notStored != 0 && ! sentAgain)
             {
                 for (int family = 0; family < families; ++family)
                 {
@@ -826,6 +930,7 @@ private:
                 }
             }
 
+            // The load of a connection reads nothing over what the editor keeps.
             if (line == "Load all patches OK.")
                 requireSlotsAsOnTheInstrument (0, 512);
             else if (line == "Load bank patches OK." && loadedBank >= 0)
@@ -852,6 +957,8 @@ private:
     {
         for (int slot = first; slot < first + count; ++slot)
         {
+            if (maybeKept.count (slot) != 0)
+                continue; // the user's, which the load reads nothing over
             const int* onTheInstrument = model.memory.patch (slot / 128, slot % 128);
             const bool same = std::equal (editorPatch (slot), editorPatch (slot) + patchValues, onTheInstrument);
             if (trace && ! same)
@@ -872,11 +979,29 @@ private:
                               shown (key) == s.values ? ", in the editor" : "", saidNotStored (s) ? ", said" : "");
         }
 
-        // A save that failed or was stopped leaves the values in the editor until
-        // the next connection's load sends them, or says that it replaces them.
+        // A save that failed or was stopped leaves the values in the editor, kept
+        // for the next connection's load, which sends them.
         for (const auto& [key, s] : saved)
-            require (held (key) == s.values || saidNotStored (s, true) || (shown (key) == s.values && saidNotStored (s)),
+            require (held (key) == s.values || (shown (key) == s.values && saidNotStored (s)),
                      "what the user saved is on the instrument, or in the editor with a line that says it is not");
+
+        // The instrument holds nothing but what it held before and what the user
+        // saved: no emptied category, no patch of another slot.
+        std::vector<int> keys { initSlot, settingsKey (Global), settingsKey (MidiCc), settingsKey (Macro), settingsKey (Expert),
+                                lastCurveKey, settingsKey (Hardware) };
+        for (int slot = 0; slot < initSlot; ++slot)
+            keys.push_back (slot);
+        for (int category = 0; category < 32; ++category)
+            keys.push_back (categoryKey (category));
+        for (int key : keys)
+        {
+            const auto now = held (key);
+            const auto& savedTo = everSaved[key];
+            const bool known = now == held (before, key) || std::find (savedTo.begin(), savedTo.end(), now) != savedTo.end();
+            if (trace && ! known)
+                std::fprintf (stderr, "key %d: the instrument holds %s\n", key, describe (now).c_str());
+            require (known, "the instrument holds what it held before or what the user saved, nothing else");
+        }
     }
 
     static const juce::File& updateImage()
@@ -896,6 +1021,7 @@ private:
     FuzzEditor& fuzz;
     MainContentComponent& m;
     InstrumentModel& model;
+    const InstrumentModel& before; // the instrument as each input finds it
     // NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept.
     const bool trace = std::getenv ("NELVOR_FUZZ_TRACE") != nullptr;
 
@@ -907,7 +1033,14 @@ private:
         went as one dump (categories held back, then sent) has one line. */
     std::array<std::deque<std::vector<int>>, families> awaiting;
     std::vector<int> heldCategorySaves; // changed while no dump could go
+    int keptUnexplained = 0;            // families a line said kept with no save of theirs unstored
     bool categoryDumpSeen = false;
+    /** By key, every content the user saved to it: what the instrument may hold
+        beside what it held before. */
+    std::map<int, std::vector<std::vector<int>>> everSaved;
+    /** By key, the save the editor may still keep, not having had it stored (no
+        load the user started has replaced it since). */
+    std::map<int, int> maybeKept;
     int loadedBank = -1;
     int loadedSlot = -1;
     bool categoriesLoaded = false;
@@ -1155,6 +1288,36 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("block-form-refusal",
                events ({ { 3, patchDump, 5, 0 }, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll, { 5, 0, 0, 20, 1, 0 },
                          { 6, TransferScopePatch }, handAll }));
+    // The EXPERT MODE settings saved, their HARDWARE values lost on the way and
+    // the store's answer lost; the connection after sends the values again.
+    {
+        const int value = kindIndex (RequestKind::HardwareValue);
+        Bytes seed = events ({ { 9, 5, 60 } });
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto lost = events ({ { 3, value, 0, k } });
+            seed.insert (seed.end(), lost.begin(), lost.end());
+        }
+        const auto rest = events ({ { 3, kindIndex (RequestKind::HardwareStore), 0, 0 }, { 10, 3 }, handAll, runOut (TimerSettingsDump),
+                                    { 9, 5, 7 }, { 13, 2, 0 }, runOut (TimerConnect), handAll });
+        seed.insert (seed.end(), rest.begin(), rest.end());
+        seeds.add ("hardware-values-lost", seed);
+    }
+
+    // Offline after another output was chosen: "Save Patch" to Nelvor and the
+    // editor, the initial patch and the GLOBAL settings saved; then the output
+    // chosen again.
+    seeds.add ("saved-offline",
+               events ({ { 13, 1, 0 }, { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 8, 41, 0 }, { 9, 0, 7 }, { 10, 0 }, { 13, 1, 2 },
+                         runOut (TimerLoadAllStart), handAll }));
+
+    // A bank's 41st patch refused in the block form: it and the 87 after it kept,
+    // refused again at the reload, stored at the connection after on an
+    // instrument that acknowledges 7E 01.
+    seeds.add ("bank-refused-kept",
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 5, 40 }, { 6, TransferScopeBank }, handAll, handAll, handAll,
+                         { 13, 2, 0 }, runOut (TimerConnect), { 3, patchDump, 3, 0 }, handAll, handAll }));
+
     seeds.add ("short-acknowledgement-bank",
                events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
                          runOut (TimerConnect), handAll }));
@@ -1167,6 +1330,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     auto& t = target();
     t.reset();
-    TransferRun (t.fuzz, t.model).play (data, size);
+    TransferRun (t.fuzz, t.model, t.pristine).play (data, size);
     return 0;
 }
