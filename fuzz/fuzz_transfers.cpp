@@ -110,7 +110,7 @@ constexpr int ccNumbers[] = { 7, 10, 11, 74, 71, 1 };
 
 /** What the user saved is kept by key: the patch slots 0..511 and the initial
     patch; GLOBAL setting 2, the first MIDI CC slot, MACRO value 21, touch curve 1
-    at position 10 (the Expert family) and HARDWARE setting 7; touch curve 5 at
+    at position 10 (the Expert family) and HARDWARE setting 2; touch curve 5 at
     position 10; each category. */
 constexpr int settingsKey (int family) { return 1000 + family; }
 constexpr int lastCurveKey = 1100;
@@ -308,6 +308,7 @@ public:
         runToTheEnd();
         require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
         checkEverySave();
+        storeWhatWasKept();
         fuzz.checkInvariants();
     }
 
@@ -327,7 +328,21 @@ private:
     void runOut (int id)
     {
         if (m.isTimerRunning (id))
-            fuzz.fireTimer (id);
+            fire (id);
+    }
+
+    /** Lost while connected, the ports stay closed until the reconnection runs. */
+    void watchdog()
+    {
+        portsClosed = portsClosed || (m.connectionState == ConnectionConnected && m.updateActive == 0);
+        fuzz.fireTimer (TimerWatchdog);
+    }
+
+    void fire (int id)
+    {
+        if (id == TimerConnect || id == TimerReconnect)
+            portsClosed = false;
+        fuzz.fireTimer (id);
     }
 
     void post (int type, int a = 0, int b = 0, int c = 0)
@@ -380,6 +395,7 @@ private:
     void track (int key, int family, std::vector<int> values, int since, int save)
     {
         everSaved[key].push_back (values);
+        lastSaved[key] = values;
         saved[key] = { family, std::move (values), since, save };
         maybeKept[key] = save;
     }
@@ -434,23 +450,26 @@ private:
         return { first, startedSaving (Expert, sentAtOnce) };
     }
 
-    /** An action's save refused beside a transfer, or offline with nothing
-        kept; `offline`: kept for the next connection. */
+    /** An action's save refused beside a transfer or while the ports are closed
+        for a reconnection; `offline`: kept for the next connection. Offline a save
+        is kept: one neither sent nor kept would be lost. */
     bool refusedSince (int line, bool& offline) const
     {
         offline = false;
-        bool notConnected = false;
+        bool notConnected = false, busy = false;
         for (int i = line; i < (int) lines.size(); ++i)
         {
-            if (lines[(size_t) i] == "Nelvor is busy! Try again later.")
-                return true;
+            busy = busy || lines[(size_t) i] == "Nelvor is busy! Try again later.";
             notConnected = notConnected || lines[(size_t) i] == "Nelvor is not connected!";
             offline = offline || lines[(size_t) i].startsWith ("Kept for the next connection");
         }
-        if (notConnected && ! offline)
-            return true;
-        offline = offline && notConnected;
-        return ! offline && refusedSince (line);
+        offline = offline && notConnected && ! busy;
+        const bool refused = busy || (! offline && (notConnected || refusedSince (line)));
+        if (portsClosed)
+            require (refused && ! offline, "between closed ports and their reconnection no save is taken");
+        else if (notConnected && ! busy)
+            require (offline, "a save made offline is kept for the next connection");
+        return refused;
     }
 
     void saveToNelvor (int scope)
@@ -506,13 +525,16 @@ private:
         edit buffer, the patch marked modified. */
     void turnAKnob (int value)
     {
+        const int before = m.editBuffer[20];
         post (MsgSetPatchParam, 20, value, 0);
+        if (portsClosed)
+            require (m.editBuffer[20] == before, "between closed ports and their reconnection no edit is taken");
         saved.erase (currentSlot());
     }
 
     /** The settings value each settings key looks at: GLOBAL setting 2 (the MIDI
         channel), the first MIDI CC slot, MACRO value 21, touch curves 1 and 5 at
-        position 10, HARDWARE setting 7 (the after-touch period). */
+        position 10, HARDWARE setting 2 (the noise floor, the first the page sends). */
     std::vector<int> settingsShown (int key) const
     {
         switch (key)
@@ -522,7 +544,7 @@ private:
             case settingsKey (Macro): return { m.macroPage->getMacroSetting (21) };
             case settingsKey (Expert): return { (int) m.expertPage->touchCurves[0][10] };
             case lastCurveKey: return { (int) m.expertPage->touchCurves[4][10] };
-            default: return { m.expertPage->getExpertSetting (7, 0) };
+            default: return { m.expertPage->getExpertSetting (2, 0) };
         }
     }
 
@@ -539,7 +561,7 @@ private:
             case 2: m.macroPage->setMacroSetting (21, value % 128); break;
             case 3: m.expertPage->touchCurves[0][10] = (juce::uint8) (value % 128); break;
             case 4: m.expertPage->touchCurves[4][10] = (juce::uint8) (value % 128); break;
-            default: m.expertPage->setExpertSetting (7, 0, 10 + value % 100); break;
+            default: m.expertPage->setExpertSetting (2, 0, value % 64); break;
         }
         fuzz.deliver();
         saved.erase (keys[which]);
@@ -597,6 +619,7 @@ private:
         auto forget = [this] (int from, int to)
         {
             saved.erase (saved.lower_bound (from), saved.lower_bound (to));
+            lastSaved.erase (lastSaved.lower_bound (from), lastSaved.lower_bound (to));
             maybeKept.erase (maybeKept.lower_bound (from), maybeKept.lower_bound (to));
         };
         switch (which)
@@ -659,14 +682,28 @@ private:
         switch (which)
         {
             case 0:
+            {
+                const bool connected = m.connectionState == ConnectionConnected;
                 m.buttonClicked (m.refreshButton.get());
                 fuzz.deliver();
+                portsClosed = portsClosed || (connected && m.midiOutput == nullptr);
                 break;
+            }
             case 1:
+                if (port % 4 == 3)
+                {
+                    // The instrument unplugged, or plugged in again: what the next
+                    // connection finds.
+                    plugIn (unplugged);
+                    break;
+                }
                 m.deviceOutCombo->setSelectedItemIndex (port % 3, juce::sendNotificationSync);
                 fuzz.deliver();
                 break;
-            case 2: runOut (TimerWatchdog); break;
+            case 2:
+                if (m.isTimerRunning (TimerWatchdog))
+                    watchdog();
+                break;
             default:
             {
                 // The update starts with a cleared log: a line of the harness's own
@@ -684,6 +721,15 @@ private:
                 break;
             }
         }
+    }
+
+    void plugIn (bool in)
+    {
+        unplugged = ! in;
+        if (in)
+            fuzz.instrument().setPorts (instrumentOutputs, instrumentInputs);
+        else
+            fuzz.instrument().setPorts ({ "other" }, { "other" });
     }
 
     void choosePatch (int bank, int patch)
@@ -721,12 +767,12 @@ private:
             {
                 if (trace)
                     std::fprintf (stderr, "timer %d runs out\n", id);
-                fuzz.fireTimer (id);
+                fire (id);
                 return true;
             }
         if (m.isTimerRunning (TimerWatchdog) && m.getTimerInterval (TimerWatchdog) != Waits::watchdogSilence)
         {
-            fuzz.fireTimer (TimerWatchdog);
+            watchdog();
             return true;
         }
         return false;
@@ -734,6 +780,7 @@ private:
 
     void runToTheEnd()
     {
+        plugIn (true);
         for (int firings = 0; firings < mostFiringsAtTheEnd; ++firings)
         {
             while (handOver()) {}
@@ -786,7 +833,7 @@ private:
             case settingsKey (Macro): return { memory.macro[21] };
             case settingsKey (Expert): return { memory.touchCurves[0][10] };
             case lastCurveKey: return { memory.touchCurves[4][10] };
-            default: return { memory.hardware[7] };
+            default: return { memory.hardware[2] };
         }
     }
 
@@ -1004,6 +1051,30 @@ private:
         }
     }
 
+    /** What is still kept goes at the next connection: on an instrument that
+        answers every message, its load stores all of it. The instrument then
+        holds what the user last saved of each thing, whatever the editor shows. */
+    void storeWhatWasKept()
+    {
+        if (! m.saveLedger.isEmpty())
+        {
+            model.clearFaults();
+            const int since = (int) lines.size();
+            m.buttonClicked (m.refreshButton.get());
+            fuzz.deliver();
+            require (! refusedSince (since), "Refresh is taken once the traffic has ended");
+            runToTheEnd();
+            require (m.saveLedger.isEmpty(), "a connection on which every message is answered stores what was kept");
+        }
+        for (const auto& [key, values] : lastSaved)
+        {
+            if (trace && held (key) != values)
+                std::fprintf (stderr, "saved %d: the instrument holds %s, the last save %s\n", key, describe (held (key)).c_str(),
+                              describe (values).c_str());
+            require (held (key) == values, "the instrument ends with what the user last saved");
+        }
+    }
+
     static const juce::File& updateImage()
     {
         static const juce::File file = []
@@ -1028,11 +1099,18 @@ private:
     int checkedRows = 0;
     std::vector<juce::String> lines;
     std::map<int, Saved> saved; // by key
+    /** By key, what the user last saved to the instrument, whatever the editor
+        shows since; gone only when the user loads the instrument's copy. */
+    std::map<int, std::vector<int>> lastSaved;
     std::vector<Save> saves;
     /** By family, the saves that await their line, oldest first; a group that
         went as one dump (categories held back, then sent) has one line. */
     std::array<std::deque<std::vector<int>>, families> awaiting;
     std::vector<int> heldCategorySaves; // changed while no dump could go
+    bool unplugged = false;
+    juce::StringArray instrumentOutputs = fuzz.instrument().getOutputNames();
+    juce::StringArray instrumentInputs = fuzz.instrument().getInputNames();
+    bool portsClosed = false;           // by Refresh or the watchdog, until the reconnection runs
     int keptUnexplained = 0;            // families a line said kept with no save of theirs unstored
     bool categoryDumpSeen = false;
     /** By key, every content the user saved to it: what the instrument may hold
@@ -1289,7 +1367,7 @@ void writeSeeds (SeedWriter& seeds)
                events ({ { 3, patchDump, 5, 0 }, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll, { 5, 0, 0, 20, 1, 0 },
                          { 6, TransferScopePatch }, handAll }));
     // The EXPERT MODE settings saved, their HARDWARE values lost on the way and
-    // the store's answer lost; the connection after sends the values again.
+    // the store lost or refused; the connection after sends the values again.
     {
         const int value = kindIndex (RequestKind::HardwareValue);
         Bytes seed = events ({ { 9, 5, 60 } });
@@ -1298,25 +1376,44 @@ void writeSeeds (SeedWriter& seeds)
             const auto lost = events ({ { 3, value, 0, k } });
             seed.insert (seed.end(), lost.begin(), lost.end());
         }
-        const auto rest = events ({ { 3, kindIndex (RequestKind::HardwareStore), 0, 0 }, { 10, 3 }, handAll, runOut (TimerSettingsDump),
-                                    { 9, 5, 7 }, { 13, 2, 0 }, runOut (TimerConnect), handAll });
-        seed.insert (seed.end(), rest.begin(), rest.end());
-        seeds.add ("hardware-values-lost", seed);
+        // Lost, the store goes again after a barrier; refused, it goes with the
+        // next connection's load.
+        for (const int refused : { 0, 1 })
+        {
+            auto both = seed;
+            const auto rest = events ({ { 3, kindIndex (RequestKind::HardwareStore), refused, 0 }, { 10, 3 }, handAll,
+                                        refused != 0 ? handAll : runOut (TimerSettingsDump), { 9, 5, 7 }, { 13, 2, 0 },
+                                        runOut (TimerConnect), handAll });
+            both.insert (both.end(), rest.begin(), rest.end());
+            seeds.add (refused != 0 ? "hardware-values-lost-store-refused" : "hardware-values-lost", both);
+        }
     }
 
-    // Offline after another output was chosen: "Save Patch" to Nelvor and the
-    // editor, the initial patch and the GLOBAL settings saved; then the output
-    // chosen again.
+    // Offline after the reconnection found no instrument: "Save Patch" to Nelvor
+    // and the editor, the initial patch and the GLOBAL settings saved; then the
+    // instrument is plugged in again and found.
     seeds.add ("saved-offline",
-               events ({ { 13, 1, 0 }, { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 8, 41, 0 }, { 9, 0, 7 }, { 10, 0 }, { 13, 1, 2 },
-                         runOut (TimerLoadAllStart), handAll }));
+               events ({ { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 8, 41, 0 },
+                         { 9, 0, 7 }, { 10, 0 }, { 13, 1, 3 }, runOut (TimerWatchdog), runOut (TimerConnect), handAll }));
 
-    // A bank's 41st patch refused in the block form: it and the 87 after it kept,
-    // refused again at the reload, stored at the connection after on an
-    // instrument that acknowledges 7E 01.
+    // Between the watchdog and its reconnection: a knob turn, "Save Patch" to
+    // Nelvor, the initial patch and the GLOBAL settings saved.
+    seeds.add ("watchdog-window",
+               events ({ { 13, 2, 0 }, { 8, 50, 1 }, { 6, TransferScopePatch }, { 8, 41, 0 }, { 10, 0 }, runOut (TimerConnect), handAll }));
+
+    // A bank's 4th patch lost, the rest cut by the watchdog: the next connection,
+    // on an instrument that acknowledges 7E 01, sends every kept slot.
+    seeds.add ("held-short-acknowledgement",
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 0, 3 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
+                         { 3, kindIndex (RequestKind::Global), 2, 3 }, runOut (TimerConnect), handAll, handAll, handAll }));
+
+    // A bank's 4th patch refused in the block form: it and the 124 after it kept;
+    // the first of them refused again at the reload each time it goes (7F 01):
+    // kept, and not read over.
     seeds.add ("bank-refused-kept",
-               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 5, 40 }, { 6, TransferScopeBank }, handAll, handAll, handAll,
-                         { 13, 2, 0 }, runOut (TimerConnect), { 3, patchDump, 3, 0 }, handAll, handAll }));
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 5, 3 }, { 6, TransferScopeBank }, handAll, handAll, handAll,
+                         { 13, 2, 0 }, { 3, patchDump, 1, 0 }, { 3, patchDump, 1, 1 }, { 3, patchDump, 1, 2 }, { 3, patchDump, 1, 3 },
+                         runOut (TimerConnect), handAll, handAll, handAll }));
 
     seeds.add ("short-acknowledgement-bank",
                events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },

@@ -316,9 +316,9 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
     }
 }
 
-// "Refresh" closes the ports at once: until the reconnection has run, what would
-// reach the instrument is refused and leaves the editor as it was.
-TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrumentIsRefused)
+// "Refresh" and the watchdog close the ports at once: until the reconnection has
+// run, what would reach the instrument is refused and leaves the editor as it was.
+TEST_F (ConnectionTest, BetweenClosedPortsAndTheReconnectionWhatWouldReachTheInstrumentIsRefused)
 {
     int knob = -1;
     for (int p = 4; p < 178 && knob < 0; ++p)
@@ -334,6 +334,7 @@ TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrum
     };
     juce::String nameBefore;
     double shownBefore = 0;
+    std::vector<int> editBufferBefore;
     const Action actions[] = {
         { "a patch edited",
           [&] {
@@ -357,6 +358,15 @@ TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrum
               EXPECT_NE (editorPatch (0, 0)[editedValue], main->editBuffer[editedValue]) << "nothing stored in the slot";
               EXPECT_FALSE (dialog().isVisible());
           } },
+        { "INIT SOUND",
+          [&] {
+              editBufferBefore.assign (std::begin (main->editBuffer), std::end (main->editBuffer));
+              main->buttonClicked (main->initSoundButton.get());
+          },
+          [&] {
+              EXPECT_TRUE (std::equal (editBufferBefore.begin(), editBufferBefore.end(), std::begin (main->editBuffer)));
+              EXPECT_FALSE (main->editBufferModified);
+          } },
         { "a rename",
           [&] {
               nameBefore = selector().nameLabel->getText();
@@ -378,30 +388,36 @@ TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrum
           [&] { EXPECT_TRUE (dialogs.shown.empty()) << "nothing asked"; } },
     };
 
-    for (const auto& action : actions)
+    for (const bool byWatchdog : { false, true })
     {
-        SCOPED_TRACE (action.name);
-        startAfresh();
-        main->buttonClicked (main->refreshButton.get());
-        drainMessages();
-        ASSERT_EQ (main->midiOutput, nullptr);
-        EXPECT_NE (main->connectionState, ConnectionConnected);
-        main->midiLog->clearLog();
-        dialogs.shown.clear();
-        const auto memoryBefore = main->patchMemory;
+        for (const auto& action : actions)
+        {
+            SCOPED_TRACE (juce::String (byWatchdog ? "the watchdog's window: " : "Refresh's window: ") + action.name);
+            startAfresh();
+            if (byWatchdog)
+                main->fire (TimerWatchdog);
+            else
+                main->buttonClicked (main->refreshButton.get());
+            drainMessages();
+            ASSERT_EQ (main->midiOutput, nullptr);
+            EXPECT_NE (main->connectionState, ConnectionConnected);
+            main->midiLog->clearLog();
+            dialogs.shown.clear();
+            const auto memoryBefore = main->patchMemory;
 
-        action.act();
-        EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
-        EXPECT_TRUE (main->patchMemory == memoryBefore);
-        action.check();
+            action.act();
+            EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
+            EXPECT_TRUE (main->patchMemory == memoryBefore);
+            action.check();
 
-        main->fire (TimerReconnect);
-        drainMessages();
-        finish();
-        EXPECT_FALSE (sent (SysexCmdFactoryReset, 0x00)) << "no reset reached the instrument";
-        EXPECT_FALSE (sent (SysexCmdData, SysexSubPatchName)) << "no rename reached the instrument";
-        EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
-        EXPECT_FALSE (main->editBufferModified) << "the edit buffer is the instrument's current patch";
+            main->fire (byWatchdog ? TimerConnect : TimerReconnect);
+            drainMessages();
+            finish();
+            EXPECT_FALSE (sent (SysexCmdFactoryReset, 0x00)) << "no reset reached the instrument";
+            EXPECT_FALSE (sent (SysexCmdData, SysexSubPatchName)) << "no rename reached the instrument";
+            EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
+            EXPECT_FALSE (main->editBufferModified) << "the edit buffer is the instrument's current patch";
+        }
     }
 }
 

@@ -131,6 +131,19 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.hardware[7], 77);
               EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 77);
           } },
+        { "the HARDWARE settings refused, their values lost",
+          [&] {
+              main->expertPage->setExpertSetting (7, 0, 78);
+              model.silentFor (RequestKind::HardwareValue);
+              model.refuseOn (RequestKind::HardwareStore);
+              post (MsgStoreHardware);
+          },
+          "Kept for the next connection: the HARDWARE settings.",
+          [&] { main->expertPage->setExpertSetting (7, 0, 12); },
+          [&] {
+              EXPECT_EQ (model.memory.hardware[7], 78);
+              EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 78);
+          } },
         // The 41st patch of a bank refused in the block form: it and the 87 after it
         // are kept.
         { "a bank, its 41st patch refused",
@@ -196,6 +209,7 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.patch (0, 5)[editedValue], edited);
               EXPECT_EQ (editorPatch (5)[editedValue], edited);
               EXPECT_EQ (model.memory.initPatch[editedValue], edited);
+              EXPECT_EQ (countOf ("Dump held patches OK."), 1) << "the slot and the initial patch go in one dump";
           } },
     };
 
