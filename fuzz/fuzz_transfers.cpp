@@ -331,15 +331,12 @@ private:
             fire (id);
     }
 
-    /** Lost while connected, the ports stay closed until the reconnection runs. */
-    void watchdog()
-    {
-        portsClosed = portsClosed || (m.connectionState == ConnectionConnected && m.updateActive == 0);
-        fuzz.fireTimer (TimerWatchdog);
-    }
-
+    /** The watchdog, lost while connected, closes the ports until the
+        reconnection runs. */
     void fire (int id)
     {
+        if (id == TimerWatchdog)
+            portsClosed = portsClosed || (m.connectionState == ConnectionConnected && m.updateActive == 0);
         if (id == TimerConnect || id == TimerReconnect)
             portsClosed = false;
         fuzz.fireTimer (id);
@@ -701,8 +698,7 @@ private:
                 fuzz.deliver();
                 break;
             case 2:
-                if (m.isTimerRunning (TimerWatchdog))
-                    watchdog();
+                runOut (TimerWatchdog);
                 break;
             default:
             {
@@ -772,7 +768,7 @@ private:
             }
         if (m.isTimerRunning (TimerWatchdog) && m.getTimerInterval (TimerWatchdog) != Waits::watchdogSilence)
         {
-            watchdog();
+            fire (TimerWatchdog);
             return true;
         }
         return false;
@@ -1134,10 +1130,15 @@ struct Target
     InstrumentModel model;
     int outputIndex = 0;
 
+    int noiseFloorShown = 0;
+    juce::uint8 lastCurveShown = 0;
+
     Target()
     {
         fuzz.instrument().holdReplies (true);
         outputIndex = fuzz.editor().deviceOutCombo->getSelectedItemIndex();
+        noiseFloorShown = fuzz.editor().expertPage->getExpertSetting (2, 0);
+        lastCurveShown = fuzz.editor().expertPage->touchCurves[4][10];
     }
 
     /** Each input starts from the same editor and instrument: what the schedule
@@ -1160,6 +1161,8 @@ struct Target
         m.globalPage->setCcSlotFromNumber (0, ccNumbers[0]);
         m.macroPage->setMacroSetting (21, 0);
         m.expertPage->touchCurves[0][10] = 0;
+        m.expertPage->touchCurves[4][10] = lastCurveShown;
+        m.expertPage->setExpertSetting (2, 0, noiseFloorShown);
         m.patchSelectorPanel->setCurrentPatch (m.currentBank, m.currentPatch);
         fuzz.deliver();
         // A connected editor's watchdog waits for the instrument's silence.
