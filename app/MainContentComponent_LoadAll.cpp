@@ -409,6 +409,13 @@ void MainContentComponent::handleRequestCategories()
     if (refuseWhileTransferRunning())
         return;
 
+    // The open manager's "Load" replaces what it shows: "Exit" then sends only
+    // what the user changes after it. Compared with what it showed before, a load
+    // cut short would leave the categories it had not read back as deleted ones,
+    // and "Exit" would empty them on the instrument.
+    if (categoryManager->isVisible())
+        categoryManager->takeSnapshot();
+
     savedCategoryIndex = categoryManager->getCurrentCategory();
     categoryLoadIndex = 0;
     loadRetryCount = 0;

@@ -1404,6 +1404,13 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("watchdog-window",
                events ({ { 13, 2, 0 }, { 8, 50, 1 }, { 6, TransferScopePatch }, { 8, 41, 0 }, { 10, 0 }, runOut (TimerConnect), handAll }));
 
+    // The manager left open beside a category dump; its "Load" cut short by the
+    // watchdog after category 0; a change saved offline: no category the load
+    // did not read back goes to the instrument empty.
+    seeds.add ("manager-load-cut",
+               events ({ { 11, 6 }, handAll, { 12, 1, 0, 5 }, { 12, 1, 0, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 },
+                         { 11, 6 }, { 0 }, { 13, 2, 0 }, { 12, 0, 0, 7 } }));
+
     // A bank's 4th patch lost, the rest cut by the watchdog: the next connection,
     // on an instrument that acknowledges 7E 01, sends every kept slot.
     seeds.add ("held-short-acknowledgement",

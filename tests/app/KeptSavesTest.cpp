@@ -305,6 +305,43 @@ TEST_F (KeptSavesTest, KeptCategoriesGoAsTheUserSavedThem)
     EXPECT_EQ (main->categoryManager->getCategoryRefs (1)[expected.size() - 1], 0x205);
 }
 
+// The open manager's "Load" replaces what it shows, the user's unsaved changes
+// too; cut short, it leaves "Exit" nothing to send for the categories it did not
+// read back: they are not emptied on the instrument.
+TEST_F (KeptSavesTest, TheManagersLoadCutShortEmptiesNoCategory)
+{
+    post (MsgRequestCategories);
+    exchange();
+    const auto before = model.memory.categories;
+    ASSERT_FALSE (before[1].name.isEmpty());
+
+    // Category 1 changed in the open manager, not yet saved.
+    auto& manager = *main->categoryManager;
+    post (MsgToggleCategoryManager);
+    ASSERT_TRUE (manager.isVisible());
+    manager.selectCategory (1);
+    manager.categoryData.appendItem (0x205);
+    post (MsgRefreshCategoryLists);
+    main->midiLog->clearLog();
+    for (int request = 1; request <= 6; ++request)
+        model.dropOn (RequestKind::Category, request);
+    manager.buttonClicked (&manager.loadButton);
+    drainMessages();
+    exchange();
+    lose();
+    ASSERT_TRUE (statusLines().contains ("Categories incomplete: 1 of up to 32 loaded."));
+
+    main->midiLog->clearLog();
+    post (MsgToggleCategoryManager);
+    EXPECT_TRUE (main->saveLedger.isEmpty()) << statusLines().joinIntoString (" | ");
+    reconnect();
+    for (size_t c = 0; c < before.size(); ++c)
+    {
+        EXPECT_EQ (model.memory.categories[c].name, before[c].name) << c;
+        EXPECT_EQ (model.memory.categories[c].refs, before[c].refs) << c;
+    }
+}
+
 // A category reply cut short does not say that the category is absent: it is
 // asked for again, and the load reads every category.
 TEST_F (KeptSavesTest, ACategoryReplyCutShortIsAskedForAgain)
