@@ -267,14 +267,6 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     post (MsgRequestCategories);
     exchange();
     auto& manager = *main->categoryManager;
-    const auto change = [&] (int category = 0, int entry = 0x305) {
-        post (MsgToggleCategoryManager);
-        manager.selectCategory (category);
-        manager.categoryData.appendItem (entry);
-        post (MsgRefreshCategoryLists);
-        manager.buttonClicked (&manager.exitButton);
-        drainMessages();
-    };
     const auto loadOfAConnection = [&] (std::initializer_list<int> timers) {
         main->fire (TimerReconnect);
         drainMessages();
@@ -287,7 +279,7 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     main->buttonClicked (main->refreshButton.get());
     drainMessages();
     main->midiLog->clearLog();
-    change();
+    changeCategory (0, 0x305);
     EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!", "Kept for the next connection: 1 category."));
     loadOfAConnection (everyWait);
     EXPECT_EQ (model.memory.categories[0].refs, (std::vector<int> { 0x000, 0x109, 0x305 }));
@@ -299,7 +291,7 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     // manager shows the user's, which are kept for the connection after.
     main->buttonClicked (main->refreshButton.get());
     drainMessages();
-    change (1, 0x207);
+    changeCategory (1, 0x207);
     model.clearFaults();
     model.refuseNext (RequestKind::CategoryDump, 100);
     model.silentFor (RequestKind::Macro);
@@ -323,7 +315,7 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     // The next "Exit" sends what changed since; the next connection what is kept.
     model.clearFaults();
     main->midiLog->clearLog();
-    change (0, 0x306);
+    changeCategory (0, 0x306);
     exchange();
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
     EXPECT_EQ (model.memory.categories[0].refs.back(), 0x306);

@@ -5,7 +5,6 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
@@ -85,17 +84,6 @@ protected:
         for (const auto& l : statusLines())
             n += l == line ? 1 : 0;
         return n;
-    }
-
-    void changeCategory (int category, int entry)
-    {
-        auto& manager = *main->categoryManager;
-        post (MsgToggleCategoryManager);
-        manager.selectCategory (category);
-        manager.categoryData.appendItem (entry);
-        post (MsgRefreshCategoryLists);
-        manager.buttonClicked (&manager.exitButton);
-        drainMessages();
     }
 };
 } // namespace
@@ -316,12 +304,9 @@ TEST_F (KeptSavesTest, TheManagersLoadCutShortEmptiesNoCategory)
     ASSERT_FALSE (before[1].name.isEmpty());
 
     // Category 1 changed in the open manager, not yet saved.
+    editCategory (1, 0x205);
     auto& manager = *main->categoryManager;
-    post (MsgToggleCategoryManager);
     ASSERT_TRUE (manager.isVisible());
-    manager.selectCategory (1);
-    manager.categoryData.appendItem (0x205);
-    post (MsgRefreshCategoryLists);
     main->midiLog->clearLog();
     for (int request = 1; request <= 6; ++request)
         model.dropOn (RequestKind::Category, request);

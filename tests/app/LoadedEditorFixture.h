@@ -2,6 +2,7 @@
 
 #include "support/MainComponentFixture.h"
 
+#include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/InstrumentModel.h"
@@ -47,6 +48,27 @@ protected:
     void click (juce::Button& button)
     {
         button.triggerClick();
+        drainMessages();
+    }
+
+    /** The category manager opened and an entry added to a category, not yet
+        saved: the manager stays open. */
+    void editCategory (int category, int entry)
+    {
+        auto& manager = *main->categoryManager;
+        if (! manager.isVisible())
+            post (MsgToggleCategoryManager);
+        manager.selectCategory (category);
+        manager.categoryData.appendItem (entry);
+        post (MsgRefreshCategoryLists);
+    }
+
+    /** An entry added to a category, then "Exit", which saves it. */
+    void changeCategory (int category, int entry)
+    {
+        editCategory (category, entry);
+        auto& manager = *main->categoryManager;
+        manager.buttonClicked (&manager.exitButton);
         drainMessages();
     }
 
