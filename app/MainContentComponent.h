@@ -5,7 +5,7 @@
 #include "app/TimerIds.h"
 #include "device/ConnectionState.h"
 #include "device/DumpAnswers.h"
-#include "device/HeldChanges.h"
+#include "device/SaveLedger.h"
 #include "device/MidiDevices.h"
 #include "device/SysexCodes.h"
 #include "resources/UpdateImageData.h"
@@ -42,7 +42,7 @@ enum PatchRange : int
     PatchRangeOne = 0,
     PatchRangeBank = 1,
     PatchRangeAll = 2,
-    PatchRangeHeld = 3 // the held slots (heldChanges), in order: a dump only
+    PatchRangeHeld = 3 // what saveLedger holds of patches, then the initial patch: a dump only
 };
 
 /** The main component's state that is plain values: what runs with the
@@ -101,6 +101,7 @@ struct MainContentState
     int dumpRetryCount = 0;
     juce::uint8 dumpBank = 0;
     juce::uint8 dumpPatch = 0;
+    int dumpVersion = 0; // the saveLedger version the patch being sent carries
 
     // Category dumps
     int categoryDumpActive = 0;
@@ -108,28 +109,14 @@ struct MainContentState
     int categoryDumpCount = 0;
     int categoryDumpRetries = 0;
     int categoryDumpList[32] {};
-    /** The category manager's changes, left unsent when an update closed it: they
-        go to the instrument when the manager is left again or a load starts. */
-    bool categoryChangesHeld = false; // kept by endAllTransfers
-    /** The categories a dump still had to send when a connection or an update
-        ended it (bit n: category n), held as the manager's changes are. */
-    juce::uint32 categoriesLeftUnsent = 0; // set by endAllTransfers
+    int categoryDumpVersion = 0; // the saveLedger version the category being sent carries
 
-    /** The patches and settings that a dump did not have stored (cut by a
-        connection or an update, or given up): they go to the instrument at the next
-        load of a connection, before it reads the instrument back. Kept by
-        endAllTransfers, which adds to it. */
-    HeldChanges heldChanges;
-    /** The kinds of held changes that the load of a connection, waiting to
-        start, has sent: what is still held when their dumps have ended was not
-        stored. */
-    enum HeldKind : int
-    {
-        heldPatchesSent = 1,
-        heldSettingsSent = 2,
-        heldCategoriesSent = 4
-    };
-    int heldChangesSentForLoad = 0;
+    /** What the user saved to the instrument that it is not known to hold (the
+        rule in its header): each save makes its entry, offline too, and only the
+        instrument's acknowledgement of what it carried, or a load the user starts
+        over it, ends it. The load of a connection sends what is held before it
+        reads anything back. Kept by endAllTransfers. */
+    SaveLedger saveLedger;
 
     // Settings dumps
     /** The saves of each settings block that wait for their answer, by
@@ -405,6 +392,19 @@ public:
         connection is lost): every load and dump that runs ends, each with its line
         "<name> stopped <reason>.", and a load cut short says what it lacks. */
     void endTransfersWithLines (const juce::String& reason);
+    /** "Kept for the next connection: ..." naming what of these keys saveLedger
+        holds (nothing when it holds none of them); without keys, everything it
+        holds. */
+    void logKept (const std::vector<SaveLedger::Key>& keys);
+    void logKept();
+    /** saveLedger's keys of what the patch dump that runs sends, or the category
+        dump. */
+    std::vector<SaveLedger::Key> patchDumpKeys() const;
+    std::vector<SaveLedger::Key> categoryDumpKeys() const;
+    /** What saveLedger's keys name, for a line: "3 patches, the GLOBAL settings". */
+    static juce::String describeHeld (const std::vector<SaveLedger::Key>& keys);
+    /** A confirmed factory reset went out: what was held is dropped, with a line. */
+    void dropHeldForTheReset();
 
     //------------------------------------------------------------------------------
     // The load-all (MainContentComponent_LoadAll.cpp)
@@ -426,9 +426,14 @@ public:
     void saveInitPatch();
     /** False when the dump is refused (offline or busy). */
     bool startPatchDump (int mode, int bank, int patch);
-    /** The held patches (and the held initial patch) as one dump. False when
-        nothing is held or the dump is refused. */
+    /** What saveLedger holds of patches (and the initial patch) that the load of
+        this connection has not sent, as one dump. False when there is none or the
+        dump is refused. */
     bool startHeldPatchDump();
+    /** Makes saveLedger's entries of the slots a dump of this range sends (or of
+        the initial patch), from the editor's copy now. */
+    void recordPatchSave (int mode, int bank, int patch);
+    std::vector<juce::uint8> makeInitPatchDump() const;
     /** False when nothing went out. */
     bool sendPatchDump (juce::uint8 bank, juce::uint8 patch);
     bool sendInitPatchDump();
@@ -445,11 +450,26 @@ public:
     void sendMacroDump();
     /** The 25 GLOBAL settings as the GLOBAL dump and the GLOBAL file carry them. */
     void getGlobalSettings (int (&settings)[25]) const;
-    /** False when the dump is refused (nothing to send, offline or busy). */
-    bool startCategoryDump (const int* categories, int count);
-    /** Sends every held settings block, built from the editor's values now. */
-    void sendHeldSettings();
+    /** False when the dump is refused (nothing to send, offline or busy). A dump
+        of what saveLedger holds (`held`) saves nothing anew. */
+    bool startCategoryDump (const int* categories, int count, bool held = false);
+    /** Sends, each as a save, what saveLedger holds of the settings that the load
+        of this connection has not sent. False when there is none. */
+    bool sendHeldSettings();
+    /** The categories saveLedger holds that this connection's load has not sent,
+        as one dump. */
+    void startHeldCategoryDump();
     void sendCategoryDump (int n);
+    /** A category as the manager holds it now, as its dump. */
+    std::vector<juce::uint8> makeCategoryDump (int n) const;
+    /** What a save of a settings block carries: its dump, or for HARDWARE its
+        values and the store command. */
+    std::vector<std::vector<juce::uint8>> makeSettingsMessages (int block, int item) const;
+    static std::vector<juce::uint8> hardwareValueMessage (int setting, int b, int c);
+    static std::vector<juce::uint8> hardwareStoreMessage();
+    /** A value of a settings block sent at once goes into what saveLedger holds
+        of that block. */
+    void amendHeldSettings (int block);
 
     // Firmware update
     void updateFromFile();
@@ -582,6 +602,9 @@ private:
     void handleTransferCancel();
     void handleSetHardwareParam (int setting, int b, int c);
     void onConnectTimer();
+    /** A connection's load is due: the modified mark is cleared, as the load
+        replaces what the edit buffer shows. */
+    void clearModifiedForTheLoad();
     void onReconnectTimer();
     void onWatchdogTimer();
     void readPatchSaved (const juce::uint8* bytes);
@@ -601,12 +624,15 @@ private:
         sent and is still held when its dump has ended was not stored: a line for
         its kind, and the load reads the instrument back over it. */
     void sendHeldChanges();
-    bool patchesWait() const;
-    bool settingsWait() const;
-    void sendHeldPatches();
-    void dropHeldPatches();
-    void dropHeldSettings();
-    void leaveHeldCategoriesToTheLoad();
+    /** Whether a reply may be read over what saveLedger holds under `key`: not
+        held, or the awaited reply of a load the user started (the entry is
+        dropped: the load said so at its start). */
+    bool readsOver (const SaveLedger::Key& key, bool awaited);
+    /** A load the user starts says which held things it replaces. */
+    void announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch = 0, int patches = 0);
+    void showCategory (int n, const juce::String& name, std::vector<int> refs);
+    /** "Held changes kept over Nelvor's: ..." for what a load did not read over. */
+    void logKeptOverTheInstruments (const std::vector<SaveLedger::Key>& keys);
     void onVersionsTimer();
     /** `ownRequest`: the reply answers the request the versions step waits for. */
     void readVersions (int firmware2, int firmware1, int resource, bool ownRequest);
@@ -660,7 +686,8 @@ private:
     void patchDumpAnswered (PatchDumpAnswer answer, const OwedAnswers::Taken& taken);
     void continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem);
     void advancePatchDump();
-    void holdUnstoredPatches();
+    /** saveLedger's key of the item being sent. */
+    SaveLedger::Key dumpKey() const;
     void patchDumpItemStored();
     juce::String patchDumpName() const;
     void onPatchDumpTimer();
@@ -677,14 +704,15 @@ private:
     /** A barrier's reply settled the saves that waited for it: they go again. */
     void settingsDumpsSettled();
     int collectCategoryChanges();
-    bool categoryChangesWait() const;
-    void sendCategoryChanges();
+    /** The manager's changes are saved; `dump`: sent now. */
+    void sendCategoryChanges (bool dump);
+    void recordCategorySave (const int* categories, int count);
+    void sendSettingsSave (int index, const SaveLedger::Key& key, bool lastMessageOnly);
     void handleDumpAllCategories();
     void sendCategoryDumpItem();
     void categoryDumpAnswered (bool accepted, const OwedAnswers::Taken& taken);
     void continueCategoryDump (DumpAnswers::Next next);
     void onCategoryDumpTimer();
-    void holdUnstoredCategories();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -30,18 +30,17 @@ void MainContentComponent::onLoadAllStartTimer()
         return;
     }
 
-    // The manager is closed as "Exit" closes it, so that its edits (or those an
-    // update left unsent) go to the instrument before the load reads the
-    // categories back.
+    // The manager is closed as "Exit" closes it: its edits are saved, and go
+    // before the load reads the categories back.
     if (categoryManager->isVisible() && ! transferRunning())
     {
         categoryManager->storeCurrentList();
         handleToggleCategoryManager();
-        heldChangesSentForLoad |= heldCategoriesSent;
     }
 
-    // What a dump did not have stored goes first, and what the user started since
-    // the connection ends first: the load then reads it back.
+    // What the user saved that the instrument does not hold goes first, each
+    // thing once for this connection, and what the user started since the
+    // connection ends first.
     if (! transferRunning())
         sendHeldChanges();
     if (transferRunning())
@@ -50,7 +49,9 @@ void MainContentComponent::onLoadAllStartTimer()
         return;
     }
 
-    heldChangesSentForLoad = 0;
+    // What is still held was not stored: the load reads nothing over it.
+    logKept();
+
     loadRetryCount = 0;
     loadAllActive = 1;
 
@@ -65,70 +66,37 @@ void MainContentComponent::onLoadAllStartTimer()
 
 void MainContentComponent::sendHeldChanges()
 {
-    // One kind at a time, each once for this load: what is still held after its
-    // dump has ended was refused or never answered, and the load replaces it.
-    struct Kind
-    {
-        int bit;
-        bool (MainContentComponent::*held)() const;
-        void (MainContentComponent::*send)();
-        void (MainContentComponent::*leaveToTheLoad)();
-    };
-    static const Kind kinds[] = {
-        { heldPatchesSent, &MainContentComponent::patchesWait, &MainContentComponent::sendHeldPatches, &MainContentComponent::dropHeldPatches },
-        { heldSettingsSent, &MainContentComponent::settingsWait, &MainContentComponent::sendHeldSettings, &MainContentComponent::dropHeldSettings },
-        { heldCategoriesSent, &MainContentComponent::categoryChangesWait, &MainContentComponent::sendCategoryChanges, &MainContentComponent::leaveHeldCategoriesToTheLoad },
-    };
+    // One kind at a time: the patches and the initial patch, the settings, the
+    // categories.
+    if (! startHeldPatchDump() && ! sendHeldSettings())
+        startHeldCategoryDump();
+}
 
-    for (const auto& kind : kinds)
+bool MainContentComponent::readsOver (const SaveLedger::Key& key, bool awaited)
+{
+    if (! saveLedger.holds (key))
+        return true;
+
+    // A load the user starts replaces what it reads (it said so at its start);
+    // the load of a connection, or a reply later than its load, reads nothing
+    // over what is held.
+    if (awaited && loadAllActive == 0)
     {
-        if (! (this->*(kind.held))())
-            continue;
-        if ((heldChangesSentForLoad & kind.bit) == 0)
-        {
-            heldChangesSentForLoad |= kind.bit;
-            (this->*(kind.send))();
-            if (transferRunning())
-                return;
-        }
-        if ((this->*(kind.held))())
-            (this->*(kind.leaveToTheLoad))();
+        saveLedger.drop (key);
+        return true;
     }
+    return false;
 }
 
-bool MainContentComponent::patchesWait() const
+void MainContentComponent::announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch, int patches)
 {
-    return heldChanges.anyPatchHeld();
-}
-
-bool MainContentComponent::settingsWait() const
-{
-    return heldChanges.anySettingsHeld();
-}
-
-void MainContentComponent::sendHeldPatches()
-{
-    startHeldPatchDump();
-}
-
-void MainContentComponent::dropHeldPatches()
-{
-    heldChanges.releasePatches();
-    logStatus ("Held patches not stored: the load replaces them.");
-}
-
-void MainContentComponent::dropHeldSettings()
-{
-    heldChanges.releaseAllSettings();
-    logStatus ("Held settings not stored: the load replaces them.");
-}
-
-void MainContentComponent::leaveHeldCategoriesToTheLoad()
-{
-    // They stay held until the load has read the categories back: a load that
-    // fails before would leave them on show, and "Exit" sends only what changed
-    // since, so they would never reach the instrument.
-    logStatus ("Held categories not stored: the load replaces them.");
+    std::vector<SaveLedger::Key> replaced;
+    for (auto kind : kinds)
+        for (const auto& key : saveLedger.keys (kind))
+            if (kind != SaveLedger::Kind::patch || (key.index >= firstPatch && key.index < firstPatch + patches))
+                replaced.push_back (key);
+    if (! replaced.empty())
+        logStatus ("The load replaces held changes: " + describeHeld (replaced) + ".");
 }
 
 void MainContentComponent::requestVersions()
@@ -197,6 +165,7 @@ void MainContentComponent::handleRequestMacro()
     if (refuseWhileTransferRunning())
         return;
     loadRetryCount = 0;
+    announceReplacing ({ SaveLedger::Kind::macro });
     settleBeforeLoading (SysexBlockMacro);
     loadMacroStep();
 }
@@ -255,19 +224,17 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
     const bool awaited = isMacro && taken.isFor (macroLoadActive);
 
     const bool good = DataBlocks::isGoodMacroReply (bytes, count, startValue);
-    if (good)
-    {
+    const bool read = good && readsOver ({ SaveLedger::Kind::macro, 0 }, awaited);
+    if (read)
         for (int n = 0; n < 64; ++n)
             if (n < 4 || n >= 16)
                 macroPage->setMacroSetting (n, bytes[9 + n]);
-        if (isMacro)
-            heldChanges.releaseSettings (HeldChanges::macro, 0);
-    }
 
     if (! isMacro)
         return;
 
-    logStatus (good ? "Load MACRO OK." : "MACRO data error.");
+    if (read || ! good)
+        logStatus (good ? "Load MACRO OK." : "MACRO data error.");
 
     if (loadAllMovesOn (awaited, good, macroLoadActive, TimerMacro))
         loadGlobalStep();
@@ -279,6 +246,7 @@ void MainContentComponent::handleRequestGlobal()
     if (refuseWhileTransferRunning())
         return;
     loadRetryCount = 0;
+    announceReplacing ({ SaveLedger::Kind::global, SaveLedger::Kind::midiCc });
     settleBeforeLoading (SysexBlockGlobal);
     settleBeforeLoading (SysexBlockMidiCc);
     loadMidiCcStep();
@@ -305,7 +273,7 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count,
     const auto reply = DataBlocks::readGlobalReply (bytes, count);
     const bool good = reply.has_value() && reply->checksumGood;
 
-    if (good)
+    if (good && readsOver ({ SaveLedger::Kind::global, 0 }, awaited))
     {
         const int masterTune = reply->highBytes[0] * 128 + reply->lowBytes[0];
         if (masterTune < 1024)
@@ -331,11 +299,9 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count,
         if (reply->pairCount >= 25)
             auxPage->setAudioRouting (reply->lowBytes[24] & 0x17);
 
-        heldChanges.releaseSettings (HeldChanges::global, 0);
-
         logStatus ("Load Global data OK.");
     }
-    else
+    else if (! good)
     {
         logStatus ("Global data error.");
     }
@@ -349,14 +315,13 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count,
     const bool awaited = taken.isFor (midiCcLoadActive);
     const bool good = DataBlocks::isGoodMidiCcReply (bytes, count);
 
-    if (good)
+    if (good && readsOver ({ SaveLedger::Kind::midiCc, 0 }, awaited))
     {
         for (int s = 0; s < 16; ++s)
             globalPage->setCcSlotFromNumber (s, bytes[10 + s]);
-        heldChanges.releaseSettings (HeldChanges::midiCc, 0);
         logStatus ("Load MIDI CC OK.");
     }
-    else
+    else if (! good)
     {
         logStatus ("MIDI CC data error.");
     }
@@ -374,6 +339,7 @@ void MainContentComponent::handleRequestHardware()
         return;
     touchCurveLoadIndex = 0;
     loadRetryCount = 0;
+    announceReplacing ({ SaveLedger::Kind::hardware, SaveLedger::Kind::touchCurve });
     settleBeforeLoading (SysexBlockTouchCurve);
     loadHardwareStep();
 }
@@ -390,7 +356,7 @@ void MainContentComponent::hardwareValuesEnded()
         return;
 
     logStatus ("Load HARDWARE OK.");
-    heldChanges.releaseSettings (HeldChanges::hardware, 0);
+    readsOver ({ SaveLedger::Kind::hardware, 0 }, true);
     endLoadStep (hardwareLoadActive);
     touchCurveLoadIndex = 0;
     if (loadAllActive != 0)
@@ -413,10 +379,12 @@ void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int co
         return;
     }
 
-    juce::uint8 curve[256];
-    std::copy (bytes + 10, bytes + 266, curve);
-    expertPage->setTouchCurveFromDevice (touchCurveLoadIndex, curve);
-    heldChanges.releaseSettings (HeldChanges::touchCurve, touchCurveLoadIndex);
+    if (readsOver ({ SaveLedger::Kind::touchCurve, touchCurveLoadIndex }, true))
+    {
+        juce::uint8 curve[256];
+        std::copy (bytes + 10, bytes + 266, curve);
+        expertPage->setTouchCurveFromDevice (touchCurveLoadIndex, curve);
+    }
 
     if (++touchCurveLoadIndex < 6)
     {
@@ -441,9 +409,21 @@ void MainContentComponent::handleRequestCategories()
     if (refuseWhileTransferRunning())
         return;
 
+    // The open manager's "Load" replaces what it shows: "Exit" then sends only
+    // what the user changes after it. Compared with what it showed before, a load
+    // cut short would leave the categories it had not read back as deleted ones,
+    // and "Exit" would empty them on the instrument.
+    if (categoryManager->isVisible())
+        categoryManager->takeSnapshot();
+
     savedCategoryIndex = categoryManager->getCurrentCategory();
     categoryLoadIndex = 0;
     loadRetryCount = 0;
+    // The load replaces every category the manager shows: what it holds of the
+    // user's is dropped, with a line.
+    announceReplacing ({ SaveLedger::Kind::category });
+    for (const auto& key : saveLedger.keys (SaveLedger::Kind::category))
+        saveLedger.drop (key);
     settleBeforeLoading (SysexBlockCategory);
     loadCategoriesStep();
 }
@@ -466,6 +446,14 @@ void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int coun
     const int n = categoryLoadIndex;
     const auto reply = DataBlocks::readCategoryReply (bytes, count);
 
+    // A reply cut short is no answer that the category is absent: it is asked
+    // for again soon, as a damaged reply of another block is.
+    if (reply.damaged)
+    {
+        startTimer (TimerCategory, Waits::badReplyRetry);
+        return;
+    }
+
     if (! reply.present)
     {
         finishCategoryLoad();
@@ -475,15 +463,8 @@ void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int coun
     if (n >= categoryManager->getCategoryCount())
         categoryManager->addCategory();
 
-    auto refs = reply.refs;
-    refs.push_back (-1);
-    categoryManager->setCategoryRefs (n, refs.data(), (int) refs.size());
-
-    if (n < categoryManager->getCategoryCount())
-    {
-        categoryManager->setCategoryName (n, reply.name);
-        categoryManager->categoryBox.setSelectedItemIndex (categoryManager->getCurrentCategory(), juce::dontSendNotification);
-    }
+    if (readsOver ({ SaveLedger::Kind::category, n }, true))
+        showCategory (n, reply.name, reply.refs);
 
     ++categoryLoadIndex;
     stopTimer (TimerCategory);
@@ -498,11 +479,28 @@ void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int coun
     finishCategoryLoad();
 }
 
+void MainContentComponent::showCategory (int n, const juce::String& name, std::vector<int> refs)
+{
+    while (n >= categoryManager->getCategoryCount())
+        categoryManager->addCategory();
+    refs.push_back (-1);
+    categoryManager->setCategoryRefs (n, refs.data(), (int) refs.size());
+    categoryManager->setCategoryName (n, name);
+    categoryManager->categoryBox.setSelectedItemIndex (categoryManager->getCurrentCategory(), juce::dontSendNotification);
+}
+
 void MainContentComponent::finishCategoryLoad()
 {
-    // Read from the instrument, the categories hold nothing of the user's to send.
-    categoryChangesHeld = false;
-    categoriesLeftUnsent = 0;
+    // What the user saved of a category and the instrument does not hold is
+    // shown as it was saved: the load reads nothing over it.
+    for (const auto& key : saveLedger.keys (SaveLedger::Kind::category))
+    {
+        const auto& message = saveLedger.find (key)->messages.front();
+        const auto saved = DataBlocks::readCategoryReply (message.data(), (int) message.size());
+        if (saved.present)
+            showCategory (key.index, saved.name, saved.refs);
+    }
+
     endLoadStep (categoryLoadActive);
     logStatus ("Load CATEGORY OK!");
     categoryManager->selectCategory (savedCategoryIndex);
@@ -602,12 +600,20 @@ void MainContentComponent::loadEndReplyStored (int& awaited)
 
 void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 {
-    // The initial patch, or the patch now chosen on the instrument.
+    // The initial patch, or the patch now chosen on the instrument; neither is
+    // read over what the user saved of it and the instrument does not hold.
     if (bytes[12] == initPatchBank)
     {
-        for (int i = 0; i < numPatchParams; ++i)
-            initPatch[i] = bytes[10 + i] & 0x7F;
-        logStatus ("Load init patch OK.");
+        if (readsOver ({ SaveLedger::Kind::initPatch, 0 }, false))
+        {
+            for (int i = 0; i < numPatchParams; ++i)
+                initPatch[i] = bytes[10 + i] & 0x7F;
+            logStatus ("Load init patch OK.");
+        }
+        else
+        {
+            logKeptOverTheInstruments ({ { SaveLedger::Kind::initPatch, 0 } });
+        }
         loadEndReplyStored (initPatchAwaited);
         return;
     }
@@ -619,7 +625,9 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 
     loadBank = (juce::uint8) (bytes[12] & 3);
     loadPatch = (juce::uint8) (bytes[13] & 0x7F);
-    storeReplyPatch (bytes, loadBank, loadPatch);
+    const bool read = readsOver ({ SaveLedger::Kind::patch, loadBank * patchesPerBank + loadPatch }, false);
+    if (read)
+        storeReplyPatch (bytes, loadBank, loadPatch);
     patchSelectorPanel->resetModifiedState();
     patchSelectorPanel->setCurrentPatch (loadBank, loadPatch);
     sendParamsOnSelect = false;
@@ -629,7 +637,16 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
     editBufferModified = false;
     patchSelectorPanel->setModified (loadBank, loadPatch, false);
     oscPage->refreshWaveformPictures();
-    logStatus ("Change patch OK.");
+    if (read)
+        logStatus ("Change patch OK.");
+    else
+        logKeptOverTheInstruments ({ { SaveLedger::Kind::patch, loadBank * patchesPerBank + loadPatch } });
+}
+
+void MainContentComponent::logKeptOverTheInstruments (const std::vector<SaveLedger::Key>& keys)
+{
+    if (! keys.empty())
+        logStatus ("Held changes kept over Nelvor's: " + describeHeld (keys) + ".");
 }
 
 void MainContentComponent::loadEndTimedOut()

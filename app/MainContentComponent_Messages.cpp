@@ -129,6 +129,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
         case MsgSetMacroParam:
             sendSysEx (Sysex::valueMessage (SysexSubMacroParam, { hi7 (a), lo7 (a), hi7 (b), lo7 (b) }));
+            amendHeldSettings (SysexBlockMacro);
             break;
 
         case MsgSetHardwareParam:
@@ -171,13 +172,15 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
         case MsgFactoryReset:
             // Beside a load the editor would read a mix of old and factory patches,
-            // beside a dump the rest of it would overwrite the fresh memory. Asked
-            // again after the answer: a transfer may have started meanwhile.
+            // beside a dump the rest of it would overwrite the fresh memory; offline
+            // it would reach nothing, which a line says. Asked again after the
+            // answer: a transfer may have started meanwhile.
             if (refuseWhileTransferRunning())
                 break;
             if (dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Factory reset", "Do you really want to factory reset?", "Yes", "No")
-                && ! refuseWhileReconnecting() && ! refuseWhileTransferRunning())
-                sendSysEx (Sysex::editorMessage (SysexCmdFactoryReset, 0x00, { 0x00, 0x00, 0x00, 0x00, 0x00 }));
+                && ! refuseWhileReconnecting() && ! refuseWithoutInstrument() && ! refuseWhileTransferRunning()
+                && sendSysEx (Sysex::editorMessage (SysexCmdFactoryReset, 0x00, { 0x00, 0x00, 0x00, 0x00, 0x00 })))
+                dropHeldForTheReset();
             break;
 
         case MsgSetRealWaveSensi:
@@ -259,6 +262,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
         case MsgSetMidiCcSlot:
             sendSysEx (Sysex::valueMessage (SysexSubMidiCcSlot, { 0x00, a & 0x7F, hi7 (b), lo7 (b) }));
+            amendHeldSettings (SysexBlockMidiCc);
             break;
 
         case MsgDumpMidiCc:
@@ -294,6 +298,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
         case MsgClockStartStop:
             sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { (a >> 7) & 1, a & 0x7F, b & 0x7F, globalPage->getGlobalSetting (20) != 0 ? 1 : 0 }));
+            amendHeldSettings (SysexBlockGlobal);
             break;
 
         default:
@@ -369,6 +374,7 @@ void MainContentComponent::handleSetGlobalParam (int setting, int value)
         high = auxPage->getClockStartStop() ? 2 : 0;
 
     sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { 0x00, setting & 0x7F, high, lo7 (value) }));
+    amendHeldSettings (SysexBlockGlobal);
 }
 
 void MainContentComponent::handleRateSyncFlags (int flagsChanged)
@@ -464,10 +470,11 @@ void MainContentComponent::handleConnected()
     openMidiInput();
     endAllTransfers(); // nothing runs: "Refresh" is refused beside a transfer
     reconnecting = false;
-    heldChangesSentForLoad = 0;
 
     if (connectionState == ConnectionConnected)
     {
+        saveLedger.connected();
+        clearModifiedForTheLoad();
         // The watchdog's reconnection, if it still waits, would cut what runs on
         // this one.
         stopTimer (TimerConnect);
@@ -498,13 +505,34 @@ void MainContentComponent::handleDisconnected()
 
 void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)
 {
-    if (setting < 0)
+    if (setting < 0 || setting > 40)
         return;
+    sendSysEx (hardwareValueMessage (setting, b, c));
+    amendHeldSettings (SysexBlockHardware);
+}
 
+std::vector<juce::uint8> MainContentComponent::hardwareValueMessage (int setting, int b, int c)
+{
+    // Settings 0..15 carry one 14-bit value; the per-key settings two 16-bit ones.
     if (setting <= 15)
-        sendSysEx (Sysex::valueMessage (SysexSubHardwareParam, { hi7 (setting), lo7 (setting), hi7 (b), lo7 (b) }));
-    else if (setting <= 40)
-        sendSysEx (Sysex::valueMessage (SysexSubHardwareParam, { hi7 (setting), lo7 (setting), (b >> 8) & 0x7F, b & 0x7F, (c >> 8) & 0x7F, c & 0x7F }));
+        return Sysex::valueMessage (SysexSubHardwareParam, { hi7 (setting), lo7 (setting), hi7 (b), lo7 (b) });
+    return Sysex::valueMessage (SysexSubHardwareParam, { hi7 (setting), lo7 (setting), (b >> 8) & 0x7F, b & 0x7F, (c >> 8) & 0x7F, c & 0x7F });
+}
+
+std::vector<juce::uint8> MainContentComponent::hardwareStoreMessage()
+{
+    return Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F });
+}
+
+void MainContentComponent::dropHeldForTheReset()
+{
+    // The instrument starts again from its factory memory: what the user saved
+    // and it did not hold is not sent after it.
+    const auto held = saveLedger.keys();
+    if (held.empty())
+        return;
+    logStatus ("Held changes dropped by the factory reset: " + describeHeld (held) + ".");
+    saveLedger.clear();
 }
 
 void MainContentComponent::handleSetCategoryFilter (int param, int value)
@@ -539,8 +567,8 @@ void MainContentComponent::handleToggleCategoryManager()
         const int count = collectCategoryChanges();
 
         // An update closes the manager, and nothing may reach the instrument
-        // while it runs: the changes are held until the manager is left again or
-        // the reload after the update starts.
+        // while it runs: the changes are saved as they are, and go with the load
+        // after the update.
         const bool hold = updateActive != 0;
 
         // Closed now, its changes would never be sent: the next opening compares
@@ -553,20 +581,22 @@ void MainContentComponent::handleToggleCategoryManager()
         refreshCategoryFilter();
         patchSelectorPanel->refreshPatchLabels();
 
-        if (hold)
-            categoryChangesHeld = count > 0;
-        else
-            sendCategoryChanges();
+        sendCategoryChanges (! hold);
     }
     else
     {
+        // A load reading the categories would write over what the manager shows
+        // while it is open.
+        if (loadAllActive != 0 || categoryLoadActive != 0)
+        {
+            logStatus ("Nelvor is busy! Try again later.");
+            return;
+        }
         patchSelectorPanel->setVisible (false);
         categoryManager->toFront (true);
         categoryManager->selectCategory (patchSelectorPanel->getFilterIndex());
         categoryManager->setVisible (true);
-        // Held changes are still measured against the snapshot they were made on.
-        if (! categoryChangesHeld)
-            categoryManager->takeSnapshot();
+        categoryManager->takeSnapshot();
     }
 }
 

@@ -55,6 +55,8 @@ void MainContentComponent::loadPatchesFromDevice()
 
     patchLoadActive = owedAnswers.newOwner();
     loadRetryCount = 0;
+    const int first = (loadBank & 3) * patchesPerBank + (loadPatch & 0x7F);
+    announceReplacing ({ SaveLedger::Kind::patch }, first, patchLoadMode == PatchRangeAll ? numBanks * patchesPerBank : patchLoadMode == PatchRangeBank ? patchesPerBank : 1);
     settleBeforeLoading (SysexBlockPatch);
     requestPendingPatch();
 }
@@ -88,9 +90,8 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
         if (! hasCompletePatchMemory())
             refillFromFactory();
 
-        storeReplyPatch (bytes, loadBank & 3, loadPatch & 0x7F);
-        // Loaded from the instrument, the slot holds nothing of the user's to send.
-        heldChanges.releasePatch (loadBank & 3, loadPatch & 0x7F);
+        if (readsOver ({ SaveLedger::Kind::patch, awaitedSlot }, true))
+            storeReplyPatch (bytes, loadBank & 3, loadPatch & 0x7F);
 
         if (patchLoadMode == PatchRangeBank)
         {
@@ -131,6 +132,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
             endLoadStep (patchLoadActive);
             logStatus ("Load all patches OK.");
             stopTimer (TimerPatches);
+            logKeptOverTheInstruments (saveLedger.keys (SaveLedger::Kind::patch));
 
             if (loadAllActive != 0)
             {
@@ -298,9 +300,12 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
         patchSelectorPanel->setModified (bank, slot, false);
     }
 
-    // Row 2, "Save to Nelvor and Editor".
+    // Row 2, "Save to Nelvor and Editor". Saved to the editor alone while the load
+    // of a connection is due, the patch is read back over by it: a line says so.
     if (transferScope == TransferScopeInstrumentAndEditor)
         startPatchDump (PatchRangeOne, bank, slot);
+    else if (isTimerRunning (TimerLoadAllStart))
+        logStatus ("Saved to the editor only: the load of the connection reads Nelvor's patch back over it.");
 
     if (selectPending)
     {
@@ -331,31 +336,76 @@ void MainContentComponent::saveInitPatch()
 
 bool MainContentComponent::startPatchDump (int mode, int bank, int patch)
 {
-    if (refuseWithoutInstrument() || refuseWhileTransferRunning())
+    if (refuseWhileTransferRunning())
         return false;
 
-    patchDumpActive = 1;
+    // What is saved stays the user's until the instrument holds it: offline it is
+    // kept for the next connection.
+    if (mode != PatchRangeHeld)
+        recordPatchSave (mode, bank, patch);
     patchDumpMode = mode;
     dumpBank = (juce::uint8) bank;
     dumpPatch = (juce::uint8) patch;
+    if (refuseWithoutInstrument())
+    {
+        logKept (patchDumpKeys());
+        return false;
+    }
+
+    patchDumpActive = 1;
     patchDumpAnswers.begin();
     sendPatchDumpItem();
     return true;
 }
 
+void MainContentComponent::recordPatchSave (int mode, int bank, int patch)
+{
+    if (bank == initPatchBank)
+    {
+        saveLedger.save ({ SaveLedger::Kind::initPatch, 0 }, { makeInitPatchDump() });
+        return;
+    }
+
+    const int first = mode == PatchRangeAll ? 0 : (bank & 3) * patchesPerBank + (mode == PatchRangeOne ? (patch & 0x7F) : 0);
+    const int count = mode == PatchRangeAll ? numBanks * patchesPerBank : mode == PatchRangeBank ? patchesPerBank : 1;
+    if (! hasCompletePatchMemory())
+        return;
+    for (int slot = first; slot < first + count; ++slot)
+        saveLedger.save ({ SaveLedger::Kind::patch, slot },
+                         { DataBlocks::makePatchDump (slot / patchesPerBank, slot % patchesPerBank, patchMemory.data() + (size_t) slot * numPatchParams) });
+}
+
+std::vector<juce::uint8> MainContentComponent::makeInitPatchDump() const
+{
+    int values[numPatchParams];
+    for (int i = 0; i < numPatchParams; ++i)
+        values[i] = initPatch[i];
+    return DataBlocks::makePatchDump (initPatchBank, 0, values);
+}
+
 bool MainContentComponent::startHeldPatchDump()
 {
-    const int slot = heldChanges.nextHeldPatch (0);
-    if (slot >= 0)
-        return startPatchDump (PatchRangeHeld, slot / patchesPerBank, slot % patchesPerBank);
-    if (heldChanges.isInitPatchHeld())
+    const auto held = saveLedger.unsent (SaveLedger::Kind::patch);
+    if (! held.empty())
+        return startPatchDump (PatchRangeHeld, held.front().index / patchesPerBank, held.front().index % patchesPerBank);
+    if (! saveLedger.unsent (SaveLedger::Kind::initPatch).empty())
         return startPatchDump (PatchRangeHeld, initPatchBank, 0);
     return false;
+}
+
+SaveLedger::Key MainContentComponent::dumpKey() const
+{
+    if (dumpBank == initPatchBank)
+        return { SaveLedger::Kind::initPatch, 0 };
+    return { SaveLedger::Kind::patch, (dumpBank & 3) * patchesPerBank + (dumpPatch & 0x7F) };
 }
 
 void MainContentComponent::sendPatchDumpItem()
 {
     // Only a copy that went out is answered (owedAnswers records it).
+    const auto* saved = saveLedger.find (dumpKey());
+    dumpVersion = saved != nullptr ? saved->version : 0;
+    saveLedger.markSent (dumpKey());
     if (dumpBank == initPatchBank)
         sendInitPatchDump();
     else
@@ -368,15 +418,18 @@ bool MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
     if (bank > 3 || patch > 127 || ! hasCompletePatchMemory())
         return false;
 
+    // What was saved of the slot while the instrument does not hold it, else the
+    // slot as the editor holds it.
+    if (const auto* saved = saveLedger.find ({ SaveLedger::Kind::patch, bank * patchesPerBank + patch }))
+        return sendSysEx (saved->messages.front(), patchDumpAnswers.getItem());
     return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)), patchDumpAnswers.getItem());
 }
 
 bool MainContentComponent::sendInitPatchDump()
 {
-    int values[numPatchParams];
-    for (int i = 0; i < numPatchParams; ++i)
-        values[i] = initPatch[i];
-    return sendSysEx (DataBlocks::makePatchDump (initPatchBank, 0, values), patchDumpAnswers.getItem());
+    if (const auto* saved = saveLedger.find ({ SaveLedger::Kind::initPatch, 0 }))
+        return sendSysEx (saved->messages.front(), patchDumpAnswers.getItem());
+    return sendSysEx (makeInitPatchDump(), patchDumpAnswers.getItem());
 }
 
 juce::String MainContentComponent::patchDumpName() const
@@ -388,34 +441,23 @@ juce::String MainContentComponent::patchDumpName() const
     return patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches";
 }
 
-void MainContentComponent::holdUnstoredPatches()
+std::vector<SaveLedger::Key> MainContentComponent::patchDumpKeys() const
 {
-    // The patch being sent may or may not be stored: it is held with every later one.
+    if (patchDumpMode == PatchRangeHeld)
+        return saveLedger.keys();
     if (dumpBank == initPatchBank)
-    {
-        heldChanges.holdInitPatch (true);
-        return;
-    }
-
-    const int from = (dumpBank & 3) * patchesPerBank + (dumpPatch & 0x7F);
-    int to = from;
-    if (patchDumpMode == PatchRangeBank)
-        to = (dumpBank & 3) * patchesPerBank + patchesPerBank - 1;
-    else if (patchDumpMode == PatchRangeAll)
-        to = numBanks * patchesPerBank - 1;
-    else if (patchDumpMode == PatchRangeHeld)
-        return; // held until stored
-
-    for (int slot = from; slot <= to; ++slot)
-        heldChanges.holdPatch (slot / patchesPerBank, slot % patchesPerBank);
+        return { { SaveLedger::Kind::initPatch, 0 } };
+    const int first = patchDumpMode == PatchRangeAll ? 0 : (dumpBank & 3) * patchesPerBank + (patchDumpMode == PatchRangeOne ? (dumpPatch & 0x7F) : 0);
+    const int count = patchDumpMode == PatchRangeAll ? numBanks * patchesPerBank : patchDumpMode == PatchRangeBank ? patchesPerBank : 1;
+    std::vector<SaveLedger::Key> keys;
+    for (int slot = first; slot < first + count; ++slot)
+        keys.push_back ({ SaveLedger::Kind::patch, slot });
+    return keys;
 }
 
 void MainContentComponent::patchDumpItemStored()
 {
-    if (dumpBank == initPatchBank)
-        heldChanges.holdInitPatch (false);
-    else
-        heldChanges.releasePatch (dumpBank & 3, dumpPatch & 0x7F);
+    saveLedger.stored (dumpKey(), dumpVersion);
 }
 
 void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem)
@@ -431,13 +473,8 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             if (endsOnNextItem)
             {
                 // 7E 01 ends the dump at its first patch. What a bank dump had not
-                // sent yet stays the user's: it is held for the next connection.
+                // sent yet stays the user's, for the next connection.
                 const int kept = patchDumpMode == PatchRangeBank ? patchesPerBank - 1 - (dumpPatch & 0x7F) : 0;
-                if (kept > 0)
-                {
-                    ++dumpPatch;
-                    holdUnstoredPatches();
-                }
                 endPatchDump();
                 logStatus ("Dump patch OK.");
                 if (kept > 0)
@@ -462,9 +499,9 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             return;
 
         case DumpAnswers::Next::giveUp:
-            holdUnstoredPatches();
             endPatchDump();
             logStatus ("Dump patch fail.Exit dump");
+            logKept (patchDumpKeys());
             return;
     }
 }
@@ -480,16 +517,17 @@ void MainContentComponent::advancePatchDump()
     {
         case PatchRangeHeld:
         {
-            // The next held slot, then the held initial patch.
-            const int next = dumpBank == initPatchBank ? -1 : heldChanges.nextHeldPatch ((dumpBank & 3) * patchesPerBank + (dumpPatch & 0x7F) + 1);
-            if (next >= 0)
+            // The next held slot this connection's load has not sent, then the
+            // held initial patch.
+            const auto held = saveLedger.unsent (SaveLedger::Kind::patch);
+            if (! held.empty())
             {
-                dumpBank = (juce::uint8) (next / patchesPerBank);
-                dumpPatch = (juce::uint8) (next % patchesPerBank);
+                dumpBank = (juce::uint8) (held.front().index / patchesPerBank);
+                dumpPatch = (juce::uint8) (held.front().index % patchesPerBank);
                 send();
                 return;
             }
-            if (dumpBank != initPatchBank && heldChanges.isInitPatchHeld())
+            if (! saveLedger.unsent (SaveLedger::Kind::initPatch).empty())
             {
                 dumpBank = (juce::uint8) initPatchBank;
                 dumpPatch = 0;
@@ -563,17 +601,11 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
             }
 
             // What the refused patch and the ones after it hold stays the user's.
-            holdUnstoredPatches();
-            if (patchDumpMode == PatchRangeAll || patchDumpMode == PatchRangeHeld)
-            {
-                // A refused patch of an all-patches dump ends the dump: left active
-                // it would swallow every later save to the instrument.
-                endPatchDump();
-                logStatus ("Dump patch fail!");
-                return;
-            }
+            // A refused patch of an all-patches dump ends the dump too: left active
+            // it would swallow every later save to the instrument.
             endPatchDump();
-            logStatus (dumpBank == initPatchBank ? "Save init patch fail." : "Dump patch fail!");
+            logStatus (dumpBank == initPatchBank && patchDumpMode == PatchRangeOne ? "Save init patch fail." : "Dump patch fail!");
+            logKept (patchDumpKeys());
             return;
     }
 }

@@ -173,11 +173,15 @@ void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count
             break;
 
         case SysexSubHardwareParam:
-            if (index < 16)
+        {
+            // The HARDWARE settings the user saved and the instrument does not hold
+            // are read over only by the load the user started of them.
+            const bool readable = ! saveLedger.holds ({ SaveLedger::Kind::hardware, 0 }) || (hardwareLoadActive != 0 && loadAllActive == 0);
+            if (readable && index < 16)
             {
                 expertPage->setExpertSetting (index, bytes[10], bytes[11]);
             }
-            else if (index <= 40)
+            else if (readable && index <= 40)
             {
                 if (count < perKeyValueLength)
                     return;
@@ -187,6 +191,7 @@ void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count
             if (index == 40)
                 hardwareValuesEnded();
             break;
+        }
 
         case SysexSubKeyScan:
             expertPage->showKeyScanValue (bytes[9], (juce::uint16) value);

@@ -16,24 +16,36 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 namespace
 {
+/** Each settings block that a save stores: its block, what the ledger keeps of
+    it, its name and lines. The saves that wait for their answers are kept by
+    this table's index (settingsDumpAnswers). */
 struct SettingsDumpBlock
 {
     int block;
+    SaveLedger::Kind kind;
     const char* name;
     const char* okText;
     const char* failText;
 };
 
 constexpr SettingsDumpBlock settingsDumpBlocks[] = {
-    { SysexBlockGlobal, "Dump Global", "Dump Global OK.", "Dump Global fail." },
-    { SysexBlockHardware, "Dump Hardware", "Dump Hardware OK.", "Dump Hardware fail." },
-    { SysexBlockTouchCurve, "Dump Touch curve", "Dump Touch curve OK.", "Dump Touch curve fail." },
-    { SysexBlockMacro, "Dump MACRO", "Dump MACRO OK.", "Dump MACRO fail." },
-    { SysexBlockMidiCc, "Dump MIDI CC", "Dump MIDI CC OK.", "Dump MIDI CC fail." },
+    { SysexBlockGlobal, SaveLedger::Kind::global, "Dump Global", "Dump Global OK.", "Dump Global fail." },
+    { SysexBlockHardware, SaveLedger::Kind::hardware, "Dump Hardware", "Dump Hardware OK.", "Dump Hardware fail." },
+    { SysexBlockTouchCurve, SaveLedger::Kind::touchCurve, "Dump Touch curve", "Dump Touch curve OK.", "Dump Touch curve fail." },
+    { SysexBlockMacro, SaveLedger::Kind::macro, "Dump MACRO", "Dump MACRO OK.", "Dump MACRO fail." },
+    { SysexBlockMidiCc, SaveLedger::Kind::midiCc, "Dump MIDI CC", "Dump MIDI CC OK.", "Dump MIDI CC fail." },
 };
+static_assert (std::size (settingsDumpBlocks) == std::tuple_size<decltype (MainContentState::settingsDumpAnswers)>::value,
+               "a record of waiting saves for each settings block");
+
+SaveLedger::Key settingsKey (int index, int item)
+{
+    return { settingsDumpBlocks[index].kind, settingsDumpBlocks[index].kind == SaveLedger::Kind::touchCurve ? item : 0 };
+}
 
 int settingsDumpIndex (int block)
 {
@@ -93,7 +105,7 @@ std::vector<juce::uint8> MainContentComponent::makeSettingsDump (int block, int 
         }
         case SysexBlockHardware:
             // The instrument stores the HARDWARE settings it holds, with the touch curves.
-            return Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F });
+            return hardwareStoreMessage();
         case SysexBlockMidiCc:
         {
             int numbers[16];
@@ -127,40 +139,31 @@ int MainContentComponent::collectCategoryChanges()
     return count;
 }
 
-bool MainContentComponent::categoryChangesWait() const
+void MainContentComponent::sendCategoryChanges (bool dump)
 {
-    return categoryChangesHeld || categoriesLeftUnsent != 0;
-}
-
-void MainContentComponent::sendCategoryChanges()
-{
-    // The manager's changes, with what a dump cut short still had to send.
-    juce::uint32 toSend = categoriesLeftUnsent;
-    const int changedCount = collectCategoryChanges();
+    const int count = collectCategoryChanges();
+    if (count == 0)
+        return;
     const int* changed = categoryManager->getChangedCategories();
-    for (int i = 0; i < changedCount; ++i)
-        toSend |= 1u << changed[i];
+    if (dump)
+    {
+        startCategoryDump (changed, count);
+        return;
+    }
 
-    int categories[32];
-    int count = 0;
-    for (int n = 0; n < 32; ++n)
-        if ((toSend & (1u << n)) != 0)
-            categories[count++] = n;
-
-    // Held changes stay held until a dump takes them: a refusal keeps them, the
-    // manager's own among them, and what the dump does not store is held again.
-    categoryChangesHeld = false;
-    categoriesLeftUnsent = toSend;
-    if (count == 0 || startCategoryDump (categories, count))
-        categoriesLeftUnsent = 0;
+    // Nothing may go now (an update runs): saved as they are, for later.
+    recordCategorySave (changed, count);
+    std::vector<SaveLedger::Key> kept;
+    for (int i = 0; i < count; ++i)
+        kept.push_back ({ SaveLedger::Kind::category, changed[i] });
+    logKept (kept);
 }
 
-void MainContentComponent::holdUnstoredCategories()
+void MainContentComponent::recordCategorySave (const int* categories, int count)
 {
-    // The category being sent may or may not be stored: it is held with every later one.
-    for (int i = categoryDumpPosition; i < juce::jmin (categoryDumpCount, 32); ++i)
-        if (juce::isPositiveAndBelow (categoryDumpList[i], 32))
-            categoriesLeftUnsent |= 1u << categoryDumpList[i];
+    for (int i = 0; i < count; ++i)
+        if (const int n = categories[i]; juce::isPositiveAndBelow (n, 32))
+            saveLedger.save ({ SaveLedger::Kind::category, n }, { makeCategoryDump (n) });
 }
 
 void MainContentComponent::handleDumpAllCategories()
@@ -172,13 +175,24 @@ void MainContentComponent::handleDumpAllCategories()
     startCategoryDump (all, count);
 }
 
-bool MainContentComponent::startCategoryDump (const int* categories, int count)
+bool MainContentComponent::startCategoryDump (const int* categories, int count, bool held)
 {
-    if (count <= 0 || refuseWithoutInstrument() || refuseWhileTransferRunning())
+    if (count <= 0 || refuseWhileTransferRunning())
         return false;
 
+    // What is saved stays the user's until the instrument holds it: offline it is
+    // kept for the next connection.
+    if (! held)
+        recordCategorySave (categories, count);
     categoryDumpCount = juce::jmin (count, 32);
     std::copy (categories, categories + categoryDumpCount, categoryDumpList);
+    if (refuseWithoutInstrument())
+    {
+        logKept (categoryDumpKeys());
+        categoryDumpCount = 0;
+        return false;
+    }
+
     categoryDumpPosition = 0;
     categoryDumpAnswers.begin();
     categoryDumpActive = 1;
@@ -186,11 +200,42 @@ bool MainContentComponent::startCategoryDump (const int* categories, int count)
     return true;
 }
 
+std::vector<SaveLedger::Key> MainContentComponent::categoryDumpKeys() const
+{
+    std::vector<SaveLedger::Key> keys;
+    for (int i = 0; i < juce::jmin (categoryDumpCount, 32); ++i)
+        keys.push_back ({ SaveLedger::Kind::category, categoryDumpList[i] });
+    return keys;
+}
+
+void MainContentComponent::startHeldCategoryDump()
+{
+    int categories[32];
+    int count = 0;
+    for (const auto& key : saveLedger.unsent (SaveLedger::Kind::category))
+        if (count < 32)
+            categories[count++] = key.index;
+    startCategoryDump (categories, count, true);
+}
+
 void MainContentComponent::sendCategoryDumpItem()
 {
     // Only a copy that went out is answered (owedAnswers records it).
-    sendCategoryDump (categoryDumpList[categoryDumpPosition]);
+    const int n = categoryDumpList[categoryDumpPosition];
+    const auto* saved = saveLedger.find ({ SaveLedger::Kind::category, n });
+    categoryDumpVersion = saved != nullptr ? saved->version : 0;
+    saveLedger.markSent ({ SaveLedger::Kind::category, n });
+    sendCategoryDump (n);
     startTimer (TimerCategoryDump, Waits::categoryDumpAnswer);
+}
+
+std::vector<juce::uint8> MainContentComponent::makeCategoryDump (int n) const
+{
+    // A place past the manager's categories (one that a delete left free) is
+    // written as the empty category: the instrument then reports no category there.
+    if (n < categoryManager->getCategoryCount())
+        return DataBlocks::makeCategoryDump (n, categoryManager->getCategoryName (n), categoryManager->getCategoryRefs (n));
+    return DataBlocks::makeCategoryDump (n, {}, nullptr);
 }
 
 void MainContentComponent::sendCategoryDump (int n)
@@ -198,12 +243,12 @@ void MainContentComponent::sendCategoryDump (int n)
     if (n < 0 || n >= 32)
         return;
 
-    // A place past the manager's categories (one that a delete left free) is
-    // written as the empty category: the instrument then reports no category there.
-    const bool present = n < categoryManager->getCategoryCount();
-    const auto dump = present ? DataBlocks::makeCategoryDump (n, categoryManager->getCategoryName (n), categoryManager->getCategoryRefs (n))
-                              : DataBlocks::makeCategoryDump (n, {}, nullptr);
-    sendSysEx (dump, categoryDumpAnswers.getItem());
+    // What was saved of the category while the instrument does not hold it, else
+    // the category as the manager holds it.
+    if (const auto* saved = saveLedger.find ({ SaveLedger::Kind::category, n }))
+        sendSysEx (saved->messages.front(), categoryDumpAnswers.getItem());
+    else
+        sendSysEx (makeCategoryDump (n), categoryDumpAnswers.getItem());
 }
 
 void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
@@ -222,6 +267,7 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
             return;
 
         case DumpAnswers::Next::nextItem:
+            saveLedger.stored ({ SaveLedger::Kind::category, categoryDumpList[categoryDumpPosition] }, categoryDumpVersion);
             ++categoryDumpPosition;
             if (categoryDumpPosition < categoryDumpCount && categoryDumpPosition < 32
                 && categoryDumpList[categoryDumpPosition] < 32)
@@ -247,9 +293,12 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
             return;
 
         case DumpAnswers::Next::giveUp:
-            holdUnstoredCategories();
+        {
+            const auto keys = categoryDumpKeys();
             end();
+            logKept (keys);
             return;
+        }
 
         case DumpAnswers::Next::settle:
             sendBarrier();
@@ -297,27 +346,83 @@ void MainContentComponent::onCategoryDumpTimer()
 void MainContentComponent::sendSettingsDump (int block, int item)
 {
     const int index = settingsDumpIndex (block);
-    if (index < 0 || refuseWithoutInstrument() || refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
+    if (index < 0 || refuseWhileTransferRunning (SettingsDumps::mayRunBeside))
         return;
 
-    // Built now, from what the editor holds: a save held before goes as it is now.
-    const int number = owedAnswers.newOwner();
-    if (! sendSysEx (makeSettingsDump (block, item), number))
+    // What is saved is built now, from what the editor holds, and stays the
+    // user's until the instrument holds it: offline it is kept for the next
+    // connection.
+    const auto key = settingsKey (index, item);
+    saveLedger.save (key, makeSettingsMessages (block, item));
+    if (refuseWithoutInstrument())
     {
-        heldChanges.holdSettings (index, item);
-        logStatus (settingsDumpBlocks[index].failText);
+        logKept ({ key });
         return;
     }
-    settingsDumpAnswers[(size_t) index].sent (number, item);
+
+    // The HARDWARE values went just before their store command.
+    sendSettingsSave (index, key, block == SysexBlockHardware);
+}
+
+void MainContentComponent::sendSettingsSave (int index, const SaveLedger::Key& key, bool lastMessageOnly)
+{
+    const auto* saved = saveLedger.find (key);
+    if (saved == nullptr)
+        return;
+
+    saveLedger.markSent (key);
+    const int number = owedAnswers.newOwner();
+    const auto& messages = saved->messages;
+    bool sent = false;
+    for (size_t i = lastMessageOnly ? messages.size() - 1 : 0; i < messages.size(); ++i)
+        sent = sendSysEx (messages[i], number);
+    if (! sent)
+    {
+        logStatus (settingsDumpBlocks[index].failText);
+        logKept ({ key });
+        return;
+    }
+    settingsDumpAnswers[(size_t) index].sent (number, { key.index, saved->version });
     startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 }
 
-void MainContentComponent::sendHeldSettings()
+std::vector<std::vector<juce::uint8>> MainContentComponent::makeSettingsMessages (int block, int item) const
 {
+    if (block != SysexBlockHardware)
+        return { makeSettingsDump (block, item) };
+
+    // The HARDWARE values as the EXPERT MODE page sends them, then the store.
+    std::vector<std::vector<juce::uint8>> messages;
+    for (int setting : { 2, 0, 1, 9, 10, 11, 12, 13, 14, 4, 6, 7, 8 })
+        messages.push_back (hardwareValueMessage (setting, expertPage->getExpertSetting (setting, 0), 0));
+    for (int setting = tabGlobal::firstKeySetting; setting <= tabGlobal::lastSetting; ++setting)
+        messages.push_back (hardwareValueMessage (setting, expertPage->getExpertSetting (setting, 0) * 256 + expertPage->getExpertSetting (setting, 1),
+                                                  expertPage->getExpertSetting (setting, 2) * 256 + expertPage->getExpertSetting (setting, 3)));
+    messages.push_back (hardwareStoreMessage());
+    return messages;
+}
+
+bool MainContentComponent::sendHeldSettings()
+{
+    bool sent = false;
     for (int index = 0; index < (int) std::size (settingsDumpBlocks); ++index)
-        for (int item = 0; item < HeldChanges::numTouchCurves; ++item)
-            if (heldChanges.isSettingsHeld (index, item) && (item == 0 || index == HeldChanges::touchCurve))
-                sendSettingsDump (settingsDumpBlocks[index].block, item);
+    {
+        for (const auto& key : saveLedger.unsent (settingsDumpBlocks[index].kind))
+        {
+            sendSettingsSave (index, key, false);
+            sent = true;
+        }
+    }
+    return sent;
+}
+
+void MainContentComponent::amendHeldSettings (int block)
+{
+    // A value sent at once while a save of its block is not stored goes into
+    // that save, so that the save going again does not undo it.
+    const int index = settingsDumpIndex (block);
+    if (index >= 0 && saveLedger.holds (settingsKey (index, 0)))
+        saveLedger.save (settingsKey (index, 0), makeSettingsMessages (block, 0));
 }
 
 bool MainContentComponent::isSettingsDumpBlock (int block)
@@ -338,9 +443,9 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
 
     // Saves whose acknowledgement came while another save's answer was owed are
     // stored once every answer owed has come.
-    for (int item : answer.confirmed)
+    for (const auto& saved : answer.confirmed)
     {
-        heldChanges.releaseSettings (index, item);
+        saveLedger.stored (settingsKey (index, saved.item), saved.version);
         logStatus (settingsDumpBlocks[index].okText);
     }
 
@@ -351,9 +456,15 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
         if (! answer.saveEnds)
             return;
         if (accepted)
-            heldChanges.releaseSettings (index, answer.item);
+        {
+            saveLedger.stored (settingsKey (index, answer.save.item), answer.save.version);
+        }
         else
-            heldChanges.holdSettings (index, answer.item);
+        {
+            logStatus (settingsDumpBlocks[index].failText);
+            logKept ({ settingsKey (index, answer.save.item) });
+            return;
+        }
     }
 
     // The answer names its block, so it is reported even after the time-out;
@@ -373,17 +484,19 @@ juce::String MainContentComponent::settingsDumpName (size_t index)
 void MainContentComponent::onSettingsDumpTimer()
 {
     bool settle = false;
+    std::vector<SaveLedger::Key> kept;
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
         // Each save that ends unanswered has its own line.
         const auto timeOut = settingsDumpAnswers[i].timedOut (owedAnswers, settingsDumpBlocks[i].block);
         for (int item : timeOut.failed)
         {
-            heldChanges.holdSettings ((int) i, item);
             logStatus (settingsDumpBlocks[i].failText);
+            kept.push_back (settingsKey ((int) i, item));
         }
         settle = settle || timeOut.settle;
     }
+    logKept (kept);
 
     // One barrier settles every block.
     if (settle)
@@ -397,10 +510,22 @@ void MainContentComponent::settingsDumpsSettled()
     bool sentAgain = false;
     for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
     {
-        // Sent again as the editor holds it now; only a copy that went out is owed.
-        for (const auto& resend : settingsDumpAnswers[i].barrierAnswered (owedAnswers))
-            if (sendSysEx (makeSettingsDump (settingsDumpBlocks[i].block, resend.item), resend.number))
+        // Sent again as it was saved; only a copy that went out is owed.
+        auto& answers = settingsDumpAnswers[i];
+        for (const auto& resend : answers.barrierAnswered (owedAnswers))
+        {
+            const auto* saved = saveLedger.find (settingsKey ((int) i, resend.item));
+            if (saved == nullptr)
+                continue;
+            bool sent = false;
+            for (const auto& message : saved->messages)
+                sent = sendSysEx (message, resend.number);
+            if (sent)
+            {
+                answers.resent (resend.number, saved->version);
                 sentAgain = true;
+            }
+        }
     }
     if (sentAgain)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);

@@ -47,7 +47,6 @@ void MainContentComponent::onConnectTimer()
     openMidiInput();
     endAllTransfers(); // the watchdog, which closed the ports, said what it cut
     reconnecting = false;
-    heldChangesSentForLoad = 0;
 
     if (connectionState != ConnectionConnected)
     {
@@ -64,13 +63,9 @@ void MainContentComponent::onConnectTimer()
     // Connected: a reconnection that "Refresh" or a port change left waiting would
     // open the ports again and cut what the user starts now.
     stopTimer (TimerReconnect);
+    saveLedger.connected();
 
-    if (editBufferModified)
-    {
-        patchSelectorPanel->setModifiedMarkEnabled (true, false);
-        editBufferModified = false;
-        patchSelectorPanel->setModified (currentBank, currentPatch, false);
-    }
+    clearModifiedForTheLoad();
 
     logStatus ("Load all start ...");
     startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
@@ -99,4 +94,16 @@ void MainContentComponent::onWatchdogTimer()
     stopTimer (TimerLoadAllStart);
     loadFactoryWhenOffline = false;
     startTimer (TimerConnect, Waits::connectRetry);
+}
+
+void MainContentComponent::clearModifiedForTheLoad()
+{
+    // The load of the connection reads the instrument's patches back, the one it
+    // has chosen into the edit buffer: what the mark said is no longer on show.
+    if (editBufferModified)
+    {
+        patchSelectorPanel->setModifiedMarkEnabled (true, false);
+        editBufferModified = false;
+        patchSelectorPanel->setModified (currentBank, currentPatch, false);
+    }
 }

@@ -7,6 +7,8 @@
 #include "device/SysexCodes.h"
 #include "device/SysexMessage.h"
 
+#include <algorithm>
+
 namespace
 {
 /** The one line for whatever would start beside a running transfer. */
@@ -48,9 +50,7 @@ void MainContentComponent::endAllTransfers()
     loadPatch = 0;
 
     // Patch dumps: what the dump had not had stored, the patch being sent
-    // included, is held for the next load.
-    if (patchDumpActive != 0)
-        holdUnstoredPatches();
+    // included, stays in saveLedger for the next load.
     patchDumpActive = 0;
     patchDumpMode = PatchRangeOne;
     dumpBank = 0;
@@ -58,21 +58,17 @@ void MainContentComponent::endAllTransfers()
     patchDumpAnswers.begin(); // what it owes may still come on the ports opened again
     dumpRetryCount = 0;
 
-    // Category dumps (changes held for the next load stay held). What a dump
-    // still had to send is held with them: the next load would otherwise read
-    // the instrument's older categories back over the user's.
-    if (categoryDumpActive != 0)
-        holdUnstoredCategories();
+    // Category dumps: the same.
     categoryDumpActive = 0;
     categoryDumpPosition = 0;
     categoryDumpCount = 0;
     categoryDumpAnswers.begin();
     categoryDumpRetries = 0;
 
-    // Settings dumps: the saves that wait are held for the next load.
-    for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
-        for (int item : settingsDumpAnswers[i].end (owedAnswers))
-            heldChanges.holdSettings ((int) i, item);
+    // Settings dumps: the saves that wait end; what they carried stays in
+    // saveLedger for the next load.
+    for (auto& answers : settingsDumpAnswers)
+        answers.end (owedAnswers);
 }
 
 void MainContentComponent::endTransfersWithLines (const juce::String& reason)
@@ -110,6 +106,8 @@ void MainContentComponent::endTransfersWithLines (const juce::String& reason)
 
     for (const auto& name : ended)
         logStatus (name + " stopped " + reason + ".");
+    if (! ended.isEmpty())
+        logKept();
 
     // A load cut short leaves what it had not read as it was: never shown as whole.
     if (patchLoadActive != 0 && patchLoadMode == PatchRangeBank)
@@ -119,7 +117,7 @@ void MainContentComponent::endTransfersWithLines (const juce::String& reason)
         logStatus ("Patch memory incomplete: " + juce::String ((loadBank & 3) * patchesPerBank + (loadPatch & 0x7F))
                    + " of 512 patches loaded.");
     if (categoryLoadActive != 0)
-        logStatus ("Categories incomplete: " + juce::String (categoryLoadIndex) + " loaded.");
+        logStatus ("Categories incomplete: " + juce::String (categoryLoadIndex) + " of up to 32 loaded.");
 
     endAllTransfers();
 }
@@ -182,4 +180,54 @@ bool MainContentComponent::refuseWhileReconnecting()
     if (entry == nullptr || entry->device != MidiLogStatus || log.getRowText (last) != notConnectedText)
         logStatus (notConnectedText);
     return true;
+}
+
+juce::String MainContentComponent::describeHeld (const std::vector<SaveLedger::Key>& keys)
+{
+    int patches = 0, curves = 0, categories = 0;
+    juce::StringArray things;
+    for (const auto& key : keys)
+    {
+        switch (key.kind)
+        {
+            case SaveLedger::Kind::patch: ++patches; break;
+            case SaveLedger::Kind::touchCurve: ++curves; break;
+            case SaveLedger::Kind::category: ++categories; break;
+            case SaveLedger::Kind::initPatch: things.add ("the initial patch"); break;
+            case SaveLedger::Kind::global: things.add ("the GLOBAL settings"); break;
+            case SaveLedger::Kind::midiCc: things.add ("the MIDI CC settings"); break;
+            case SaveLedger::Kind::macro: things.add ("the MACRO settings"); break;
+            case SaveLedger::Kind::hardware: things.add ("the HARDWARE settings"); break;
+        }
+    }
+    const auto counted = [] (int n, const char* one, const char* many) { return juce::String (n) + " " + (n == 1 ? one : many); };
+    if (patches > 0)
+        things.insert (0, counted (patches, "patch", "patches"));
+    if (curves > 0)
+        things.add (counted (curves, "touch curve", "touch curves"));
+    if (categories > 0)
+        things.add (counted (categories, "category", "categories"));
+    return things.joinIntoString (", ");
+}
+
+void MainContentComponent::logKept (const std::vector<SaveLedger::Key>& keys)
+{
+    // What the user saved and the instrument does not hold goes to the
+    // instrument with the load of the next connection. While the load of this
+    // one is due, it says once what it leaves kept.
+    if (isTimerRunning (TimerLoadAllStart))
+        return;
+    std::vector<SaveLedger::Key> held;
+    for (const auto& key : keys)
+        if (saveLedger.holds (key) && std::find (held.begin(), held.end(), key) == held.end())
+            held.push_back (key);
+    if (! held.empty())
+        logStatus ("Kept for the next connection: " + describeHeld (held) + ".");
+}
+
+void MainContentComponent::logKept()
+{
+    const auto held = saveLedger.keys();
+    if (! held.empty())
+        logStatus ("Kept for the next connection: " + describeHeld (held) + ".");
 }

@@ -160,9 +160,20 @@ CategoryReply readCategoryReply (const juce::uint8* message, int count)
 {
     CategoryReply reply;
 
-    // Byte 10 and the checksum and F7 after it must be there to tell anything.
-    if (message == nullptr || count < 13 || message[10] == 0)
+    // Byte 10 and the checksum and F7 after it must be there to tell anything;
+    // only a 0 there says that the category is absent.
+    if (message == nullptr || count < 11)
+    {
+        reply.damaged = true;
         return reply;
+    }
+    if (message[10] == 0)
+        return reply;
+    if (count < 13)
+    {
+        reply.damaged = true;
+        return reply;
+    }
 
     reply.present = true;
 

@@ -107,6 +107,7 @@ Bytes makeCategoryDump (int n, const juce::String& name, const int* refs64);
 struct CategoryReply
 {
     bool present = false;
+    bool damaged = false;       // cut short before it can tell its name: no answer either way
     juce::String name;          // bytes 10..23 up to the first 0
     std::vector<int> refs;      // bank << 8 | patch, in list order
 };

@@ -110,14 +110,20 @@ DumpAnswers::Next DumpAnswers::failed() noexcept
 }
 
 //==============================================================================
-void SettingsDumpAnswers::sent (int number, int item)
+void SettingsDumpAnswers::sent (int number, Saved save)
 {
     if (running.empty())
     {
         takenForEnded = 0;
         settles = 0;
     }
-    running.push_back ({ number, item });
+    running.push_back ({ number, save });
+}
+
+void SettingsDumpAnswers::resent (int number, int version)
+{
+    if (auto* save = findRunning (number))
+        save->saved.version = version;
 }
 
 SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int number)
@@ -145,13 +151,12 @@ SettingsDumpAnswers::Outcome SettingsDumpAnswers::answered (OwedAnswers& record,
     {
         if (! running.empty())
             ++takenForEnded;
-        Outcome outcome { Owner::endedSave, 0, true, {} };
+        Outcome outcome { Owner::endedSave, {}, true, {} };
         outcome.confirmed = confirmUnsure (record, answer);
         return outcome;
     }
 
-    const int item = save->item;
-    Outcome outcome { Owner::runningSave, item, true, {} };
+    Outcome outcome { Owner::runningSave, save->saved, true, {} };
     if (answer.kind == Answer::Kind::acknowledged)
     {
         // Were an earlier answer lost, this would be a later copy's: it stores
@@ -178,9 +183,9 @@ SettingsDumpAnswers::Outcome SettingsDumpAnswers::answered (OwedAnswers& record,
     return outcome;
 }
 
-std::vector<int> SettingsDumpAnswers::confirmUnsure (const OwedAnswers& record, const Answer& answer)
+std::vector<SettingsDumpAnswers::Saved> SettingsDumpAnswers::confirmUnsure (const OwedAnswers& record, const Answer& answer)
 {
-    std::vector<int> items;
+    std::vector<Saved> items;
     const Answer acknowledgement { Answer::Kind::acknowledged, answer.block, 0, false };
     if (record.owesOthersAlike (OwedAnswers::nothingOwed, acknowledgement))
         return items;
@@ -188,7 +193,7 @@ std::vector<int> SettingsDumpAnswers::confirmUnsure (const OwedAnswers& record, 
     {
         if (it->unsure)
         {
-            items.push_back (it->item);
+            items.push_back (it->saved);
             it = running.erase (it);
         }
         else
@@ -223,7 +228,7 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut (OwedAnswers& record,
     settles = 0;
     while (! running.empty())
     {
-        result.failed.push_back (running.front().item);
+        result.failed.push_back (running.front().saved.item);
         endSave (record, running.front().number);
     }
     return result;
@@ -239,7 +244,7 @@ std::vector<SettingsDumpAnswers::Resend> SettingsDumpAnswers::barrierAnswered (c
         {
             save.settling = false;
             save.unsure = false;
-            resends.push_back ({ save.item, save.number });
+            resends.push_back ({ save.saved.item, save.number });
         }
     }
     if (! resends.empty())
@@ -252,7 +257,7 @@ std::vector<int> SettingsDumpAnswers::end (OwedAnswers& record)
     std::vector<int> items;
     while (! running.empty())
     {
-        items.push_back (running.front().item);
+        items.push_back (running.front().saved.item);
         endSave (record, running.front().number);
     }
     takenForEnded = 0;

@@ -110,21 +110,30 @@ public:
         none         // nothing owed could take it
     };
 
+    /** A save: what it stores within the block (the touch curve, 0 for the
+        other blocks) and the version of what it carries (SaveLedger). */
+    struct Saved
+    {
+        int item = 0;
+        int version = 0;
+        bool operator== (const Saved& other) const noexcept { return item == other.item && version == other.version; }
+    };
+
     struct Outcome
     {
         Owner owner = Owner::none;
-        int item = 0;
+        Saved save;
         /** For a running save: the answer ends it (stored, or refused with no
             other copy of it left to answer). */
         bool saveEnds = true;
         /** Earlier saves whose acknowledgement was not sure of its owner, stored
             after all: every copy owed has now been answered, so none was lost
             and every answer went where it was taken. */
-        std::vector<int> confirmed;
+        std::vector<Saved> confirmed;
     };
 
     /** A save of the block went out, recorded under `number` (a new owner). */
-    void sent (int number, int item);
+    void sent (int number, Saved save);
 
     /** An answer of the block arrived, which the record gave to `owner`'s message. */
     Outcome answered (OwedAnswers& record, int owner, const Answer& answer);
@@ -146,6 +155,9 @@ public:
         int number;
     };
 
+    /** What the save under `number` carries now that it went again. */
+    void resent (int number, int version);
+
     /** A barrier's reply arrived and the record forgot what it showed lost: the
         saves that settled, to go out again under their numbers (a copy that
         does not go out owes nothing). */
@@ -161,7 +173,7 @@ private:
     struct Save
     {
         int number = 0;
-        int item = 0;
+        Saved saved;
         bool unsure = false;    // acknowledged, the owner not sure: stored if nothing owed is lost
         bool settling = false;
     };
@@ -169,7 +181,7 @@ private:
     Save* findRunning (int number);
     void endSave (OwedAnswers& record, int number);
     /** With every copy of the block answered, the unsure acknowledgements were their saves'. */
-    std::vector<int> confirmUnsure (const OwedAnswers& record, const Answer& answer);
+    std::vector<Saved> confirmUnsure (const OwedAnswers& record, const Answer& answer);
 
     std::deque<Save> running; // saves that wait for their answer, oldest first
     int takenForEnded = 0;    // answers taken for earlier messages while saves were running

@@ -31,7 +31,8 @@
 //   7 b p          "Save Patch" into slot b:p
 //   8 v w          w even: "Save init patch" with value 20 = v; odd: value 20's
 //                  knob turned to v
-//   9 w v          settings w (GLOBAL, MIDI CC, MACRO, EXPERT MODE) get v, on the page
+//   9 w v          settings w (GLOBAL, MIDI CC, MACRO, touch curve 1, touch curve 5,
+//                  HARDWARE) get v, on the page
 //   10 w           settings w saved
 //   11 w           load w: the patch, the bank, all patches, GLOBAL, MACRO,
 //                  EXPERT MODE, categories
@@ -88,7 +89,7 @@ constexpr RequestKind faultKinds[] = {
     RequestKind::MacroDump,    RequestKind::TouchCurveDump, RequestKind::CategoryDump, RequestKind::Global,
     RequestKind::MidiCc,       RequestKind::Macro,     RequestKind::Hardware,    RequestKind::Category,
     RequestKind::DeviceId,     RequestKind::InitPatch, RequestKind::CurrentPatch, RequestKind::HardwareStore,
-    RequestKind::Versions,
+    RequestKind::Versions,     RequestKind::HardwareValue,
 };
 
 /** What a save stores, and what the lines about it name. */
@@ -98,7 +99,8 @@ enum Family
     Global,
     MidiCc,
     Macro,
-    Expert,
+    Expert,   // the touch curves
+    Hardware, // the HARDWARE settings, saved with the touch curves
     Categories,
     families
 };
@@ -107,28 +109,48 @@ enum Family
 constexpr int ccNumbers[] = { 7, 10, 11, 74, 71, 1 };
 
 /** What the user saved is kept by key: the patch slots 0..511 and the initial
-    patch, each settings family, each category. */
+    patch; GLOBAL setting 2, the first MIDI CC slot, MACRO value 21, touch curve 1
+    at position 10 (the Expert family) and HARDWARE setting 2; touch curve 5 at
+    position 10; each category. */
 constexpr int settingsKey (int family) { return 1000 + family; }
+constexpr int lastCurveKey = 1100;
 constexpr int categoryKey (int category) { return 2000 + category; }
 
-/** The families a line says were not stored (a bit per family). */
+/** The families a list of what the editor keeps names ("3 patches, the GLOBAL
+    settings, 1 touch curve"). */
+int familiesNamed (const juce::String& list)
+{
+    static const std::pair<const char*, int> named[] = {
+        { "patch", Patches }, { "GLOBAL", Global }, { "MIDI CC", MidiCc }, { "MACRO", Macro },
+        { "touch curve", Expert }, { "HARDWARE", Hardware }, { "categor", Categories },
+    };
+    int families = 0;
+    for (const auto& [name, family] : named)
+        if (list.contains (name))
+            families |= 1 << family;
+    return families;
+}
+
+/** A line that says what the editor keeps of the user's saves for the next
+    connection, or kept over the instrument's: it answers no save. */
+bool saysKept (const juce::String& line)
+{
+    return line.startsWith ("Kept for the next connection: ") || line.startsWith ("Held changes kept over Nelvor's: ");
+}
+
+/** The families a line says a save of was not stored: a fail line or a stop (a
+    bit per family). */
 int familiesNotStored (const juce::String& line)
 {
-    if (line.startsWith ("Load"))
+    if (line.startsWith ("Load") || line.startsWith ("Held") || line.startsWith ("Kept") || line.startsWith ("The load"))
         return 0;
-    if (line.startsWith ("Held patches not stored"))
-        return 1 << Patches;
-    if (line.startsWith ("Held settings not stored"))
-        return 1 << Global | 1 << MidiCc | 1 << Macro | 1 << Expert;
-    if (line.startsWith ("Held categories not stored"))
-        return 1 << Categories;
 
     const bool notStored = (line.contains ("fail") && ! line.containsIgnoreCase ("retry")) || line.contains ("stopped");
     if (! notStored)
         return 0;
     static const std::pair<const char*, int> named[] = {
-        { "patch", Patches }, { "Global", Global }, { "MIDI CC", MidiCc },
-        { "MACRO", Macro },   { "Touch curve", Expert }, { "CATEGORY", Categories },
+        { "patch", Patches }, { "Global", Global }, { "MIDI CC", MidiCc }, { "MACRO", Macro },
+        { "Touch curve", Expert }, { "Hardware", Hardware }, { "CATEGORY", Categories },
     };
     for (const auto& [name, family] : named)
         if (line.containsIgnoreCase (name))
@@ -143,7 +165,7 @@ int familyStored (const juce::String& line)
         { "Dump patch OK.", Patches },     { "Dump bank patches OK.", Patches }, { "Dump all patches OK.", Patches },
         { "Dump held patches OK.", Patches }, { "Save init patch OK.", Patches }, { "Dump Global OK.", Global },
         { "Dump MIDI CC OK.", MidiCc },    { "Dump MACRO OK.", Macro },          { "Dump Touch curve OK.", Expert },
-        { "Dump CATEGORY OK.", Categories },
+        { "Dump Hardware OK.", Hardware }, { "Dump CATEGORY OK.", Categories },
     };
     const auto found = okLines.find (line);
     return found == okLines.end() ? -1 : found->second;
@@ -186,7 +208,8 @@ struct Save
 class TransferRun
 {
 public:
-    TransferRun (FuzzEditor& f, InstrumentModel& im) : fuzz (f), m (f.editor()), model (im)
+    TransferRun (FuzzEditor& f, InstrumentModel& im, const InstrumentModel& pristine)
+        : fuzz (f), m (f.editor()), model (im), before (pristine)
     {
         checkedRows = m.midiLog->getNumRows();
     }
@@ -245,7 +268,7 @@ public:
                 }
                 case 9:
                 {
-                    const int which = next() % 4;
+                    const int which = next() % 6;
                     editSettings (which, next());
                     break;
                 }
@@ -279,10 +302,13 @@ public:
                 std::fprintf (stderr, "\n");
             }
             observe();
+            require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
         }
 
         runToTheEnd();
+        require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
         checkEverySave();
+        storeWhatWasKept();
         fuzz.checkInvariants();
     }
 
@@ -302,7 +328,18 @@ private:
     void runOut (int id)
     {
         if (m.isTimerRunning (id))
-            fuzz.fireTimer (id);
+            fire (id);
+    }
+
+    /** The watchdog, lost while connected, closes the ports until the
+        reconnection runs. */
+    void fire (int id)
+    {
+        if (id == TimerWatchdog)
+            portsClosed = portsClosed || (m.connectionState == ConnectionConnected && m.updateActive == 0);
+        if (id == TimerConnect || id == TimerReconnect)
+            portsClosed = false;
+        fuzz.fireTimer (id);
     }
 
     void post (int type, int a = 0, int b = 0, int c = 0)
@@ -352,15 +389,18 @@ private:
         }
     }
 
-    void track (int key, int family, std::vector<int> values, int since)
+    void track (int key, int family, std::vector<int> values, int since, int save)
     {
-        saved[key] = { family, std::move (values), since, (int) saves.size() - 1 };
+        everSaved[key].push_back (values);
+        lastSaved[key] = values;
+        saved[key] = { family, std::move (values), since, save };
+        maybeKept[key] = save;
     }
 
-    void trackSlots (int first, int count, int since)
+    void trackSlots (int first, int count, int since, int save)
     {
         for (int slot = first; slot < first + count; ++slot)
-            track (slot, Patches, std::vector<int> (editorPatch (slot), editorPatch (slot) + patchValues), since);
+            track (slot, Patches, std::vector<int> (editorPatch (slot), editorPatch (slot) + patchValues), since, save);
     }
 
     /** A save of the family went out: its answer is the next line of the family
@@ -369,14 +409,20 @@ private:
         EXPERT MODE settings each have their line; the values looked at are
         curve 0's. A save held back (categories changed offline) has its line once
         its dump starts. */
-    void startedSaving (int family, bool sentAtOnce = true)
+    int startedSaving (int family, bool sentAtOnce = true)
     {
+        keptUnexplained &= ~(1 << family);
         saves.push_back ({ family, Save::awaiting });
         const int id = (int) saves.size() - 1;
         if (! sentAtOnce)
         {
-            heldCategorySaves.push_back (id);
-            return;
+            // Made offline: kept as it is for the next connection; categories
+            // have their line once their dump starts.
+            if (family == Categories)
+                heldCategorySaves.push_back (id);
+            else
+                saves.back().outcome = Save::notStored;
+            return id;
         }
         auto& queue = awaiting[(size_t) family];
         if (family == Categories)
@@ -384,12 +430,43 @@ private:
             // What was held goes with the next dump.
             heldCategorySaves.push_back (id);
             queue.push_back (std::exchange (heldCategorySaves, {}));
-            return;
+            return id;
         }
         queue.push_back ({ id });
-        if (family == Expert)
-            for (int curve = 1; curve < 5; ++curve)
-                queue.push_back ({});
+        return id;
+    }
+
+    /** The five touch curves saved with the EXPERT MODE settings, each with its
+        line: the first and the last are looked at. */
+    std::pair<int, int> startedSavingCurves (bool sentAtOnce)
+    {
+        const int first = startedSaving (Expert, sentAtOnce);
+        for (int curve = 1; curve < 4; ++curve)
+            if (sentAtOnce)
+                awaiting[Expert].push_back ({});
+        return { first, startedSaving (Expert, sentAtOnce) };
+    }
+
+    /** An action's save refused beside a transfer or while the ports are closed
+        for a reconnection; `offline`: kept for the next connection. Offline a save
+        is kept: one neither sent nor kept would be lost. */
+    bool refusedSince (int line, bool& offline) const
+    {
+        offline = false;
+        bool notConnected = false, busy = false;
+        for (int i = line; i < (int) lines.size(); ++i)
+        {
+            busy = busy || lines[(size_t) i] == "Nelvor is busy! Try again later.";
+            notConnected = notConnected || lines[(size_t) i] == "Nelvor is not connected!";
+            offline = offline || lines[(size_t) i].startsWith ("Kept for the next connection");
+        }
+        offline = offline && notConnected && ! busy;
+        const bool refused = busy || (! offline && (notConnected || refusedSince (line)));
+        if (portsClosed)
+            require (refused && ! offline, "between closed ports and their reconnection no save is taken");
+        else if (notConnected && ! busy)
+            require (offline, "a save made offline is kept for the next connection");
+        return refused;
     }
 
     void saveToNelvor (int scope)
@@ -402,15 +479,16 @@ private:
             saved.erase (currentSlot()); // the edit buffer goes into its slot
         post (MsgTransferExecute, TransferModeSaveDevice, scope, 0);
         observe();
-        if (refusedSince (since))
+        bool offline = false;
+        if (refusedSince (since, offline))
             return;
-        startedSaving (Patches);
+        const int save = startedSaving (Patches, ! offline);
         if (scope == TransferScopePatch)
-            trackSlots (bank * 128 + patch, 1, since);
+            trackSlots (bank * 128 + patch, 1, since, save);
         else if (scope == TransferScopeBank)
-            trackSlots (bank * 128, 128, since);
+            trackSlots (bank * 128, 128, since, save);
         else
-            trackSlots (0, 512, since);
+            trackSlots (0, 512, since, save);
     }
 
     void savePatchInto (int bank, int patch)
@@ -419,10 +497,10 @@ private:
         post (MsgOpenSavePatchDialog);
         post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, bank << 8 | patch);
         observe();
-        if (refusedSince (since) || m.transferDialog->isVisible())
+        bool offline = false;
+        if (refusedSince (since, offline) || m.transferDialog->isVisible())
             return;
-        startedSaving (Patches);
-        trackSlots (bank * 128 + patch, 1, since);
+        trackSlots (bank * 128 + patch, 1, since, startedSaving (Patches, ! offline));
     }
 
     void saveInitPatch (int value)
@@ -434,46 +512,56 @@ private:
         const int since = (int) lines.size();
         post (MsgSaveInitPatch);
         observe();
-        if (refusedSince (since))
+        bool offline = false;
+        if (refusedSince (since, offline))
             return;
-        startedSaving (Patches);
-        track (initSlot, Patches, std::vector<int> (std::begin (m.initPatch), std::end (m.initPatch)), since);
+        track (initSlot, Patches, std::vector<int> (std::begin (m.initPatch), std::end (m.initPatch)), since, startedSaving (Patches, ! offline));
     }
 
     /** Value 20 of the edit buffer, as its knob sets it: sent to the instrument's
         edit buffer, the patch marked modified. */
     void turnAKnob (int value)
     {
+        const int before = m.editBuffer[20];
         post (MsgSetPatchParam, 20, value, 0);
+        if (portsClosed)
+            require (m.editBuffer[20] == before, "between closed ports and their reconnection no edit is taken");
         saved.erase (currentSlot());
     }
 
-    /** The settings value each settings save carries for the checks: GLOBAL
-        setting 2 (the MIDI channel), the first MIDI CC slot, MACRO value 21, and
-        EXPERT MODE touch curve 0 at position 10 (whose lines name the touch curves;
-        the HARDWARE block saved with them has lines of its own). */
-    std::vector<int> settingsShown (int which) const
+    /** The settings value each settings key looks at: GLOBAL setting 2 (the MIDI
+        channel), the first MIDI CC slot, MACRO value 21, touch curves 1 and 5 at
+        position 10, HARDWARE setting 2 (the noise floor, the first the page sends). */
+    std::vector<int> settingsShown (int key) const
     {
-        switch (which)
+        switch (key)
         {
-            case 0: return { m.globalPage->getGlobalSetting (2) };
-            case 1: return { ccNumberByIndex (m.globalPage->getCcSlotId (0)) & 0x7F };
-            case 2: return { m.macroPage->getMacroSetting (21) };
-            default: return { (int) m.expertPage->touchCurves[0][10] };
+            case settingsKey (Global): return { m.globalPage->getGlobalSetting (2) };
+            case settingsKey (MidiCc): return { ccNumberByIndex (m.globalPage->getCcSlotId (0)) & 0x7F };
+            case settingsKey (Macro): return { m.macroPage->getMacroSetting (21) };
+            case settingsKey (Expert): return { (int) m.expertPage->touchCurves[0][10] };
+            case lastCurveKey: return { (int) m.expertPage->touchCurves[4][10] };
+            default: return { m.expertPage->getExpertSetting (2, 0) };
         }
     }
 
+    /** Settings changed on the page, not yet saved: GLOBAL, MIDI CC, MACRO, touch
+        curve 1, touch curve 5, HARDWARE. */
     void editSettings (int which, int value)
     {
+        static constexpr int keys[] = { settingsKey (Global), settingsKey (MidiCc), settingsKey (Macro),
+                                        settingsKey (Expert), lastCurveKey, settingsKey (Hardware) };
         switch (which)
         {
             case 0: m.globalPage->setGlobalSetting (2, value % 16, false); break;
             case 1: m.globalPage->setCcSlotFromNumber (0, ccNumbers[(size_t) value % std::size (ccNumbers)]); break;
             case 2: m.macroPage->setMacroSetting (21, value % 128); break;
-            default: m.expertPage->touchCurves[0][10] = (juce::uint8) (value % 128); break;
+            case 3: m.expertPage->touchCurves[0][10] = (juce::uint8) (value % 128); break;
+            case 4: m.expertPage->touchCurves[4][10] = (juce::uint8) (value % 128); break;
+            default: m.expertPage->setExpertSetting (2, 0, value % 64); break;
         }
         fuzz.deliver();
-        saved.erase (settingsKey (Global + which));
+        saved.erase (keys[which]);
     }
 
     void saveSettings (int which)
@@ -490,10 +578,19 @@ private:
                 break;
         }
         observe();
-        if (refusedSince (since))
+        bool offline = false;
+        if (refusedSince (since, offline))
             return;
-        startedSaving (Global + which);
-        track (settingsKey (Global + which), Global + which, settingsShown (which), since);
+        if (which < 3)
+        {
+            const int key = settingsKey (Global + which);
+            track (key, Global + which, settingsShown (key), since, startedSaving (Global + which, ! offline));
+            return;
+        }
+        const auto curves = startedSavingCurves (! offline);
+        track (settingsKey (Expert), Expert, settingsShown (settingsKey (Expert)), since, curves.first);
+        track (lastCurveKey, Expert, settingsShown (lastCurveKey), since, curves.second);
+        track (settingsKey (Hardware), Hardware, settingsShown (settingsKey (Hardware)), since, startedSaving (Hardware, ! offline));
     }
 
     /** What the user loads from the instrument is no longer the user's to keep. */
@@ -519,6 +616,8 @@ private:
         auto forget = [this] (int from, int to)
         {
             saved.erase (saved.lower_bound (from), saved.lower_bound (to));
+            lastSaved.erase (lastSaved.lower_bound (from), lastSaved.lower_bound (to));
+            maybeKept.erase (maybeKept.lower_bound (from), maybeKept.lower_bound (to));
         };
         switch (which)
         {
@@ -527,7 +626,10 @@ private:
             case 2: forget (0, initSlot); break;
             case 3: forget (settingsKey (Global), settingsKey (MidiCc) + 1); break;
             case 4: forget (settingsKey (Macro), settingsKey (Macro) + 1); break;
-            case 5: forget (settingsKey (Expert), settingsKey (Expert) + 1); break;
+            case 5:
+                forget (settingsKey (Expert), settingsKey (Hardware) + 1);
+                forget (lastCurveKey, lastCurveKey + 1);
+                break;
             default: forget (categoryKey (0), categoryKey (32)); break;
         }
     }
@@ -565,9 +667,9 @@ private:
         // not connected!"): the changes go later, and an "OK" meanwhile answers an
         // earlier dump.
         const bool sentAtOnce = ! manager.isVisible() && m.updateActive == 0 && m.connectionState == ConnectionConnected;
-        startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
+        const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
         for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
-            track (categoryKey (c), Categories, categoryShown (c), since);
+            track (categoryKey (c), Categories, categoryShown (c), since, save);
     }
 
     void connection (int which, int port)
@@ -577,14 +679,27 @@ private:
         switch (which)
         {
             case 0:
+            {
+                const bool connected = m.connectionState == ConnectionConnected;
                 m.buttonClicked (m.refreshButton.get());
                 fuzz.deliver();
+                portsClosed = portsClosed || (connected && m.midiOutput == nullptr);
                 break;
+            }
             case 1:
+                if (port % 4 == 3)
+                {
+                    // The instrument unplugged, or plugged in again: what the next
+                    // connection finds.
+                    plugIn (unplugged);
+                    break;
+                }
                 m.deviceOutCombo->setSelectedItemIndex (port % 3, juce::sendNotificationSync);
                 fuzz.deliver();
                 break;
-            case 2: runOut (TimerWatchdog); break;
+            case 2:
+                runOut (TimerWatchdog);
+                break;
             default:
             {
                 // The update starts with a cleared log: a line of the harness's own
@@ -602,6 +717,15 @@ private:
                 break;
             }
         }
+    }
+
+    void plugIn (bool in)
+    {
+        unplugged = ! in;
+        if (in)
+            fuzz.instrument().setPorts (instrumentOutputs, instrumentInputs);
+        else
+            fuzz.instrument().setPorts ({ "other" }, { "other" });
     }
 
     void choosePatch (int bank, int patch)
@@ -639,12 +763,12 @@ private:
             {
                 if (trace)
                     std::fprintf (stderr, "timer %d runs out\n", id);
-                fuzz.fireTimer (id);
+                fire (id);
                 return true;
             }
         if (m.isTimerRunning (TimerWatchdog) && m.getTimerInterval (TimerWatchdog) != Waits::watchdogSilence)
         {
-            fuzz.fireTimer (TimerWatchdog);
+            fire (TimerWatchdog);
             return true;
         }
         return false;
@@ -652,6 +776,7 @@ private:
 
     void runToTheEnd()
     {
+        plugIn (true);
         for (int firings = 0; firings < mostFiringsAtTheEnd; ++firings)
         {
             while (handOver()) {}
@@ -684,25 +809,31 @@ private:
     //==============================================================================
     // The checks.
 
-    std::vector<int> held (int key) const
+    /** What an instrument holds under a key. */
+    static std::vector<int> held (const InstrumentModel& instrument, int key)
     {
+        const auto& memory = instrument.memory;
         if (key < initSlot)
         {
-            const int* p = model.memory.patch (key / 128, key % 128);
+            const int* p = memory.patch (key / 128, key % 128);
             return { p, p + patchValues };
         }
         if (key == initSlot)
-            return { model.memory.initPatch.begin(), model.memory.initPatch.end() };
+            return { memory.initPatch.begin(), memory.initPatch.end() };
         if (key >= categoryKey (0))
-            return model.memory.categories[(size_t) (key - categoryKey (0))].refs;
-        switch (key - settingsKey (0))
+            return memory.categories[(size_t) (key - categoryKey (0))].refs;
+        switch (key)
         {
-            case Global: return { model.memory.global[2] & 0x7F };
-            case MidiCc: return { model.memory.midiCc[0] };
-            case Macro: return { model.memory.macro[21] };
-            default: return { model.memory.touchCurves[0][10] };
+            case settingsKey (Global): return { memory.global[2] & 0x7F };
+            case settingsKey (MidiCc): return { memory.midiCc[0] };
+            case settingsKey (Macro): return { memory.macro[21] };
+            case settingsKey (Expert): return { memory.touchCurves[0][10] };
+            case lastCurveKey: return { memory.touchCurves[4][10] };
+            default: return { memory.hardware[2] };
         }
     }
+
+    std::vector<int> held (int key) const { return held (model, key); }
 
     /** What the editor shows now under a key. */
     std::vector<int> shown (int key)
@@ -713,7 +844,7 @@ private:
             return { std::begin (m.initPatch), std::end (m.initPatch) };
         if (key >= categoryKey (0))
             return categoryShown (key - categoryKey (0));
-        return settingsShown (key - settingsKey (Global));
+        return settingsShown (key);
     }
 
     std::vector<int> categoryShown (int category) const
@@ -725,19 +856,23 @@ private:
         return refs;
     }
 
-    /** The save's own line said it failed or was stopped (`heldOnly` false); or a
-        line since said that the load of a connection replaces what was held. */
-    bool saidNotStored (const Saved& s, bool heldOnly = false) const
+    /** The save's own line said it failed or was stopped, or a line since said
+        that the editor keeps its family for the next connection. */
+    bool saidNotStored (const Saved& s) const
     {
-        if (! heldOnly && s.save >= 0 && saves[(size_t) s.save].outcome == Save::notStored)
+        if (s.save >= 0 && saves[(size_t) s.save].outcome == Save::notStored)
             return true;
         for (int i = s.since; i < (int) lines.size(); ++i)
-        {
-            const auto& line = lines[(size_t) i];
-            if (line.startsWith ("Held ") && (familiesNotStored (line) & (1 << s.family)) != 0)
+            if (saysKept (lines[(size_t) i]) && (familiesNamed (lines[(size_t) i]) & (1 << s.family)) != 0)
                 return true;
-        }
         return false;
+    }
+
+    /** Whether a save of the family is not known to be stored: what a line that
+        says it is kept may name. */
+    bool mayKeep (int family) const
+    {
+        return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; });
     }
 
     /** The answer of the oldest save of the family still awaiting one. */
@@ -749,7 +884,11 @@ private:
         for (int id : queue.front())
             saves[(size_t) id].outcome = outcome;
         if (outcome == Save::stored)
+        {
             requireHeld (queue.front());
+            for (auto it = maybeKept.begin(); it != maybeKept.end();)
+                it = std::find (queue.front().begin(), queue.front().end(), it->second) != queue.front().end() ? maybeKept.erase (it) : std::next (it);
+        }
         queue.pop_front();
     }
 
@@ -809,9 +948,17 @@ private:
                     answered (family, Save::stored);
             }
 
+            // What the editor says it keeps is what it has not had stored.
+            // (The save the action itself makes is counted once the action is
+            // done, as its line comes before the harness knows of it.)
+            if (saysKept (line))
+                for (int family = 0; family < families; ++family)
+                    if ((familiesNamed (line) & (1 << family)) != 0 && ! mayKeep (family))
+                        keptUnexplained |= 1 << family;
+
             // A refused or unanswered category is sent again with a line of its own.
             const bool sentAgain = n + 1 < step.size() && step[n + 1] == "Dump CATEGORY retry.";
-            if (const int notStored = familiesNotStored (line); notStored != 0 && ! line.startsWith ("Held ") && ! sentAgain)
+            if (const int notStored = familiesNotStored (line); notStored != 0 && ! sentAgain)
             {
                 for (int family = 0; family < families; ++family)
                 {
@@ -826,6 +973,7 @@ private:
                 }
             }
 
+            // The load of a connection reads nothing over what the editor keeps.
             if (line == "Load all patches OK.")
                 requireSlotsAsOnTheInstrument (0, 512);
             else if (line == "Load bank patches OK." && loadedBank >= 0)
@@ -852,6 +1000,8 @@ private:
     {
         for (int slot = first; slot < first + count; ++slot)
         {
+            if (maybeKept.count (slot) != 0)
+                continue; // the user's, which the load reads nothing over
             const int* onTheInstrument = model.memory.patch (slot / 128, slot % 128);
             const bool same = std::equal (editorPatch (slot), editorPatch (slot) + patchValues, onTheInstrument);
             if (trace && ! same)
@@ -872,11 +1022,53 @@ private:
                               shown (key) == s.values ? ", in the editor" : "", saidNotStored (s) ? ", said" : "");
         }
 
-        // A save that failed or was stopped leaves the values in the editor until
-        // the next connection's load sends them, or says that it replaces them.
+        // A save that failed or was stopped leaves the values in the editor, kept
+        // for the next connection's load, which sends them.
         for (const auto& [key, s] : saved)
-            require (held (key) == s.values || saidNotStored (s, true) || (shown (key) == s.values && saidNotStored (s)),
+            require (held (key) == s.values || (shown (key) == s.values && saidNotStored (s)),
                      "what the user saved is on the instrument, or in the editor with a line that says it is not");
+
+        // The instrument holds nothing but what it held before and what the user
+        // saved: no emptied category, no patch of another slot.
+        std::vector<int> keys { initSlot, settingsKey (Global), settingsKey (MidiCc), settingsKey (Macro), settingsKey (Expert),
+                                lastCurveKey, settingsKey (Hardware) };
+        for (int slot = 0; slot < initSlot; ++slot)
+            keys.push_back (slot);
+        for (int category = 0; category < 32; ++category)
+            keys.push_back (categoryKey (category));
+        for (int key : keys)
+        {
+            const auto now = held (key);
+            const auto& savedTo = everSaved[key];
+            const bool known = now == held (before, key) || std::find (savedTo.begin(), savedTo.end(), now) != savedTo.end();
+            if (trace && ! known)
+                std::fprintf (stderr, "key %d: the instrument holds %s\n", key, describe (now).c_str());
+            require (known, "the instrument holds what it held before or what the user saved, nothing else");
+        }
+    }
+
+    /** What is still kept goes at the next connection: on an instrument that
+        answers every message, its load stores all of it. The instrument then
+        holds what the user last saved of each thing, whatever the editor shows. */
+    void storeWhatWasKept()
+    {
+        if (! m.saveLedger.isEmpty())
+        {
+            model.clearFaults();
+            const int since = (int) lines.size();
+            m.buttonClicked (m.refreshButton.get());
+            fuzz.deliver();
+            require (! refusedSince (since), "Refresh is taken once the traffic has ended");
+            runToTheEnd();
+            require (m.saveLedger.isEmpty(), "a connection on which every message is answered stores what was kept");
+        }
+        for (const auto& [key, values] : lastSaved)
+        {
+            if (trace && held (key) != values)
+                std::fprintf (stderr, "saved %d: the instrument holds %s, the last save %s\n", key, describe (held (key)).c_str(),
+                              describe (values).c_str());
+            require (held (key) == values, "the instrument ends with what the user last saved");
+        }
     }
 
     static const juce::File& updateImage()
@@ -896,18 +1088,33 @@ private:
     FuzzEditor& fuzz;
     MainContentComponent& m;
     InstrumentModel& model;
+    const InstrumentModel& before; // the instrument as each input finds it
     // NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept.
     const bool trace = std::getenv ("NELVOR_FUZZ_TRACE") != nullptr;
 
     int checkedRows = 0;
     std::vector<juce::String> lines;
     std::map<int, Saved> saved; // by key
+    /** By key, what the user last saved to the instrument, whatever the editor
+        shows since; gone only when the user loads the instrument's copy. */
+    std::map<int, std::vector<int>> lastSaved;
     std::vector<Save> saves;
     /** By family, the saves that await their line, oldest first; a group that
         went as one dump (categories held back, then sent) has one line. */
     std::array<std::deque<std::vector<int>>, families> awaiting;
     std::vector<int> heldCategorySaves; // changed while no dump could go
+    bool unplugged = false;
+    juce::StringArray instrumentOutputs = fuzz.instrument().getOutputNames();
+    juce::StringArray instrumentInputs = fuzz.instrument().getInputNames();
+    bool portsClosed = false;           // by Refresh or the watchdog, until the reconnection runs
+    int keptUnexplained = 0;            // families a line said kept with no save of theirs unstored
     bool categoryDumpSeen = false;
+    /** By key, every content the user saved to it: what the instrument may hold
+        beside what it held before. */
+    std::map<int, std::vector<std::vector<int>>> everSaved;
+    /** By key, the save the editor may still keep, not having had it stored (no
+        load the user started has replaced it since). */
+    std::map<int, int> maybeKept;
     int loadedBank = -1;
     int loadedSlot = -1;
     bool categoriesLoaded = false;
@@ -923,10 +1130,15 @@ struct Target
     InstrumentModel model;
     int outputIndex = 0;
 
+    int noiseFloorShown = 0;
+    juce::uint8 lastCurveShown = 0;
+
     Target()
     {
         fuzz.instrument().holdReplies (true);
         outputIndex = fuzz.editor().deviceOutCombo->getSelectedItemIndex();
+        noiseFloorShown = fuzz.editor().expertPage->getExpertSetting (2, 0);
+        lastCurveShown = fuzz.editor().expertPage->touchCurves[4][10];
     }
 
     /** Each input starts from the same editor and instrument: what the schedule
@@ -949,6 +1161,8 @@ struct Target
         m.globalPage->setCcSlotFromNumber (0, ccNumbers[0]);
         m.macroPage->setMacroSetting (21, 0);
         m.expertPage->touchCurves[0][10] = 0;
+        m.expertPage->touchCurves[4][10] = lastCurveShown;
+        m.expertPage->setExpertSetting (2, 0, noiseFloorShown);
         m.patchSelectorPanel->setCurrentPatch (m.currentBank, m.currentPatch);
         fuzz.deliver();
         // A connected editor's watchdog waits for the instrument's silence.
@@ -1155,6 +1369,62 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("block-form-refusal",
                events ({ { 3, patchDump, 5, 0 }, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll, { 5, 0, 0, 20, 1, 0 },
                          { 6, TransferScopePatch }, handAll }));
+    // The EXPERT MODE settings saved, their HARDWARE values lost on the way and
+    // the store lost or refused; the connection after sends the values again.
+    {
+        const int value = kindIndex (RequestKind::HardwareValue);
+        Bytes seed = events ({ { 9, 5, 60 } });
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto lost = events ({ { 3, value, 0, k } });
+            seed.insert (seed.end(), lost.begin(), lost.end());
+        }
+        // Lost, the store goes again after a barrier; refused, it goes with the
+        // next connection's load.
+        for (const int refused : { 0, 1 })
+        {
+            auto both = seed;
+            const auto rest = events ({ { 3, kindIndex (RequestKind::HardwareStore), refused, 0 }, { 10, 3 }, handAll,
+                                        refused != 0 ? handAll : runOut (TimerSettingsDump), { 9, 5, 7 }, { 13, 2, 0 },
+                                        runOut (TimerConnect), handAll });
+            both.insert (both.end(), rest.begin(), rest.end());
+            seeds.add (refused != 0 ? "hardware-values-lost-store-refused" : "hardware-values-lost", both);
+        }
+    }
+
+    // Offline after the reconnection found no instrument: "Save Patch" to Nelvor
+    // and the editor, the initial patch and the GLOBAL settings saved; then the
+    // instrument is plugged in again and found.
+    seeds.add ("saved-offline",
+               events ({ { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 8, 41, 0 },
+                         { 9, 0, 7 }, { 10, 0 }, { 13, 1, 3 }, runOut (TimerWatchdog), runOut (TimerConnect), handAll }));
+
+    // Between the watchdog and its reconnection: a knob turn, "Save Patch" to
+    // Nelvor, the initial patch and the GLOBAL settings saved.
+    seeds.add ("watchdog-window",
+               events ({ { 13, 2, 0 }, { 8, 50, 1 }, { 6, TransferScopePatch }, { 8, 41, 0 }, { 10, 0 }, runOut (TimerConnect), handAll }));
+
+    // The manager left open beside a category dump; its "Load" cut short by the
+    // watchdog after category 0; a change saved offline: no category the load
+    // did not read back goes to the instrument empty.
+    seeds.add ("manager-load-cut",
+               events ({ { 11, 6 }, handAll, { 12, 1, 0, 5 }, { 12, 1, 0, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 },
+                         { 11, 6 }, { 0 }, { 13, 2, 0 }, { 12, 0, 0, 7 } }));
+
+    // A bank's 4th patch lost, the rest cut by the watchdog: the next connection,
+    // on an instrument that acknowledges 7E 01, sends every kept slot.
+    seeds.add ("held-short-acknowledgement",
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 0, 3 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
+                         { 3, kindIndex (RequestKind::Global), 2, 3 }, runOut (TimerConnect), handAll, handAll, handAll }));
+
+    // A bank's 4th patch refused in the block form: it and the 124 after it kept;
+    // the first of them refused again at the reload each time it goes (7F 01):
+    // kept, and not read over.
+    seeds.add ("bank-refused-kept",
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 5, 3 }, { 6, TransferScopeBank }, handAll, handAll, handAll,
+                         { 13, 2, 0 }, { 3, patchDump, 1, 0 }, { 3, patchDump, 1, 1 }, { 3, patchDump, 1, 2 }, { 3, patchDump, 1, 3 },
+                         runOut (TimerConnect), handAll, handAll, handAll }));
+
     seeds.add ("short-acknowledgement-bank",
                events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
                          runOut (TimerConnect), handAll }));
@@ -1167,6 +1437,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     auto& t = target();
     t.reset();
-    TransferRun (t.fuzz, t.model).play (data, size);
+    TransferRun (t.fuzz, t.model, t.pristine).play (data, size);
     return 0;
 }

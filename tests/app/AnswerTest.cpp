@@ -72,17 +72,6 @@ protected:
         exchange();
     }
 
-    /** A new editor, loaded, on the same instrument: what the last one left
-        owed, held back or faulty goes with it. */
-    void freshEditor()
-    {
-        TearDown();
-        while (instrument.loseNext()) {}
-        model.clearFaults();
-        SetUp();
-        okWhileNotHeld = 0;
-    }
-
     /** The watchdog cuts what runs; the next connection is made, its load held
         back: the user is quicker than the load. What the instrument owes stays
         queued, and comes on the ports opened again. */
@@ -113,6 +102,12 @@ protected:
                     << "slot " << slot << " value " << i;
     }
 
+    void TearDown() override
+    {
+        LoadedEditorFixture::TearDown();
+        okWhileNotHeld = 0;
+    }
+
     int okWhileNotHeld = 0; // "OK" lines logged while the instrument did not hold what was saved
 };
 } // namespace
@@ -128,7 +123,7 @@ TEST_F (AnswerTest, ARefusedLoadRequestIsTheLoadsNeverASavesAnswer)
     post (MsgDumpGlobal);
     exchange();
     main->fire (TimerSettingsDump);
-    ASSERT_EQ (statusLines(), juce::StringArray ("Dump Global fail."));
+    ASSERT_EQ (statusLines(), juce::StringArray ("Dump Global fail.", "Kept for the next connection: the GLOBAL settings."));
 
     main->midiLog->clearLog();
     model.refuseOn (RequestKind::Global);
@@ -250,7 +245,7 @@ TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
     exchange();
     main->fire (TimerSettingsDump);
     ASSERT_FALSE (main->transferRunning());
-    EXPECT_EQ (statusLines().strings.getLast(), "Dump Global fail.");
+    EXPECT_EQ (statusLines().strings.getLast(), "Kept for the next connection: the GLOBAL settings.");
 
     post (MsgOpenOutputDevice);
     ASSERT_NE (main->midiOutput, nullptr);
@@ -265,69 +260,70 @@ TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
 
 // Category changes the instrument refused, or that found no instrument, stay the
 // user's: they go at the next load of a connection before the categories are read
-// back, or a line says the load replaces them.
+// back, and when the instrument refuses them again they are kept, shown as the
+// user saved them, for the connection after.
 TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
 {
     post (MsgRequestCategories);
     exchange();
     auto& manager = *main->categoryManager;
-    const auto change = [&] (int category = 0, int entry = 0x305) {
-        post (MsgToggleCategoryManager);
-        manager.selectCategory (category);
-        manager.categoryData.appendItem (entry);
-        post (MsgRefreshCategoryLists);
-        manager.buttonClicked (&manager.exitButton);
+    const auto loadOfAConnection = [&] (std::initializer_list<int> timers) {
+        main->fire (TimerReconnect);
         drainMessages();
+        runFiring (timers, 100);
     };
+    const std::initializer_list<int> everyWait { TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware,
+                                                 TimerCategory, TimerPatches, TimerLoadAllStart };
 
-    // Left while offline: held, then sent before the load reads them back.
+    // Left while offline: kept, then sent before the load reads them back.
     main->buttonClicked (main->refreshButton.get());
     drainMessages();
     main->midiLog->clearLog();
-    change();
-    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
-    main->fire (TimerReconnect);
-    drainMessages();
-    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory,
-                 TimerPatches, TimerLoadAllStart },
-               100);
+    changeCategory (0, 0x305);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!", "Kept for the next connection: 1 category."));
+    loadOfAConnection (everyWait);
     EXPECT_EQ (model.memory.categories[0].refs, (std::vector<int> { 0x000, 0x109, 0x305 }));
     EXPECT_EQ (manager.getCategoryRefs (0)[2], 0x305);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
 
-    // Refused at the load's start: a line says the load replaces them.
-    main->categoriesLeftUnsent = 1u << 1;
-    model.refuseNext (RequestKind::CategoryDump, 100);
-    main->midiLog->clearLog();
-    main->fire (TimerLoadAllStart);
-    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory,
-                 TimerPatches, TimerLoadAllStart },
-               100);
-    EXPECT_TRUE (statusLines().contains ("Held categories not stored: the load replaces them."));
-    EXPECT_EQ (main->categoriesLeftUnsent, 0u);
-
-    // Refused at the load's start, and the load fails before it reads them back:
-    // nothing replaced them, so they stay the user's and go with the next "Exit".
+    // Refused at the load's start, and the load fails before it reads them back;
+    // then refused again at the next load, which reads the instrument back: the
+    // manager shows the user's, which are kept for the connection after.
     main->buttonClicked (main->refreshButton.get());
     drainMessages();
-    change (1, 0x207);
+    changeCategory (1, 0x207);
     model.clearFaults();
     model.refuseNext (RequestKind::CategoryDump, 100);
     model.silentFor (RequestKind::Macro);
     main->midiLog->clearLog();
-    main->fire (TimerReconnect);
-    drainMessages();
-    runFiring ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerLoadAllStart }, 100);
-    ASSERT_TRUE (statusLines().contains ("Held categories not stored: the load replaces them."));
+    loadOfAConnection ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerLoadAllStart });
+    ASSERT_TRUE (statusLines().contains ("Kept for the next connection: 1 category."));
     ASSERT_TRUE (statusLines().contains ("Load all fail!"));
     ASSERT_EQ (manager.getCategoryRefs (1)[model.memory.categories[1].refs.size()], 0x207);
 
     model.clearFaults();
+    model.refuseNext (RequestKind::CategoryDump, 100);
+    main->fire (TimerWatchdog);
     main->midiLog->clearLog();
-    change (0, 0x306);
+    main->fire (TimerConnect);
+    runFiring (everyWait, 100);
+    EXPECT_TRUE (statusLines().contains ("Kept for the next connection: 1 category."));
+    EXPECT_TRUE (statusLines().contains ("Load CATEGORY OK!"));
+    EXPECT_NE (model.memory.categories[1].refs.back(), 0x207);
+    ASSERT_EQ (manager.getCategoryRefs (1)[model.memory.categories[1].refs.size()], 0x207) << "the user's, not the instrument's";
+
+    // The next "Exit" sends what changed since; the next connection what is kept.
+    model.clearFaults();
+    main->midiLog->clearLog();
+    changeCategory (0, 0x306);
     exchange();
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump CATEGORY OK."));
-    EXPECT_EQ (model.memory.categories[1].refs.back(), 0x207);
     EXPECT_EQ (model.memory.categories[0].refs.back(), 0x306);
+    main->fire (TimerWatchdog);
+    main->fire (TimerConnect);
+    runFiring (everyWait, 100);
+    EXPECT_EQ (model.memory.categories[1].refs.back(), 0x207);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
 }
 
 // The load of a connection ends by asking for the initial and the current patch.
@@ -364,7 +360,7 @@ TEST_F (AnswerTest, RepliesLaterThanTheEndOfAConnectionsLoadLandNowhereElse)
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        freshEditor();
+        startAfresh();
         loadUntilItsLastTwoRequests();
         main->fire (TimerPatches); // their wait runs out
         ASSERT_EQ (statusLines().strings.getLast(), "Load current patch fail!");
@@ -433,7 +429,7 @@ TEST_F (AnswerTest, TheRefusalOfALoadThatEndedAnswersNoSave)
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        freshEditor();
+        startAfresh();
         road.load(); // its replies wait, not handed over
         reconnectWithoutItsLoad();
         road.save();
@@ -468,7 +464,7 @@ TEST_F (AnswerTest, TheRepliesOfTwoCutLoadsLandInNoSlotOfALaterLoad)
     for (size_t i = 0; i < std::size (firstReplies); ++i)
     {
         SCOPED_TRACE (names[i]);
-        freshEditor();
+        startAfresh();
         firstReplies[i]();
         for (int patch : { 4, 5 })
         {
@@ -498,7 +494,7 @@ TEST_F (AnswerTest, ABlockFormRefusalAnswersThePatchItRefused)
     main->editBuffer[30] = 99;
     post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
     exchange();
-    ASSERT_EQ (statusLines(), juce::StringArray ("Dump patch fail!"));
+    ASSERT_EQ (statusLines(), juce::StringArray ("Dump patch fail!", "Kept for the next connection: 1 patch."));
     ASSERT_FALSE (main->transferRunning());
 
     main->midiLog->clearLog();

@@ -97,14 +97,6 @@ protected:
         finish();
     }
 
-    /** A fresh editor on a fresh instrument, for each road of a table. */
-    void startAfresh()
-    {
-        TearDown();
-        model = InstrumentModel();
-        SetUp();
-    }
-
     /** Whether the editor sent a message with this command and sub-command. */
     bool sent (int command, int sub) const
     {
@@ -153,12 +145,12 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
         { "a bank saved to Nelvor, its 41st patch lost",
           [&] { editPatches (0, 128); model.dropOn (RequestKind::PatchDump, 40); },
           [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); },
-          { "Dump bank patches stopped for the reconnection." },
+          { "Dump bank patches stopped for the reconnection.", "Kept for the next connection: 88 patches." },
           [&] { EXPECT_EQ (editsNotOnTheInstrument (0, 128), 0); } },
         { "all patches saved to Nelvor, the 301st lost",
           [&] { editPatches (0, 512); model.dropOn (RequestKind::PatchDump, 300); },
           [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0); },
-          { "Dump all patches stopped for the reconnection." },
+          { "Dump all patches stopped for the reconnection.", "Kept for the next connection: 212 patches." },
           [&] { EXPECT_EQ (editsNotOnTheInstrument (0, 512), 0); } },
         { "a bank file loaded to Nelvor and the editor, its 41st patch lost",
           [&] {
@@ -168,7 +160,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::PatchDump, 40);
           },
           [&] { post (MsgTransferExecute, TransferModeLoadFile, TransferScopeInstrumentAndEditor, 0); },
-          { "Dump bank patches stopped for the reconnection." },
+          { "Dump bank patches stopped for the reconnection.", "Kept for the next connection: 88 patches." },
           [&] {
               const auto file = patchfiles::records (128, 0, 3);
               for (int p = 0; p < 128; ++p)
@@ -182,7 +174,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::PatchDump, 0);
           },
           [&] { post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0); },
-          { "Dump patch stopped for the reconnection." },
+          { "Dump patch stopped for the reconnection.", "Kept for the next connection: 1 patch." },
           [&] {
               EXPECT_EQ (editsNotOnTheInstrument (0, 1), 0);
               EXPECT_EQ (main->getStoredPatchName (0, 0), "Saved     ");
@@ -194,7 +186,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::PatchDump, 0);
           },
           [&] { post (MsgSaveInitPatch); },
-          { "Save init patch stopped for the reconnection." },
+          { "Save init patch stopped for the reconnection.", "Kept for the next connection: the initial patch." },
           [&] {
               EXPECT_EQ (model.memory.initPatch[editedValue], initEdited);
               EXPECT_EQ ((int) main->initPatch[editedValue], initEdited);
@@ -205,7 +197,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::GlobalDump, 0);
           },
           [&] { post (MsgDumpGlobal); },
-          { "Dump Global stopped for the reconnection." },
+          { "Dump Global stopped for the reconnection.", "Kept for the next connection: the GLOBAL settings." },
           [&] {
               EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
               EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
@@ -246,7 +238,7 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
               model.dropOn (RequestKind::CategoryDump, 0);
           },
           [&] { click (manager().exitButton); },
-          { "Dump CATEGORY stopped for the reconnection." },
+          { "Dump CATEGORY stopped for the reconnection.", "Kept for the next connection: 2 categories." },
           [&] {
               for (int c : { 0, 1 })
               {
@@ -324,9 +316,9 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
     }
 }
 
-// "Refresh" closes the ports at once: until the reconnection has run, what would
-// reach the instrument is refused and leaves the editor as it was.
-TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrumentIsRefused)
+// "Refresh" and the watchdog close the ports at once: until the reconnection has
+// run, what would reach the instrument is refused and leaves the editor as it was.
+TEST_F (ConnectionTest, BetweenClosedPortsAndTheReconnectionWhatWouldReachTheInstrumentIsRefused)
 {
     int knob = -1;
     for (int p = 4; p < 178 && knob < 0; ++p)
@@ -342,6 +334,7 @@ TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrum
     };
     juce::String nameBefore;
     double shownBefore = 0;
+    std::vector<int> editBufferBefore;
     const Action actions[] = {
         { "a patch edited",
           [&] {
@@ -365,6 +358,15 @@ TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrum
               EXPECT_NE (editorPatch (0, 0)[editedValue], main->editBuffer[editedValue]) << "nothing stored in the slot";
               EXPECT_FALSE (dialog().isVisible());
           } },
+        { "INIT SOUND",
+          [&] {
+              editBufferBefore.assign (std::begin (main->editBuffer), std::end (main->editBuffer));
+              main->buttonClicked (main->initSoundButton.get());
+          },
+          [&] {
+              EXPECT_TRUE (std::equal (editBufferBefore.begin(), editBufferBefore.end(), std::begin (main->editBuffer)));
+              EXPECT_FALSE (main->editBufferModified);
+          } },
         { "a rename",
           [&] {
               nameBefore = selector().nameLabel->getText();
@@ -386,30 +388,36 @@ TEST_F (ConnectionTest, BetweenRefreshAndTheReconnectionWhatWouldReachTheInstrum
           [&] { EXPECT_TRUE (dialogs.shown.empty()) << "nothing asked"; } },
     };
 
-    for (const auto& action : actions)
+    for (const bool byWatchdog : { false, true })
     {
-        SCOPED_TRACE (action.name);
-        startAfresh();
-        main->buttonClicked (main->refreshButton.get());
-        drainMessages();
-        ASSERT_EQ (main->midiOutput, nullptr);
-        EXPECT_NE (main->connectionState, ConnectionConnected);
-        main->midiLog->clearLog();
-        dialogs.shown.clear();
-        const auto memoryBefore = main->patchMemory;
+        for (const auto& action : actions)
+        {
+            SCOPED_TRACE (juce::String (byWatchdog ? "the watchdog's window: " : "Refresh's window: ") + action.name);
+            startAfresh();
+            if (byWatchdog)
+                main->fire (TimerWatchdog);
+            else
+                main->buttonClicked (main->refreshButton.get());
+            drainMessages();
+            ASSERT_EQ (main->midiOutput, nullptr);
+            EXPECT_NE (main->connectionState, ConnectionConnected);
+            main->midiLog->clearLog();
+            dialogs.shown.clear();
+            const auto memoryBefore = main->patchMemory;
 
-        action.act();
-        EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
-        EXPECT_TRUE (main->patchMemory == memoryBefore);
-        action.check();
+            action.act();
+            EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
+            EXPECT_TRUE (main->patchMemory == memoryBefore);
+            action.check();
 
-        main->fire (TimerReconnect);
-        drainMessages();
-        finish();
-        EXPECT_FALSE (sent (SysexCmdFactoryReset, 0x00)) << "no reset reached the instrument";
-        EXPECT_FALSE (sent (SysexCmdData, SysexSubPatchName)) << "no rename reached the instrument";
-        EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
-        EXPECT_FALSE (main->editBufferModified) << "the edit buffer is the instrument's current patch";
+            main->fire (byWatchdog ? TimerConnect : TimerReconnect);
+            drainMessages();
+            finish();
+            EXPECT_FALSE (sent (SysexCmdFactoryReset, 0x00)) << "no reset reached the instrument";
+            EXPECT_FALSE (sent (SysexCmdData, SysexSubPatchName)) << "no rename reached the instrument";
+            EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
+            EXPECT_FALSE (main->editBufferModified) << "the edit buffer is the instrument's current patch";
+        }
     }
 }
 
@@ -545,7 +553,7 @@ TEST_F (ConnectionTest, ALoadThatHasNotBegunWaitsForTheReconnection)
         post (MsgRefreshCategoryLists);
         manager.buttonClicked (&manager.exitButton);
         drainMessages();
-        ASSERT_NE (main->categoriesLeftUnsent, 0u);
+        ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 1 }));
 
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);

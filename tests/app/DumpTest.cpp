@@ -91,14 +91,15 @@ struct SettingsSave
     int type, a;
     const char* failText;
     const char* okText;
+    const char* keptText; // after a fail line: what the editor keeps for the next connection
 };
 
 const SettingsSave settingsSaves[] = {
-    { "GLOBAL", RequestKind::GlobalDump, MsgDumpGlobal, 0, "Dump Global fail.", "Dump Global OK." },
-    { "MIDI CC", RequestKind::MidiCcDump, MsgDumpMidiCc, 0, "Dump MIDI CC fail.", "Dump MIDI CC OK." },
-    { "MACRO", RequestKind::MacroDump, MsgDumpMacro, 0, "Dump MACRO fail.", "Dump MACRO OK." },
-    { "touch curve", RequestKind::TouchCurveDump, MsgSendTouchCurve, 2, "Dump Touch curve fail.", "Dump Touch curve OK." },
-    { "HARDWARE", RequestKind::HardwareStore, MsgStoreHardware, 0, "Dump Hardware fail.", "Dump Hardware OK." },
+    { "GLOBAL", RequestKind::GlobalDump, MsgDumpGlobal, 0, "Dump Global fail.", "Dump Global OK.", "Kept for the next connection: the GLOBAL settings." },
+    { "MIDI CC", RequestKind::MidiCcDump, MsgDumpMidiCc, 0, "Dump MIDI CC fail.", "Dump MIDI CC OK.", "Kept for the next connection: the MIDI CC settings." },
+    { "MACRO", RequestKind::MacroDump, MsgDumpMacro, 0, "Dump MACRO fail.", "Dump MACRO OK.", "Kept for the next connection: the MACRO settings." },
+    { "touch curve", RequestKind::TouchCurveDump, MsgSendTouchCurve, 2, "Dump Touch curve fail.", "Dump Touch curve OK.", "Kept for the next connection: 1 touch curve." },
+    { "HARDWARE", RequestKind::HardwareStore, MsgStoreHardware, 0, "Dump Hardware fail.", "Dump Hardware OK.", "Kept for the next connection: the HARDWARE settings." },
 };
 
 struct PageRoad
@@ -227,6 +228,7 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         std::function<void()> start;
         int retries;
         const char* endText;
+        const char* keptText = nullptr; // the line after a dump that gave up
     };
 
     const auto saveToNelvor = [this] (int scope) { return [this, scope] { post (MsgTransferExecute, TransferModeSaveDevice, scope, 0); }; };
@@ -243,7 +245,8 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         { "a bank, the first acknowledgement lost", [this] { model.dropOn (RequestKind::PatchDump, 0); }, saveToNelvor (TransferScopeBank), 1, "Dump bank patches OK." },
         { "one patch, its acknowledgement lost", [this] { model.dropOn (RequestKind::PatchDump, 0); }, saveToNelvor (TransferScopePatch), 1, "Dump patch OK." },
         { "the init patch, its acknowledgement lost", [this] { model.dropOn (RequestKind::PatchDump, 0); }, [this] { post (MsgSaveInitPatch); }, 1, "Save init patch OK." },
-        { "a bank never answered", [this] { model.silentFor (RequestKind::PatchDump); }, saveToNelvor (TransferScopeBank), 3, "Dump patch fail.Exit dump" },
+        { "a bank never answered", [this] { model.silentFor (RequestKind::PatchDump); }, saveToNelvor (TransferScopeBank), 3, "Dump patch fail.Exit dump",
+          "Kept for the next connection: 128 patches." },
     };
 
     for (const auto& c : cases)
@@ -266,7 +269,7 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         EXPECT_EQ (main->patchDumpActive, 0);
         EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), c.retries);
         EXPECT_EQ (countOf (lines, c.endText), 1);
-        EXPECT_EQ (lines[lines.size() - 1], c.endText);
+        EXPECT_EQ (lines[lines.size() - 1], c.keptText != nullptr ? c.keptText : c.endText);
 
         if (juce::String (c.endText) == "Dump all patches OK.")
             EXPECT_EQ (model.memory.patches, main->patchMemory);
@@ -364,9 +367,11 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
         std::function<void()> refuse; // in the later dump
         int retries;
         const char* endText;
+        const char* keptText = nullptr; // the line after a dump that gave up
     };
     const Case cases[] = {
-        { "one patch, every copy refused", TransferScopePatch, [this] { model.refuseNext (RequestKind::PatchDump, InstrumentModel::always); }, 3, "Dump patch fail.Exit dump" },
+        { "one patch, every copy refused", TransferScopePatch, [this] { model.refuseNext (RequestKind::PatchDump, InstrumentModel::always); }, 3,
+          "Dump patch fail.Exit dump", "Kept for the next connection: 1 patch." },
         // Taken one patch late, this refusal would resend the patch after the
         // refused one, which then never reaches the instrument.
         { "a bank, one patch refused once", TransferScopeBank, [this] { model.refuseOn (RequestKind::PatchDump, 50); }, 1, "Dump bank patches OK." },
@@ -389,7 +394,8 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
         post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
         runFiring ({ TimerPatchDump });
         ASSERT_EQ (main->patchDumpActive, 0);
-        ASSERT_EQ (statusLines()[statusLines().size() - 1], "Dump patch fail.Exit dump");
+        ASSERT_EQ (statusLines()[statusLines().size() - 2], "Dump patch fail.Exit dump");
+        ASSERT_EQ (statusLines()[statusLines().size() - 1], "Kept for the next connection: 1 patch.");
         ASSERT_EQ (model.memory.patch (0, 0)[20], firstSave) << "the fourth copy was taken";
 
         between.act();
@@ -409,7 +415,7 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
         EXPECT_FALSE (lines.contains ("Dump patch OK."));
         EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), c.retries);
         EXPECT_EQ (countOf (lines, c.endText), 1);
-        EXPECT_EQ (lines[lines.size() - 1], c.endText);
+        EXPECT_EQ (lines[lines.size() - 1], c.keptText != nullptr ? c.keptText : c.endText);
         if (c.scope == TransferScopeBank)
             EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
         else
@@ -549,7 +555,8 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
         RequestKind kind;
         int timer;
         std::function<void()> first; // one item, its four copies' answers held until it gave up
-        const char* gaveUpText;
+        const char* gaveUpText; // and then the line of what is kept
+        const char* keptText;
         std::function<void()> next;
         std::vector<int> items;      // what the next dump sends, each message's byte 8 x 128 + byte 9
         const char* okText;
@@ -562,6 +569,7 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
     const Road roads[] = {
         { "one patch, then a bank", RequestKind::PatchDump, TimerPatchDump,
           [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0); }, "Dump patch fail.Exit dump",
+          "Kept for the next connection: 1 patch.",
           [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); }, bankA, "Dump bank patches OK." },
         { "one category, then two", RequestKind::CategoryDump, TimerCategoryDump,
           [&, this] {
@@ -570,7 +578,7 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
               manager.exitButton.triggerClick();
               drainMessages();
           },
-          "Dump CATEGORY fail.",
+          "Dump CATEGORY fail.", "Kept for the next connection: 1 category.",
           [&, this] {
               appendToCategory (0, 0x011);
               post (MsgDumpAllCategories);
@@ -594,7 +602,8 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
         }
         ASSERT_FALSE (main->transferRunning());
         ASSERT_EQ (sentOf (road.kind), 4);
-        ASSERT_EQ (statusLines()[statusLines().size() - 1], road.gaveUpText);
+        ASSERT_EQ (statusLines()[statusLines().size() - 2], road.gaveUpText);
+        ASSERT_EQ (statusLines()[statusLines().size() - 1], road.keptText);
         exchange();
 
         instrument.clearSent();
@@ -638,7 +647,7 @@ TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
             EXPECT_EQ (main->transferRunning(), answer == Answer::none);
             main->fire (TimerSettingsDump);
 
-            EXPECT_EQ (statusLines(), juce::StringArray (answer == Answer::acknowledged ? c.okText : c.failText));
+            EXPECT_EQ (statusLines(), answer == Answer::acknowledged ? juce::StringArray (c.okText) : juce::StringArray (c.failText, c.keptText));
             EXPECT_FALSE (main->transferRunning());
         }
     }
@@ -656,7 +665,7 @@ TEST_F (DumpTest, EachUnansweredSettingsSaveHasItsOwnFailLine)
         post (c.type, c.a);
         exchange();
         main->fire (TimerSettingsDump);
-        EXPECT_EQ (statusLines(), juce::StringArray (c.failText, c.failText));
+        EXPECT_EQ (statusLines(), juce::StringArray (c.failText, c.failText, c.keptText));
         EXPECT_FALSE (main->transferRunning());
     }
 }
@@ -697,12 +706,15 @@ TEST_F (DumpTest, TheLateAnswerOfAnEndedSettingsSaveNeverClosesTheNextOne)
             post (c.type, c.a);
             exchange();
             main->fire (TimerSettingsDump);
-            ASSERT_EQ (statusLines(), juce::StringArray (c.failText));
+            ASSERT_EQ (statusLines(), juce::StringArray (c.failText, c.keptText));
 
             next.fault (model, c.kind);
             post (c.type, c.a);
             EXPECT_EQ (runFiring ({ TimerSettingsDump }), next.waits);
-            EXPECT_EQ (statusLines(), juce::StringArray (c.failText, next.taken ? c.okText : c.failText));
+            auto expected = juce::StringArray (c.failText, c.keptText, next.taken ? c.okText : c.failText);
+            if (! next.taken)
+                expected.add (c.keptText);
+            EXPECT_EQ (statusLines(), expected);
             EXPECT_FALSE (main->transferRunning());
         }
     }
@@ -728,7 +740,11 @@ TEST_F (DumpTest, ASecondGlobalSaveEndsWithWhatTheInstrumentHolds)
         next.fault (model, RequestKind::GlobalDump);
         post (MsgDumpGlobal);
         runFiring ({ TimerSettingsDump });
-        EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global fail.", next.taken ? "Dump Global OK." : "Dump Global fail."));
+        const char* kept = "Kept for the next connection: the GLOBAL settings.";
+        auto expected = juce::StringArray ("Dump Global fail.", kept, next.taken ? "Dump Global OK." : "Dump Global fail.");
+        if (! next.taken)
+            expected.add (kept);
+        EXPECT_EQ (statusLines(), expected);
         EXPECT_EQ (model.memory.global[2] & 0x7F, next.taken ? 5 : 3);
         EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
     }

@@ -825,7 +825,8 @@ TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
 
 // An instrument that never acknowledges the manager's dump holds the load only
 // until the dump has given up, which it says; the load then reads the categories
-// the instrument holds.
+// the instrument holds, but for the one the user changed: that is kept, as the
+// user saved it, for the next connection.
 TEST_F (LoadAllTest, AnUnansweredCategoryDumpHoldsTheLoadOnlyUntilItGivesUp)
 {
     EXPECT_EQ (runLoadAll(), 0);
@@ -850,8 +851,12 @@ TEST_F (LoadAllTest, AnUnansweredCategoryDumpHoldsTheLoadOnlyUntilItGivesUp)
     EXPECT_EQ (finishLoadAll(), 0);
     EXPECT_EQ (model.requestCount (RequestKind::Category), 3);
     EXPECT_EQ (countOf (statusLines(), "Load all patches OK."), 1);
+    EXPECT_EQ (countOf (statusLines(), "Kept for the next connection: 1 category."), 1) << "said once, by the load";
     EXPECT_FALSE (statusLines().contains ("Load all fail!"));
-    expectCategoriesAsOnTheInstrument();
+    const int* refs = manager.getCategoryRefs (1);
+    const auto& onTheInstrument = model.memory.categories[1].refs;
+    EXPECT_TRUE (std::equal (onTheInstrument.begin(), onTheInstrument.end(), refs));
+    EXPECT_EQ (refs[onTheInstrument.size()], 0x105) << "the user's change, kept";
     EXPECT_EQ (main->loadAllActive, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/MainComponentFixture.h"
 
+#include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/InstrumentModel.h"
@@ -31,12 +32,43 @@ protected:
         main->midiLog->clearLog();
     }
 
+    /** A fresh editor on a fresh instrument, for each road of a table: what the
+        last one left queued, owed or held goes with it. */
+    void startAfresh()
+    {
+        TearDown();
+        while (instrument.loseNext()) {}
+        model = InstrumentModel();
+        SetUp();
+    }
+
     saveLoadFileDialog& dialog() { return *main->transferDialog; }
     patchSelector& selector() { return *main->patchSelectorPanel; }
 
     void click (juce::Button& button)
     {
         button.triggerClick();
+        drainMessages();
+    }
+
+    /** The category manager opened and an entry added to a category, not yet
+        saved: the manager stays open. */
+    void editCategory (int category, int entry)
+    {
+        auto& manager = *main->categoryManager;
+        if (! manager.isVisible())
+            post (MsgToggleCategoryManager);
+        manager.selectCategory (category);
+        manager.categoryData.appendItem (entry);
+        post (MsgRefreshCategoryLists);
+    }
+
+    /** An entry added to a category, then "Exit", which saves it. */
+    void changeCategory (int category, int entry)
+    {
+        editCategory (category, entry);
+        auto& manager = *main->categoryManager;
+        manager.buttonClicked (&manager.exitButton);
         drainMessages();
     }
 

@@ -252,17 +252,16 @@ TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
 
     // Acknowledged by 7E 01 instead, a bank dump ends after the first patch; the
     // patches it had not sent are held for the next connection, with a line.
-    main->patchDumpActive = 1;
-    main->dumpPatch = 0;
+    ASSERT_TRUE (main->startPatchDump (PatchRangeBank, 1, 0));
     const int rows = main->midiLog->getNumRows();
     receive (frame ({ 0x7E, 0x01 }));
     EXPECT_EQ (main->patchDumpActive, 0);
     EXPECT_TRUE (loggedSince (rows, "Dump patch OK."));
     EXPECT_EQ (lastLogRow(), "Dump bank patches stopped: 127 patches kept for the next connection.");
-    EXPECT_FALSE (main->heldChanges.isPatchHeld (1, 0));
-    EXPECT_TRUE (main->heldChanges.isPatchHeld (1, 1));
-    EXPECT_TRUE (main->heldChanges.isPatchHeld (1, 127));
-    EXPECT_EQ (main->heldChanges.getHeldPatchCount(), 127);
+    const auto held = main->saveLedger.keys (SaveLedger::Kind::patch);
+    ASSERT_EQ (held.size(), (size_t) 127);
+    EXPECT_EQ (held.front().index, 128 + 1);
+    EXPECT_EQ (held.back().index, 128 + 127);
 
     // Four refusals: three resends, then the dump ends.
     main->patchDumpActive = 1;

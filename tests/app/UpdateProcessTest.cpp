@@ -753,14 +753,14 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         const char* name;
         std::function<void()> start;
         const char* endedLine;             // nullptr: nothing ran
-        const char* incomplete = nullptr;  // what a load cut short lacks
+        const char* incomplete = nullptr;  // what a load cut short lacks, or what a dump cut short keeps
     };
     const Running roads[] = {
         { "a bank being saved", [this] {
               editor.dropOn (RequestKind::PatchDump, 3);
               post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
           },
-          "Dump bank patches stopped for the update." },
+          "Dump bank patches stopped for the update.", "Kept for the next connection: 125 patches." },
         { "a bank being loaded", [this] {
               editor.dropOn (RequestKind::Patch, 3);
               post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
@@ -770,7 +770,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
               editor.dropOn (RequestKind::GlobalDump);
               post (MsgDumpGlobal);
           },
-          "Dump Global stopped for the update." },
+          "Dump Global stopped for the update.", "Kept for the next connection: the GLOBAL settings." },
         { "the load of a connection", [this] {
               editor.dropOn (RequestKind::Patch, 100);
               main->fire (TimerLoadAllStart);
@@ -804,7 +804,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         // What an earlier road's update cut is held for the next load: each road
         // starts with none. (What it awaited stays owed; the next load's barrier
         // forgets what was lost.)
-        main->heldChanges = {};
+        main->saveLedger = {};
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);
         ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
@@ -896,7 +896,7 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
     {
         const char* name;
         std::function<void()> beforeUpdate; // the changes made, the manager open or its dump under way
-        const char* stoppedLine;            // what the update's start says, or nullptr
+        const char* stoppedLine;            // what the update's start says, or nullptr; then it keeps the changes
         std::function<void()> offline;      // after the update, before the reconnect
         const char* offlineLine;
     };
@@ -910,18 +910,14 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         { "the manager left, its dump's first message unanswered", dumpWaitingAtItsFirstCategory,
           "Dump CATEGORY stopped for the update.", [] {}, nullptr },
         // Opened after the update, the manager compares with what it shows then:
-        // left unchanged, it has nothing of its own to send, and what the cut dump
-        // had not stored (the category being sent and the ones after it) is all
-        // that still carries the changes.
+        // left unchanged, it has nothing of its own to send, and what the update
+        // kept is all that still carries the changes.
         { "the manager left, its dump cut, the manager opened and left unchanged while offline", dumpWaitingAtItsFirstCategory,
-          "Dump CATEGORY stopped for the update.", openAndLeave, "Nelvor is not connected!" },
-        // The changes are still measured against what the instrument held: the
-        // manager takes no new snapshot while they are held.
+          "Dump CATEGORY stopped for the update.", openAndLeave, nullptr },
         { "the manager opened again before the reload", [&, this] { post (MsgToggleCategoryManager); append (1, 0x105); append (0, 0x106); },
           nullptr, [this] { post (MsgToggleCategoryManager); }, nullptr },
-        // Offline the dump is refused; the changes stay held for the reconnect.
         { "the manager opened and left while offline", [&, this] { post (MsgToggleCategoryManager); append (1, 0x105); append (0, 0x106); },
-          nullptr, openAndLeave, "Nelvor is not connected!" },
+          nullptr, openAndLeave, nullptr },
     };
 
     int run = 0;
@@ -944,7 +940,8 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         chooseFile (makeUpdateFile ("categories-" + juce::String (++run), 0x8000, false, 0));
         post (MsgUpdateFromFile);
         const size_t updateStart = instrument.getSentCount();
-        EXPECT_EQ (statusLines(), road.stoppedLine != nullptr ? juce::StringArray (road.stoppedLine) : juce::StringArray());
+        const char* kept = "Kept for the next connection: 2 categories.";
+        EXPECT_EQ (statusLines(), road.stoppedLine != nullptr ? juce::StringArray (road.stoppedLine, kept) : juce::StringArray (kept));
         EXPECT_FALSE (manager.isVisible());
         ASSERT_TRUE (runToEnd());
         expectFinished();

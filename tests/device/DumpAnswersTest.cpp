@@ -195,7 +195,7 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
             {
                 const int number = record.newOwner();
                 record.sent (number, globalDump);
-                answers.sent (number, next++);
+                answers.sent (number, { next++, 0 });
             }
             else if (e == 'x')
                 answers.end (record);

@@ -1,0 +1,438 @@
+// What the user saved stays theirs until the instrument holds it, on the simulated
+// instrument: a save that is lost, refused, cut or made offline is kept as it was
+// saved, goes with the next connection's load before anything is read back, and
+// is never read over by that load; a load the user starts replaces it with a line.
+
+#include "LoadedEditorFixture.h"
+
+#include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
+#include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+
+#include <functional>
+
+using namespace nelvor::test;
+
+namespace
+{
+constexpr int editedValue = 20;
+
+class KeptSavesTest : public LoadedEditorFixture
+{
+protected:
+    int* editorPatch (int slot) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (slot / 128, slot % 128)]; }
+
+    /** Value 20 of slots [first, first + count) edited in the editor; the current
+        patch's in its edit buffer too. Returns the edited value of `first`. */
+    int editPatches (int first, int count)
+    {
+        for (int slot = first; slot < first + count; ++slot)
+        {
+            editorPatch (slot)[editedValue] = (model.memory.patch (slot / 128, slot % 128)[editedValue] + 1) & 0x7F;
+            if (slot == main->currentBank * 128 + main->currentPatch)
+                main->editBuffer[editedValue] = editorPatch (slot)[editedValue];
+        }
+        return editorPatch (first)[editedValue];
+    }
+
+    int slotsNotHeldAsEdited (int first, int count)
+    {
+        int missing = 0;
+        for (int slot = first; slot < first + count; ++slot)
+            missing += model.memory.patch (slot / 128, slot % 128)[editedValue] != editorPatch (slot)[editedValue] ? 1 : 0;
+        return missing;
+    }
+
+    /** The instrument is lost: the watchdog closes the ports. */
+    void lose() { main->fire (TimerWatchdog); }
+
+    /** The next connection and its load, run to the end; every fault is off unless
+        `keepFaults`. */
+    void reconnect (bool keepFaults = false)
+    {
+        if (! keepFaults)
+            model.clearFaults();
+        if (! main->isTimerRunning (TimerConnect))
+            lose();
+        main->fire (TimerConnect);
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        runFiring ({ TimerPatchDump, TimerCategoryDump, TimerSettingsDump, TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal,
+                     TimerMidiCc, TimerHardware, TimerCategory, TimerPatches },
+                   400);
+    }
+
+    /** The watchdog finds no instrument when it connects again. */
+    void goOffline()
+    {
+        instrument.setPorts ({ "other" }, { "other" });
+        lose();
+        main->fire (TimerConnect);
+        ASSERT_NE (main->connectionState, ConnectionConnected);
+    }
+
+    void comeBack()
+    {
+        instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+        main->fire (TimerWatchdog);
+        reconnect();
+    }
+
+    int countOf (const juce::String& line) const
+    {
+        int n = 0;
+        for (const auto& l : statusLines())
+            n += l == line ? 1 : 0;
+        return n;
+    }
+};
+} // namespace
+
+// A save cut, refused, lost or made offline goes again at the next connection as
+// it was saved, whatever the editor shows by then, and the load reads the
+// instrument back after it: the instrument and the editor end with what the user
+// saved.
+TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> save;      // the save and its fault; the traffic then runs out
+        const char* keptLine;
+        std::function<void()> afterwards; // what the user does before the next connection
+        std::function<void()> check;
+    };
+    int edited = 0;
+    const Road roads[] = {
+        // Every value of the EXPERT MODE save lost on its way, its store too: the
+        // values go again with the store, not the store alone.
+        { "the HARDWARE settings, their values lost",
+          [&] {
+              main->expertPage->setExpertSetting (7, 0, 77);
+              model.silentFor (RequestKind::HardwareValue);
+              model.dropOn (RequestKind::HardwareStore);
+              post (MsgStoreHardware);
+          },
+          "Kept for the next connection: the HARDWARE settings.",
+          [&] { main->expertPage->setExpertSetting (7, 0, 12); }, // changed on the page, not saved
+          [&] {
+              EXPECT_EQ (model.memory.hardware[7], 77);
+              EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 77);
+          } },
+        { "the HARDWARE settings refused, their values lost",
+          [&] {
+              main->expertPage->setExpertSetting (7, 0, 78);
+              model.silentFor (RequestKind::HardwareValue);
+              model.refuseOn (RequestKind::HardwareStore);
+              post (MsgStoreHardware);
+          },
+          "Kept for the next connection: the HARDWARE settings.",
+          [&] { main->expertPage->setExpertSetting (7, 0, 12); },
+          [&] {
+              EXPECT_EQ (model.memory.hardware[7], 78);
+              EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 78);
+          } },
+        // The 41st patch of a bank refused in the block form: it and the 87 after it
+        // are kept.
+        { "a bank, its 41st patch refused",
+          [&] {
+              edited = editPatches (0, 128);
+              model.setPatchAnswers (false, false);
+              model.refuseOn (RequestKind::PatchDump, 40);
+              post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+          },
+          "Kept for the next connection: 88 patches.", [] {},
+          [&] { EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0); } },
+        { "the GLOBAL settings refused",
+          [&] {
+              main->globalPage->setGlobalSetting (2, 6, false);
+              model.refuseOn (RequestKind::GlobalDump);
+              post (MsgDumpGlobal);
+          },
+          "Kept for the next connection: the GLOBAL settings.", [&] { main->globalPage->setGlobalSetting (2, 9, false); },
+          [&] {
+              EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
+              EXPECT_EQ (main->globalPage->getGlobalSetting (2), 6);
+          } },
+        // The fifth touch curve, its save cut by the connection.
+        { "the fifth touch curve, cut",
+          [&] {
+              main->expertPage->touchCurves[4][10] = 99;
+              model.dropOn (RequestKind::TouchCurveDump);
+              post (MsgSendTouchCurve, 4);
+              lose();
+          },
+          "Kept for the next connection: 1 touch curve.", [&] { main->expertPage->touchCurves[4][10] = 3; },
+          [&] {
+              EXPECT_EQ (model.memory.touchCurves[4][10], 99);
+              EXPECT_EQ (main->expertPage->touchCurves[4][10], 99);
+          } },
+        { "the initial patch, cut",
+          [&] {
+              edited = (model.memory.initPatch[editedValue] + 3) & 0x7F;
+              main->editBuffer[editedValue] = edited;
+              model.dropOn (RequestKind::PatchDump);
+              post (MsgSaveInitPatch);
+              lose();
+          },
+          "Kept for the next connection: the initial patch.", [] {},
+          [&] {
+              EXPECT_EQ (model.memory.initPatch[editedValue], edited);
+              EXPECT_EQ ((int) main->initPatch[editedValue], edited);
+          } },
+        // Offline after a reconnection found no instrument: "Save Patch" to Nelvor
+        // and the editor, and "Save init patch".
+        { "\"Save Patch\" and the initial patch saved offline",
+          [&] {
+              goOffline();
+              edited = editPatches (0, 1);
+              post (MsgOpenSavePatchDialog);
+              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0x0005);
+              main->editBuffer[editedValue] = edited;
+              post (MsgSaveInitPatch);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          "Kept for the next connection: the initial patch.", [] {},
+          [&] {
+              EXPECT_EQ (model.memory.patch (0, 5)[editedValue], edited);
+              EXPECT_EQ (editorPatch (5)[editedValue], edited);
+              EXPECT_EQ (model.memory.initPatch[editedValue], edited);
+              EXPECT_EQ (countOf ("Dump held patches OK."), 1) << "the slot and the initial patch go in one dump";
+          } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        road.save();
+        runFiring ({ TimerPatchDump, TimerSettingsDump });
+        const auto lines = statusLines();
+        EXPECT_EQ (lines.strings.getLast(), road.keptLine) << lines.joinIntoString (" | ");
+        EXPECT_FALSE (main->saveLedger.isEmpty());
+
+        road.afterwards();
+        main->midiLog->clearLog();
+        reconnect();
+        EXPECT_TRUE (main->saveLedger.isEmpty()) << statusLines().joinIntoString (" | ");
+        road.check();
+    }
+}
+
+// What the connection's load sends and the instrument refuses again stays kept,
+// with its line, and the load reads nothing over it; a load that fails before it
+// reads anything keeps it too. The next connection stores it.
+TEST_F (KeptSavesTest, WhatTheReloadCouldNotStoreStaysKeptAndIsNotReadOver)
+{
+    const int edited = editPatches (0, 4);
+    model.dropOn (RequestKind::PatchDump, 0);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+    lose();
+    ASSERT_EQ (main->saveLedger.count (SaveLedger::Kind::patch), 128);
+
+    // Refused at the reload, then the load fails at its MACRO step: kept.
+    model.refuseNext (RequestKind::PatchDump, InstrumentModel::always);
+    model.silentFor (RequestKind::Macro);
+    main->midiLog->clearLog();
+    reconnect (true);
+    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    EXPECT_TRUE (statusLines().contains ("Kept for the next connection: 128 patches."));
+    EXPECT_EQ (main->saveLedger.count (SaveLedger::Kind::patch), 128);
+
+    // Refused again, the load then reads the instrument back: not over the bank.
+    model.clearFaults();
+    model.refuseNext (RequestKind::PatchDump, InstrumentModel::always);
+    main->midiLog->clearLog();
+    reconnect (true);
+    EXPECT_TRUE (statusLines().contains ("Load all patches OK."));
+    EXPECT_TRUE (statusLines().contains ("Held changes kept over Nelvor's: 128 patches."));
+    EXPECT_EQ (editorPatch (0)[editedValue], edited);
+    EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 4) << "the instrument's, the editor the user's";
+
+    // An instrument that acknowledges 7E 01 stores every kept patch.
+    model.clearFaults();
+    model.setPatchAnswers (true, true);
+    main->midiLog->clearLog();
+    reconnect (true);
+    EXPECT_TRUE (statusLines().contains ("Dump held patches OK."));
+    EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+    for (const auto& line : statusLines())
+        EXPECT_FALSE (line.startsWith ("Kept") || line.startsWith ("Held")) << line;
+}
+
+// Categories the user changed and the instrument did not store are kept as the
+// user saved them: a category load that fails or is cut does not empty them, and
+// one that ends keeps them over the instrument's.
+TEST_F (KeptSavesTest, KeptCategoriesGoAsTheUserSavedThem)
+{
+    post (MsgRequestCategories);
+    exchange();
+    const auto pads = model.memory.categories[1];
+    ASSERT_FALSE (pads.name.isEmpty());
+
+    model.dropOn (RequestKind::CategoryDump);
+    changeCategory (1, 0x205);
+    lose();
+    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 1 }));
+
+    // The reload: the kept category refused, then the category load fails at
+    // category 1, whose every request is lost: the manager lacks it.
+    model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+    for (int request = 1; request <= 6; ++request)
+        model.dropOn (RequestKind::Category, request);
+    reconnect (true);
+    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    ASSERT_LT (main->categoryManager->getCategoryCount(), 2);
+
+    reconnect();
+    EXPECT_EQ (model.memory.categories[1].name, pads.name);
+    auto expected = pads.refs;
+    expected.push_back (0x205);
+    EXPECT_EQ (model.memory.categories[1].refs, expected);
+    EXPECT_EQ (main->categoryManager->getCategoryRefs (1)[expected.size() - 1], 0x205);
+}
+
+// The open manager's "Load" replaces what it shows, the user's unsaved changes
+// too; cut short, it leaves "Exit" nothing to send for the categories it did not
+// read back: they are not emptied on the instrument.
+TEST_F (KeptSavesTest, TheManagersLoadCutShortEmptiesNoCategory)
+{
+    post (MsgRequestCategories);
+    exchange();
+    const auto before = model.memory.categories;
+    ASSERT_FALSE (before[1].name.isEmpty());
+
+    // Category 1 changed in the open manager, not yet saved.
+    editCategory (1, 0x205);
+    auto& manager = *main->categoryManager;
+    ASSERT_TRUE (manager.isVisible());
+    main->midiLog->clearLog();
+    for (int request = 1; request <= 6; ++request)
+        model.dropOn (RequestKind::Category, request);
+    manager.buttonClicked (&manager.loadButton);
+    drainMessages();
+    exchange();
+    lose();
+    ASSERT_TRUE (statusLines().contains ("Categories incomplete: 1 of up to 32 loaded."));
+
+    main->midiLog->clearLog();
+    post (MsgToggleCategoryManager);
+    EXPECT_TRUE (main->saveLedger.isEmpty()) << statusLines().joinIntoString (" | ");
+    reconnect();
+    for (size_t c = 0; c < before.size(); ++c)
+    {
+        EXPECT_EQ (model.memory.categories[c].name, before[c].name) << c;
+        EXPECT_EQ (model.memory.categories[c].refs, before[c].refs) << c;
+    }
+}
+
+// A category reply cut short does not say that the category is absent: it is
+// asked for again, and the load reads every category.
+TEST_F (KeptSavesTest, ACategoryReplyCutShortIsAskedForAgain)
+{
+    model.truncateNext (RequestKind::Category, 11);
+    post (MsgRequestCategories);
+    runFiring ({ TimerCategory });
+    EXPECT_EQ (main->categoryManager->getCategoryCount(), 2);
+    EXPECT_EQ (main->categoryManager->getCategoryName (1), model.memory.categories[1].name);
+
+    // Left unchanged, the manager sends nothing that would empty a category.
+    const auto before = model.memory.categories;
+    post (MsgToggleCategoryManager);
+    post (MsgToggleCategoryManager);
+    exchange();
+    EXPECT_EQ (model.memory.categories[1].refs, before[1].refs);
+    EXPECT_EQ (model.requestCount (RequestKind::CategoryDump), 0);
+}
+
+// A load the user starts replaces the editor's copy of what it reads, as it is
+// asked to: what was kept of it is dropped, and a line says so.
+TEST_F (KeptSavesTest, ALoadTheUserStartsReplacesWhatWasKeptWithALine)
+{
+    editPatches (1, 1);
+    model.silentFor (RequestKind::PatchDump);
+    selector().setCurrentPatch (0, 1);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    runFiring ({ TimerPatchDump });
+    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::patch, 1 }));
+
+    model.clearFaults();
+    main->midiLog->clearLog();
+    post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
+    runFiring ({ TimerPatches });
+    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces held changes: 1 patch.", "Load bank patches OK."));
+    EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
+    EXPECT_FALSE (main->saveLedger.holds ({ SaveLedger::Kind::patch, 1 }));
+}
+
+// A factory reset the user confirmed empties what was kept, with a line; offline
+// it reaches nothing, and a line says so.
+TEST_F (KeptSavesTest, AFactoryResetDropsWhatWasKept)
+{
+    main->globalPage->setGlobalSetting (2, 6, false);
+    model.refuseOn (RequestKind::GlobalDump);
+    post (MsgDumpGlobal);
+    exchange();
+    ASSERT_FALSE (main->saveLedger.isEmpty());
+
+    main->midiLog->clearLog();
+    dialogs.answers = { true };
+    post (MsgFactoryReset);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Held changes dropped by the factory reset: the GLOBAL settings."));
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+
+    goOffline();
+    main->midiLog->clearLog();
+    dialogs.answers = { true };
+    post (MsgFactoryReset);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
+    instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+}
+
+// After "Refresh" the load replaces the edit buffer: the modified mark goes with
+// the connection, as after the watchdog, even when the chosen patch's reply is
+// lost, and choosing another patch opens no save prompt.
+TEST_F (KeptSavesTest, RefreshClearsTheModifiedMarkForTheLoad)
+{
+    enableModifiedMark();
+    post (MsgSetPatchParam, editedValue, 55, 0);
+    ASSERT_TRUE (main->editBufferModified);
+
+    main->buttonClicked (main->refreshButton.get());
+    drainMessages();
+    model.silentFor (RequestKind::CurrentPatch);
+    main->fire (TimerReconnect);
+    drainMessages();
+    runFiring ({ TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
+    ASSERT_TRUE (statusLines().contains ("Load current patch fail!"));
+    EXPECT_FALSE (main->editBufferModified);
+    EXPECT_FALSE (selector().isModified());
+
+    post (MsgSelectPatch, 0, 5);
+    EXPECT_FALSE (dialog().isVisible());
+}
+
+// Beside a connection's load: the category manager is not opened while the load
+// reads the categories over what it would show, and a patch saved to the editor
+// alone while the load is due is said to be read back over.
+TEST_F (KeptSavesTest, WhatTheConnectionsLoadReadsOverIsRefusedOrSaid)
+{
+    lose();
+    main->fire (TimerConnect);
+    main->fire (TimerLoadAllStart);
+    ASSERT_TRUE (exchangeUntil ([this] { return main->categoryLoadActive != 0; }));
+    main->midiLog->clearLog();
+    post (MsgToggleCategoryManager);
+    EXPECT_FALSE (main->categoryManager->isVisible());
+    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is busy! Try again later."));
+    reconnect();
+
+    lose();
+    main->fire (TimerConnect);
+    ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+    main->midiLog->clearLog();
+    post (MsgOpenSavePatchDialog);
+    post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0003);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Saved to the editor only: the load of the connection reads Nelvor's patch back over it."));
+}
