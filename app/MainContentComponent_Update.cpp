@@ -24,8 +24,9 @@ namespace
 // A step of the update is sent again at each of its time-outs, until the one
 // that uses up this count and ends the update as failed.
 constexpr int updateStepTimeOuts = 4;
-// The end of a loader part is sent at most twice: it may take the instrument a
-// long time, and the second time-out ends the update.
+// The end of a loader part is sent at most this often: it may take the
+// instrument a long time, and the time-out of the last copy ends the update (its
+// first copy leaves this many of the step's time-outs to run).
 constexpr int finishTimeOuts = 2;
 } // namespace
 
@@ -515,7 +516,6 @@ void MainContentComponent::onUpdateStepTimeout()
             const auto size = encodeLowFirst ((std::uint32_t) (resource ? resourceSize : firmware1Size));
             sendLoaderMessage (updateStage, SysexLoaderCmdFinish, size.data(), (int) size.size());
             startTimer (TimerUpdateStep, resource ? Waits::loaderFinishResource : Waits::loaderFinishFirmware1);
-            updateRetries = updateStepTimeOuts; // the end was sent again: its next time-out ends the update
             break;
         }
 

@@ -46,7 +46,7 @@ FuzzEditor::FuzzEditor()
     deliver();
 
     // The log keeps every entry, but with no height it has no row components to
-    // rebuild for each one: that work would otherwise dominate every input.
+    // fill when it lays itself out at the end of a turn of the message loop.
     main->midiLog->setSize (main->midiLog->getWidth(), 0);
 
     // Connected as after the connect timer, with the factory patches in memory and
