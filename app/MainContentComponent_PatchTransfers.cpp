@@ -224,7 +224,9 @@ void MainContentComponent::onPatchesTimer()
 
 void MainContentComponent::savePatchesToDevice()
 {
-    if (refuseWithoutInstrument() || refuseWhileTransferRunning() || ! hasCompletePatchMemory())
+    // Offline the save is made all the same: the dump keeps it for the next
+    // connection, with its lines.
+    if (refuseWhileTransferRunning() || ! hasCompletePatchMemory())
         return;
 
     if (nameEditPending)

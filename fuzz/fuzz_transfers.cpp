@@ -1393,10 +1393,11 @@ void writeSeeds (SeedWriter& seeds)
     }
 
     // Offline after the reconnection found no instrument: "Save Patch" to Nelvor
-    // and the editor, the initial patch and the GLOBAL settings saved; then the
-    // instrument is plugged in again and found.
+    // and the editor, a bank saved to Nelvor, the initial patch and the GLOBAL
+    // settings saved; then the instrument is plugged in again and found.
     seeds.add ("saved-offline",
-               events ({ { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 8, 41, 0 },
+               events ({ { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 5, 0, 9, 30, 5, 7 },
+                         { 6, TransferScopeBank }, { 8, 41, 0 },
                          { 9, 0, 7 }, { 10, 0 }, { 13, 1, 3 }, runOut (TimerWatchdog), runOut (TimerConnect), handAll }));
 
     // Between the watchdog and its reconnection: a knob turn, "Save Patch" to

@@ -199,6 +199,16 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.initPatch[editedValue], edited);
               EXPECT_EQ (countOf ("Dump held patches OK."), 1) << "the slot and the initial patch go in one dump";
           } },
+        // Offline, a bank saved to Nelvor from the transfer dialog.
+        { "a bank saved to Nelvor offline",
+          [&] {
+              goOffline();
+              editPatches (0, 128);
+              post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          "Kept for the next connection: 128 patches.", [] {},
+          [&] { EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0); } },
     };
 
     for (const auto& road : roads)
