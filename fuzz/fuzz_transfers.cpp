@@ -892,12 +892,21 @@ private:
         queue.pop_front();
     }
 
+    /** A HARDWARE value goes on its own and the instrument answers none: lost on
+        its way, nothing tells the editor, and the store after it is acknowledged
+        all the same. What the instrument then holds says nothing of the editor
+        until the value goes again and arrives. */
+    bool valueLostUnanswered (int key) const
+    {
+        return key == settingsKey (Hardware) && model.hardwareValueLost (2);
+    }
+
     /** A save said OK: the instrument holds what it carried, where no later save
         or edit has replaced that since. */
     void requireHeld (const std::vector<int>& ids)
     {
         for (const auto& [key, s] : saved)
-            if (std::find (ids.begin(), ids.end(), s.save) != ids.end() && held (key) != s.values)
+            if (std::find (ids.begin(), ids.end(), s.save) != ids.end() && held (key) != s.values && ! valueLostUnanswered (key))
             {
                 if (trace)
                     std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
@@ -1064,6 +1073,8 @@ private:
         }
         for (const auto& [key, values] : lastSaved)
         {
+            if (valueLostUnanswered (key))
+                continue;
             if (trace && held (key) != values)
                 std::fprintf (stderr, "saved %d: the instrument holds %s, the last save %s\n", key, describe (held (key)).c_str(),
                               describe (values).c_str());

@@ -476,13 +476,18 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
         out.push_back ({ (juce::uint8) (0xC0 | channel), b7 (fault.programPatch) });
     };
 
-    if (dropped || use (fault.silent))
+    const bool lost = dropped || use (fault.silent);
+    const bool refused = ! lost && listed (fault.refuseAt, number);
+    if (kind == RequestKind::HardwareValue && sent.size() > 9)
+        if (const int setting = sent[8] * 128 + sent[9]; setting < (int) lostHardwareValues.size())
+            lostHardwareValues[(size_t) setting] = lost || refused || fault.refuse != 0;
+
+    if (lost)
     {
         selectOnPanel();
         return out;
     }
 
-    const bool refused = listed (fault.refuseAt, number);
     auto replies = answer (kind, sent, use (fault.refuse) || refused);
 
     if (! replies.empty())
@@ -572,6 +577,11 @@ std::vector<Bytes> InstrumentModel::answer (RequestKind kind, const Bytes& sent,
     }
 
     return {};
+}
+
+bool InstrumentModel::hardwareValueLost (int setting) const
+{
+    return juce::isPositiveAndBelow (setting, (int) lostHardwareValues.size()) && lostHardwareValues[(size_t) setting];
 }
 
 bool InstrumentModel::reached (int& countdown)

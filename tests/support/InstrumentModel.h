@@ -96,6 +96,11 @@ public:
 
     static RequestKind classify (const Bytes& sent);
 
+    /** Whether the last message for HARDWARE setting n that reached the instrument
+        was lost to a fault: the instrument answers none of them, so nothing tells
+        the editor. */
+    bool hardwareValueLost (int setting) const;
+
     //==============================================================================
     // Faults, per request kind. A count applies to the next requests of that kind
     // and is used up by them; `always` never runs out.
@@ -186,5 +191,6 @@ private:
     std::vector<RequestKind> log;
     bool shortPatchAck = false;
     bool shortPatchRefusal = true;
+    std::array<bool, 41> lostHardwareValues {};
 };
 } // namespace nelvor::test
