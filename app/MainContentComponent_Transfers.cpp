@@ -146,8 +146,12 @@ void MainContentComponent::sendBarrier()
 {
     // The device-id request: its reply is told apart from any other answer and,
     // as the instrument answers in order, comes after the answers to everything
-    // sent before it (owedAnswers keeps it as a barrier).
-    sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
+    // sent before it (owedAnswers keeps it as a barrier). A barrier still owed
+    // ahead of what waits takes the first reply to come; lost after a spell of
+    // lost replies, it would take this one's, and what this one settles would
+    // wait for a barrier more at each time-out. So one goes for each of them.
+    for (int n = owedAnswers.getBarriersAhead(); n >= 0; --n)
+        sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
 }
 
 void MainContentComponent::barrierAnswered()

@@ -243,3 +243,9 @@ int OwedAnswers::getBarriersAwaited() const
 {
     return (int) std::count_if (owed.begin(), owed.end(), [] (const Message& m) { return m.asked.kind == Asked::Kind::deviceId; });
 }
+
+int OwedAnswers::getBarriersAhead() const
+{
+    const auto last = std::find_if (owed.rbegin(), owed.rend(), [] (const Message& m) { return m.asked.kind != Asked::Kind::deviceId; });
+    return (int) std::count_if (last, owed.rend(), [] (const Message& m) { return m.asked.kind == Asked::Kind::deviceId; });
+}

@@ -139,6 +139,9 @@ public:
     bool owesEndedLoad (int block) const;
 
     int getBarriersAwaited() const;
+    /** The barriers owed ahead of a message that is not one: each may take the
+        reply of a barrier sent now, when its own reply was lost. */
+    int getBarriersAhead() const;
     bool isEmpty() const noexcept { return owed.empty(); }
     int getOwedCount() const noexcept { return (int) owed.size(); }
 

@@ -1380,6 +1380,20 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("block-form-refusal",
                events ({ { 3, patchDump, 5, 0 }, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll, { 5, 0, 0, 20, 1, 0 },
                          { 6, TransferScopePatch }, handAll }));
+    // A spell of lost replies: a GLOBAL save lost, the next one's answer taken
+    // for it and the barriers that settle it lost too; then the instrument answers
+    // again and GLOBAL is saved once more.
+    {
+        const int deviceId = kindIndex (RequestKind::DeviceId);
+        seeds.add ("lost-barriers",
+                   events ({ { 3, globalDump, 0, 0 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), { 3, deviceId, 0, 0 },
+                             { 3, deviceId, 0, 1 }, { 3, deviceId, 0, 2 }, { 3, deviceId, 0, 3 }, { 3, deviceId, 0, 4 },
+                             { 9, 0, 3 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump),
+                             handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll,
+                             runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll, { 9, 0, 6 }, { 10, 0 },
+                             handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll }));
+    }
+
     // The EXPERT MODE settings saved, their HARDWARE values lost on the way and
     // the store lost or refused; the connection after sends the values again.
     {

@@ -258,6 +258,35 @@ TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
     EXPECT_FALSE (main->transferRunning());
 }
 
+// A spell of lost replies leaves barriers owed whose replies never come: each
+// would take the reply of a barrier sent later. Once the instrument answers
+// again, a save is stored within its waits, not given up because of them.
+TEST_F (AnswerTest, BarriersWhoseRepliesWereLostDoNotCostALaterSaveItsWaits)
+{
+    model.silentFor (RequestKind::DeviceId);
+    saveThreeAfterALostAnswer();
+    for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
+    {
+        main->fire (TimerSettingsDump);
+        exchange();
+    }
+    ASSERT_FALSE (main->transferRunning());
+    ASSERT_GE (model.requestCount (RequestKind::DeviceId), 3);
+
+    model.clearFaults();
+    main->midiLog->clearLog();
+    main->globalPage->setGlobalSetting (2, 6, false);
+    post (MsgDumpGlobal);
+    exchangeWatchingOk ("Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 6; });
+    for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
+        settingsWaitRunsOut (6);
+
+    EXPECT_EQ (okWhileNotHeld, 0);
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global OK."));
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+}
+
 // Category changes the instrument refused, or that found no instrument, stay the
 // user's: they go at the next load of a connection before the categories are read
 // back, and when the instrument refuses them again they are kept, shown as the

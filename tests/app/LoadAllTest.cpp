@@ -613,7 +613,7 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
         auto expected = askedWithNothingLate;
         ++expected[late.kind];
         if (late.kind == RequestKind::Versions)
-            ++expected[RequestKind::DeviceId]; // asked for again beside the versions
+            expected[RequestKind::DeviceId] += 2; // asked for again beside the versions, once more for the late one still owed
         EXPECT_EQ (asked, expected);
 
         const auto lines = statusLines();
