@@ -893,12 +893,11 @@ private:
     }
 
     /** A HARDWARE value goes on its own and the instrument answers none: lost on
-        its way, nothing tells the editor, and the store after it is acknowledged
-        all the same. What the instrument then holds says nothing of the editor
-        until the value goes again and arrives. */
+        its way, nothing tells the editor, and the store right after it is
+        acknowledged all the same. What that store kept says nothing of the editor. */
     bool valueLostUnanswered (int key) const
     {
-        return key == settingsKey (Hardware) && model.hardwareValueLost (2);
+        return key == settingsKey (Hardware) && model.storedWithoutHardwareValue (2);
     }
 
     /** A save said OK: the instrument holds what it carried, where no later save

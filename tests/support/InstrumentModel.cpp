@@ -479,8 +479,10 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     const bool lost = dropped || use (fault.silent);
     const bool refused = ! lost && listed (fault.refuseAt, number);
     if (kind == RequestKind::HardwareValue && sent.size() > 9)
-        if (const int setting = sent[8] * 128 + sent[9]; setting < (int) lostHardwareValues.size())
-            lostHardwareValues[(size_t) setting] = lost || refused || fault.refuse != 0;
+        if (const int setting = sent[8] * 128 + sent[9]; setting < (int) hardwareValuesLost.size())
+            hardwareValuesLost[(size_t) setting] = lost || refused || fault.refuse != 0;
+    if (kind == RequestKind::HardwareStore && ! lost)
+        hardwareValuesLostByStore = std::exchange (hardwareValuesLost, {});
 
     if (lost)
     {
@@ -579,9 +581,9 @@ std::vector<Bytes> InstrumentModel::answer (RequestKind kind, const Bytes& sent,
     return {};
 }
 
-bool InstrumentModel::hardwareValueLost (int setting) const
+bool InstrumentModel::storedWithoutHardwareValue (int setting) const
 {
-    return juce::isPositiveAndBelow (setting, (int) lostHardwareValues.size()) && lostHardwareValues[(size_t) setting];
+    return juce::isPositiveAndBelow (setting, (int) hardwareValuesLostByStore.size()) && hardwareValuesLostByStore[(size_t) setting];
 }
 
 bool InstrumentModel::reached (int& countdown)

@@ -96,10 +96,11 @@ public:
 
     static RequestKind classify (const Bytes& sent);
 
-    /** Whether the last message for HARDWARE setting n that reached the instrument
-        was lost to a fault: the instrument answers none of them, so nothing tells
-        the editor. */
-    bool hardwareValueLost (int setting) const;
+    /** Whether the last HARDWARE store that reached the instrument came after a
+        value of setting n that a fault lost, none arriving between: the
+        instrument answers no value, so nothing told the editor, and the store
+        kept the value before. */
+    bool storedWithoutHardwareValue (int setting) const;
 
     //==============================================================================
     // Faults, per request kind. A count applies to the next requests of that kind
@@ -191,6 +192,7 @@ private:
     std::vector<RequestKind> log;
     bool shortPatchAck = false;
     bool shortPatchRefusal = true;
-    std::array<bool, 41> lostHardwareValues {};
+    std::array<bool, 41> hardwareValuesLost {};        // since the last store
+    std::array<bool, 41> hardwareValuesLostByStore {}; // before the last store
 };
 } // namespace nelvor::test
