@@ -698,11 +698,7 @@ TEST_F (DumpTest, TheLateAnswerOfAnEndedSettingsSaveNeverClosesTheNextOne)
         for (const auto& next : nextSaves)
         {
             SCOPED_TRACE (juce::String (c.name) + ", the next save " + next.name);
-            model.clearFaults();
-            main->midiLog->clearLog();
-            // A copy whose answer was lost stays owed until a save's wait runs
-            // out: each road starts with nothing owed.
-            main->settingsDumpAnswers = {};
+            startAfresh(); // what the last road still owes goes with it
             model.delayOn (c.kind); // stored, its answer held until the next save
             post (c.type, c.a);
             exchange();
@@ -728,9 +724,7 @@ TEST_F (DumpTest, ASecondGlobalSaveEndsWithWhatTheInstrumentHolds)
     for (const auto& next : nextSaves)
     {
         SCOPED_TRACE (juce::String ("the next save ") + next.name);
-        model.clearFaults();
-        main->midiLog->clearLog();
-        main->settingsDumpAnswers = {}; // each road starts with nothing owed
+        startAfresh(); // what the last road still owes goes with it
         main->globalPage->setGlobalSetting (2, 3, false);
         model.delayOn (RequestKind::GlobalDump);
         post (MsgDumpGlobal);
