@@ -227,12 +227,29 @@ TEST_F (AnswerTest, ASaveSentAgainCarriesWhatThePageHoldsNow)
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global OK."));
 }
 
-// A copy counts as owed only when it went out.
+// A copy counts as owed only when it went out: with the output closed the save's
+// dump starts, sends nothing and gives up owing nothing, so the next save's
+// acknowledgement is its own.
 TEST_F (AnswerTest, APatchThatDidNotGoOutOwesNoAnswer)
 {
     main->midiOutput.reset();
     post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    ASSERT_NE (main->patchDumpActive, 0) << "the dump started";
     EXPECT_EQ (main->patchDumpAnswers.getOwed(), 0);
+    runFiring ({ TimerPatchDump });
+    ASSERT_EQ (main->patchDumpActive, 0) << "the dump gave up";
+
+    post (MsgOpenOutputDevice);
+    ASSERT_NE (main->midiOutput, nullptr);
+    main->midiLog->clearLog();
+    const int saved = (model.memory.patch (0, 0)[20] + 1) & 0x7F;
+    main->patchMemory[20] = saved;
+    main->selectPatch (0, 0);
+    exchange();
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+    EXPECT_EQ (runFiring ({ TimerPatchDump }), 0) << "no wait runs out";
+    EXPECT_EQ (statusLines(), juce::StringArray ("Dump patch OK."));
+    EXPECT_EQ (model.memory.patch (0, 0)[20], saved);
 }
 
 // A settled save that cannot go again (the output closed before the barrier's

@@ -33,21 +33,23 @@ protected:
         only; the current patch's edit is in its edit buffer, which a save takes. */
     void editPatches (int first, int count)
     {
+        edited.assign (512, -1);
         for (int slot = first; slot < first + count; ++slot)
         {
             auto* values = editorPatch (slot / 128, slot % 128);
-            values[editedValue] = (model.memory.patch (slot / 128, slot % 128)[editedValue] + 1) & 0x7F;
+            values[editedValue] = edited[(size_t) slot] = (model.memory.patch (slot / 128, slot % 128)[editedValue] + 1) & 0x7F;
             if (slot == 0)
                 main->editBuffer[editedValue] = values[editedValue];
         }
     }
 
-    /** The slots whose value 20 the instrument does not hold as edited. */
+    /** The slots whose value 20 the instrument does not hold as the user set it.
+        (Not the editor's: a load reads the instrument's back into it.) */
     int editsNotOnTheInstrument (int first, int count)
     {
         int missing = 0;
         for (int slot = first; slot < first + count; ++slot)
-            if (model.memory.patch (slot / 128, slot % 128)[editedValue] != editorPatch (slot / 128, slot % 128)[editedValue])
+            if (model.memory.patch (slot / 128, slot % 128)[editedValue] != edited[(size_t) slot])
                 ++missing;
         return missing;
     }
@@ -112,6 +114,8 @@ protected:
         main->deviceOutCombo->setSelectedItemIndex (0, juce::sendNotificationSync);
         drainMessages();
     }
+
+    std::vector<int> edited; // value 20 of each slot as editPatches() set it, -1 where it did not
 };
 
 struct Cut
@@ -429,7 +433,6 @@ TEST_F (ConnectionTest, TheLoadOfAReconnectionWaitsForTheSavePrompt)
     model.memory.currentPatch = 17; // C018 is current on the instrument
     editPatches (0, 1);
     main->markModified();
-    const int edited = main->editBuffer[editedValue];
 
     post (MsgSelectPatch, 0, 4);
     ASSERT_TRUE (dialog().isVisible());
@@ -449,8 +452,7 @@ TEST_F (ConnectionTest, TheLoadOfAReconnectionWaitsForTheSavePrompt)
     post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0);
     finish();
 
-    EXPECT_EQ (model.memory.patch (0, 0)[editedValue], edited);
-    EXPECT_EQ (editorPatch (0, 0)[editedValue], edited);
+    EXPECT_EQ (editsNotOnTheInstrument (0, 1), 0);
     EXPECT_EQ (slotsUnlikeTheInstrument(), 0);
     EXPECT_NE (statusLines().indexOf ("Dump patch OK."), -1);
 }

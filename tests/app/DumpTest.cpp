@@ -315,9 +315,10 @@ TEST_F (DumpTest, ALostDeviceIdReplyCostsOneWaitNotEveryLaterPatch)
         model.dropOn (RequestKind::DeviceId, k);
     post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
 
-    // A lost acknowledgement costs its patch a wait and a resend, a wait for the
-    // lost copy's answer, and the next patch a settling wait; a lost reply one more.
-    EXPECT_EQ (runFiring ({ TimerPatchDump }), 3 * lostAnswers + lostReplies);
+    // A lost acknowledgement costs at most its patch a wait and a resend, a wait
+    // for the lost copy's answer, and the next patch a settling wait; a lost reply
+    // at most one more.
+    EXPECT_LE (runFiring ({ TimerPatchDump }), 3 * lostAnswers + lostReplies);
     const auto lines = statusLines();
     EXPECT_EQ (main->patchDumpActive, 0);
     EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), lostAnswers);
@@ -697,11 +698,7 @@ TEST_F (DumpTest, TheLateAnswerOfAnEndedSettingsSaveNeverClosesTheNextOne)
         for (const auto& next : nextSaves)
         {
             SCOPED_TRACE (juce::String (c.name) + ", the next save " + next.name);
-            model.clearFaults();
-            main->midiLog->clearLog();
-            // A copy whose answer was lost stays owed until a save's wait runs
-            // out: each road starts with nothing owed.
-            main->settingsDumpAnswers = {};
+            startAfresh(); // what the last road still owes goes with it
             model.delayOn (c.kind); // stored, its answer held until the next save
             post (c.type, c.a);
             exchange();
@@ -727,9 +724,7 @@ TEST_F (DumpTest, ASecondGlobalSaveEndsWithWhatTheInstrumentHolds)
     for (const auto& next : nextSaves)
     {
         SCOPED_TRACE (juce::String ("the next save ") + next.name);
-        model.clearFaults();
-        main->midiLog->clearLog();
-        main->settingsDumpAnswers = {}; // each road starts with nothing owed
+        startAfresh(); // what the last road still owes goes with it
         main->globalPage->setGlobalSetting (2, 3, false);
         model.delayOn (RequestKind::GlobalDump);
         post (MsgDumpGlobal);

@@ -407,6 +407,7 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
     {
         const char* name;
         std::function<void()> start, end;
+        bool outputOpen = true; // closed, nothing can go out: the report's state alone tells
     };
     const Road roads[] = {
         { "a bank load, its replies arriving",
@@ -442,10 +443,12 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
           } },
         // Without an output the switch cannot go out, and the report is not
         // switched; it goes once the port is open again.
-        { "the output closed", [this] { main->midiOutput.reset(); }, [this] {
+        { "the output closed", [this] { main->midiOutput.reset(); },
+          [this] {
               post (MsgOpenOutputDevice);
               ASSERT_NE (main->midiOutput, nullptr);
-          } },
+          },
+          false },
     };
 
     main->tabs->setCurrentTabIndex (5);
@@ -460,7 +463,8 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
             instrument.clearSent();
             road.start();
             receive (frame ({ 0x77, 0x00 }));
-            EXPECT_TRUE (keyScanSwitches().empty());
+            if (road.outputOpen)
+                EXPECT_TRUE (keyScanSwitches().empty());
             EXPECT_EQ (main->scanStreamOn, ! on);
 
             road.end();
