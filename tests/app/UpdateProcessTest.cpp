@@ -726,6 +726,17 @@ protected:
         });
     }
 
+    /** A fresh editor on a fresh instrument, for each road of a table: what an
+        earlier road's update cut and kept, or left owed, goes with it. */
+    void startAfresh()
+    {
+        TearDown();
+        while (instrument.loseNext()) {}
+        editor = InstrumentModel();
+        model = UpdateModel();
+        SetUp();
+    }
+
     /** The load-all timers, fired whenever the traffic stops while one runs. */
     void runLoadAll()
     {
@@ -799,12 +810,7 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        editor.clearFaults();
-        model = UpdateModel();
-        // What an earlier road's update cut is held for the next load: each road
-        // starts with none. (What it awaited stays owed; the next load's barrier
-        // forgets what was lost.)
-        main->saveLedger = {};
+        startAfresh();
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);
         ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
