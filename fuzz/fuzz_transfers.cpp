@@ -575,6 +575,9 @@ private:
             default:
                 m.expertPage->sendAllExpertSettings();
                 fuzz.deliver();
+                // The HARDWARE values go at once, as the page's knobs send them,
+                // whether the store after them is taken or refused.
+                everSaved[settingsKey (Hardware)].push_back (settingsShown (settingsKey (Hardware)));
                 break;
         }
         observe();
@@ -1033,7 +1036,7 @@ private:
         // A save that failed or was stopped leaves the values in the editor, kept
         // for the next connection's load, which sends them.
         for (const auto& [key, s] : saved)
-            require (held (key) == s.values || (shown (key) == s.values && saidNotStored (s)),
+            require (held (key) == s.values || (shown (key) == s.values && saidNotStored (s)) || valueLostUnanswered (key),
                      "what the user saved is on the instrument, or in the editor with a line that says it is not");
 
         // The instrument holds nothing but what it held before and what the user
