@@ -683,10 +683,14 @@ private:
         {
             case 0:
             {
-                const bool connected = m.connectionState == ConnectionConnected;
+                // Refresh, unless refused beside a transfer, closes the ports until
+                // its reconnection runs, whether an instrument was found or not.
+                const int since = (int) lines.size();
                 m.buttonClicked (m.refreshButton.get());
                 fuzz.deliver();
-                portsClosed = portsClosed || (connected && m.midiOutput == nullptr);
+                observe();
+                const bool refused = std::find (lines.begin() + since, lines.end(), "Nelvor is busy! Try again later.") != lines.end();
+                portsClosed = portsClosed || ! refused;
                 break;
             }
             case 1:
