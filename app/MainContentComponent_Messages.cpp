@@ -128,8 +128,8 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgSetMacroParam:
-            sendSysEx (Sysex::valueMessage (SysexSubMacroParam, { hi7 (a), lo7 (a), hi7 (b), lo7 (b) }));
-            amendHeldSettings (SysexBlockMacro);
+            if (sendSysEx (Sysex::valueMessage (SysexSubMacroParam, { hi7 (a), lo7 (a), hi7 (b), lo7 (b) })))
+                amendHeldSettings (SysexBlockMacro);
             break;
 
         case MsgSetHardwareParam:
@@ -261,8 +261,8 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgSetMidiCcSlot:
-            sendSysEx (Sysex::valueMessage (SysexSubMidiCcSlot, { 0x00, a & 0x7F, hi7 (b), lo7 (b) }));
-            amendHeldSettings (SysexBlockMidiCc);
+            if (sendSysEx (Sysex::valueMessage (SysexSubMidiCcSlot, { 0x00, a & 0x7F, hi7 (b), lo7 (b) })))
+                amendHeldSettings (SysexBlockMidiCc);
             break;
 
         case MsgDumpMidiCc:
@@ -297,8 +297,8 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             break;
 
         case MsgClockStartStop:
-            sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { (a >> 7) & 1, a & 0x7F, b & 0x7F, globalPage->getGlobalSetting (20) != 0 ? 1 : 0 }));
-            amendHeldSettings (SysexBlockGlobal);
+            if (sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { (a >> 7) & 1, a & 0x7F, b & 0x7F, globalPage->getGlobalSetting (20) != 0 ? 1 : 0 })))
+                amendHeldSettings (SysexBlockGlobal);
             break;
 
         default:
@@ -373,8 +373,8 @@ void MainContentComponent::handleSetGlobalParam (int setting, int value)
     if (setting == 20)
         high = auxPage->getClockStartStop() ? 2 : 0;
 
-    sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { 0x00, setting & 0x7F, high, lo7 (value) }));
-    amendHeldSettings (SysexBlockGlobal);
+    if (sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { 0x00, setting & 0x7F, high, lo7 (value) })))
+        amendHeldSettings (SysexBlockGlobal);
 }
 
 void MainContentComponent::handleRateSyncFlags (int flagsChanged)
@@ -507,8 +507,8 @@ void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)
 {
     if (setting < 0 || setting > 40)
         return;
-    sendSysEx (hardwareValueMessage (setting, b, c));
-    amendHeldSettings (SysexBlockHardware);
+    if (sendSysEx (hardwareValueMessage (setting, b, c)))
+        amendHeldSettings (SysexBlockHardware);
 }
 
 std::vector<juce::uint8> MainContentComponent::hardwareValueMessage (int setting, int b, int c)

@@ -419,7 +419,9 @@ bool MainContentComponent::sendHeldSettings()
 void MainContentComponent::amendHeldSettings (int block)
 {
     // A value sent at once while a save of its block is not stored goes into
-    // that save, so that the save going again does not undo it.
+    // that save, so that the save going again does not undo it. A value that
+    // could not go out (offline, during an update) changes nothing there: the
+    // save goes as the user saved it.
     const int index = settingsDumpIndex (block);
     if (index >= 0 && saveLedger.holds (settingsKey (index, 0)))
         saveLedger.save (settingsKey (index, 0), makeSettingsMessages (block, 0));

@@ -132,6 +132,25 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.hardware[7], 78);
               EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 78);
           } },
+        // A value that cannot go out while the save is kept (offline here, during
+        // an update too) does not go into it: the kept save goes as it was saved.
+        { "the HARDWARE settings refused, a value changed offline",
+          [&] {
+              main->expertPage->setExpertSetting (7, 0, 79);
+              model.refuseOn (RequestKind::HardwareStore);
+              main->expertPage->sendAllExpertSettings();
+          },
+          "Kept for the next connection: the HARDWARE settings.",
+          [&] {
+              goOffline();
+              main->expertPage->setExpertSetting (7, 0, 12);
+              post (MsgSetHardwareParam, 7, 12, 0);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          [&] {
+              EXPECT_EQ (model.memory.hardware[7], 79);
+              EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 79);
+          } },
         // The 41st patch of a bank refused in the block form: it and the 87 after it
         // are kept.
         { "a bank, its 41st patch refused",
