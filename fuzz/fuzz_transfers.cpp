@@ -573,12 +573,22 @@ private:
             case 1: post (MsgDumpMidiCc); break;
             case 2: post (MsgDumpMacro); break;
             default:
+            {
+                const auto sentBefore = fuzz.instrument().getSentCount();
                 m.expertPage->sendAllExpertSettings();
                 fuzz.deliver();
                 // The HARDWARE values go at once, as the page's knobs send them,
-                // whether the store after them is taken or refused.
-                everSaved[settingsKey (Hardware)].push_back (settingsShown (settingsKey (Hardware)));
+                // whether the store after them is taken or refused; a save kept
+                // for the next connection takes those that went out.
+                const auto shown = settingsShown (settingsKey (Hardware));
+                everSaved[settingsKey (Hardware)].push_back (shown);
+                const auto sent = fuzz.instrument().getSent();
+                if (std::any_of (sent.begin() + (std::ptrdiff_t) juce::jmin (sentBefore, sent.size()), sent.end(), [] (const Bytes& b) {
+                        return InstrumentModel::classify (b) == RequestKind::HardwareValue && b[8] == 0 && b[9] == 2;
+                    }))
+                    lastSaved[settingsKey (Hardware)] = shown;
                 break;
+            }
         }
         observe();
         bool offline = false;
@@ -1079,7 +1089,9 @@ private:
         }
         for (const auto& [key, values] : lastSaved)
         {
-            if (valueLostUnanswered (key))
+            // A HARDWARE value the editor sent last and the instrument lost is not
+            // known to the editor.
+            if (valueLostUnanswered (key) || (key == settingsKey (Hardware) && model.hardwareValueLost (2)))
                 continue;
             if (trace && held (key) != values)
                 std::fprintf (stderr, "saved %d: the instrument holds %s, the last save %s\n", key, describe (held (key)).c_str(),

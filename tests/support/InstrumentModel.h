@@ -101,6 +101,9 @@ public:
         instrument answers no value, so nothing told the editor, and the store
         kept the value before. */
     bool storedWithoutHardwareValue (int setting) const;
+    /** Whether the last value of HARDWARE setting n that the editor sent was lost
+        to a fault, whatever came after it. */
+    bool hardwareValueLost (int setting) const;
 
     //==============================================================================
     // Faults, per request kind. A count applies to the next requests of that kind
@@ -194,5 +197,6 @@ private:
     bool shortPatchRefusal = true;
     std::array<bool, 41> hardwareValuesLost {};        // since the last store
     std::array<bool, 41> hardwareValuesLostByStore {}; // before the last store
+    std::array<bool, 41> lastHardwareValuesLost {};    // the last value of each
 };
 } // namespace nelvor::test
