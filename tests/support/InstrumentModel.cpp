@@ -480,7 +480,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
     const bool refused = ! lost && listed (fault.refuseAt, number);
     if (kind == RequestKind::HardwareValue && sent.size() > 9)
         if (const int setting = sent[8] * 128 + sent[9]; setting < (int) hardwareValuesLost.size())
-            hardwareValuesLost[(size_t) setting] = lastHardwareValuesLost[(size_t) setting] = lost || refused || fault.refuse != 0;
+            hardwareValuesLost[(size_t) setting] = lost || refused || fault.refuse != 0;
     if (kind == RequestKind::HardwareStore && ! lost)
         hardwareValuesLostByStore = std::exchange (hardwareValuesLost, {});
 
@@ -588,7 +588,7 @@ bool InstrumentModel::storedWithoutHardwareValue (int setting) const
 
 bool InstrumentModel::hardwareValueLost (int setting) const
 {
-    return juce::isPositiveAndBelow (setting, (int) lastHardwareValuesLost.size()) && lastHardwareValuesLost[(size_t) setting];
+    return juce::isPositiveAndBelow (setting, (int) hardwareValuesLost.size()) && hardwareValuesLost[(size_t) setting];
 }
 
 bool InstrumentModel::reached (int& countdown)

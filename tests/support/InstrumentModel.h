@@ -102,7 +102,7 @@ public:
         kept the value before. */
     bool storedWithoutHardwareValue (int setting) const;
     /** Whether the last value of HARDWARE setting n that the editor sent was lost
-        to a fault, whatever came after it. */
+        to a fault, and no store has reached the instrument since. */
     bool hardwareValueLost (int setting) const;
 
     //==============================================================================
@@ -197,6 +197,5 @@ private:
     bool shortPatchRefusal = true;
     std::array<bool, 41> hardwareValuesLost {};        // since the last store
     std::array<bool, 41> hardwareValuesLostByStore {}; // before the last store
-    std::array<bool, 41> lastHardwareValuesLost {};    // the last value of each
 };
 } // namespace nelvor::test
