@@ -270,6 +270,9 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         // A barrier's reply lost: the first acknowledgement tells it (the barrier
         // went out before the save it answers), so the next reply settles both saves.
         { "a barrier's reply lost, two saves, one answer lost", "mssatmBaa", "WS[0 1]WRC" },
+        // A reply settles only the saves sent before its barrier: a save sent
+        // after it may still be answered, and goes again at the next reply.
+        { "a save sent after the barrier waits for the next one's reply", "smsatmBB", "WS[0][1]+" },
         // What the settled saves send again can lose an answer once more: they
         // settle a few times, then fail.
         { "an answer lost after every settle", "mssatmBatmBatmBatmBat", "WS[0 1]WS[0 1]WS[0 1]WS[0 1]W2" },
