@@ -740,7 +740,7 @@ protected:
     /** The load-all timers, fired whenever the traffic stops while one runs. */
     void runLoadAll()
     {
-        runFiring ({ TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
+        runFiring (loadTimers);
     }
 
     /** The editor-protocol messages sent from message number `from` on. */
@@ -840,8 +840,9 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
         exchange();
         EXPECT_FALSE (main->isTimerRunning (TimerLoadAllStart));
-        for (int timer : { TimerLoadAllStart, TimerVersions, TimerMacro, TimerPatches, TimerPatchDump, TimerSettingsDump, TimerWatchdog })
+        for (int timer : withTheLoad (dumpTimers))
             main->fire (timer);
+        main->fire (TimerWatchdog);
         drainMessages();
         // Nor does a knob turned on the instrument's panel, whose modified mark
         // the editor would send back at once.
@@ -966,7 +967,7 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         editor.clearFaults();
         editor.clearRequestLog();
         main->fire (TimerConnect);
-        runFiring ({ TimerCategoryDump, TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
+        runFiring (withTheLoad ({ TimerCategoryDump }));
 
         auto edited = before;
         edited[1].refs.push_back (0x105);
