@@ -737,12 +737,6 @@ protected:
         SetUp();
     }
 
-    /** The load-all timers, fired whenever the traffic stops while one runs. */
-    void runLoadAll()
-    {
-        runFiring (loadTimers);
-    }
-
     /** The editor-protocol messages sent from message number `from` on. */
     std::vector<Bytes> editorMessagesFrom (size_t from) const
     {
@@ -938,7 +932,7 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         });
         model = UpdateModel();
         main->fire (TimerConnect);
-        runLoadAll();
+        runFiring (loadTimers);
         ASSERT_EQ (manager.getCategoryCount(), 2);
         const auto before = editor.memory.categories;
 
