@@ -89,6 +89,14 @@ protected:
         return timers;
     }
 
+    /** The instrument sends this message unasked; the editor reads it from its
+        input, and the traffic it starts runs to its end. */
+    void receive (const Bytes& message)
+    {
+        instrument.send (message);
+        exchange();
+    }
+
     /** Runs the traffic to its end. Each time it stops while one of these timers
         still runs, the first listed that runs fires, as it would after its time.
         Returns how many fired.
