@@ -313,13 +313,12 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     post (MsgRequestCategories);
     exchange();
     auto& manager = *main->categoryManager;
-    const auto loadOfAConnection = [&] (std::initializer_list<int> timers) {
+    const auto everyWait = withTheLoad ({ TimerCategoryDump });
+    const auto loadOfAConnection = [&] {
         main->fire (TimerReconnect);
         drainMessages();
-        runFiring (timers, 100);
+        runFiring (everyWait, 100);
     };
-    const std::initializer_list<int> everyWait { TimerCategoryDump, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware,
-                                                 TimerCategory, TimerPatches, TimerLoadAllStart };
 
     // Left while offline: kept, then sent before the load reads them back.
     main->buttonClicked (main->refreshButton.get());
@@ -327,7 +326,7 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     main->midiLog->clearLog();
     changeCategory (0, 0x305);
     EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!", "Kept for the next connection: 1 category."));
-    loadOfAConnection (everyWait);
+    loadOfAConnection();
     EXPECT_EQ (model.memory.categories[0].refs, (std::vector<int> { 0x000, 0x109, 0x305 }));
     EXPECT_EQ (manager.getCategoryRefs (0)[2], 0x305);
     EXPECT_TRUE (main->saveLedger.isEmpty());
@@ -342,7 +341,7 @@ TEST_F (AnswerTest, CategoryChangesTheInstrumentDidNotStoreStayTheUsers)
     model.refuseNext (RequestKind::CategoryDump, 100);
     model.silentFor (RequestKind::Macro);
     main->midiLog->clearLog();
-    loadOfAConnection ({ TimerCategoryDump, TimerVersions, TimerMacro, TimerLoadAllStart });
+    loadOfAConnection();
     ASSERT_TRUE (statusLines().contains ("Kept for the next connection: 1 category."));
     ASSERT_TRUE (statusLines().contains ("Load all fail!"));
     ASSERT_EQ (manager.getCategoryRefs (1)[model.memory.categories[1].refs.size()], 0x207);

@@ -19,16 +19,6 @@ protected:
         instrument.clearSent();
     }
 
-    /** The instrument sends a channel message, handed over as its input delivers it. */
-    void receive (std::initializer_list<int> values)
-    {
-        Bytes m;
-        for (auto v : values)
-            m.push_back ((juce::uint8) v);
-        instrument.send (m);
-        exchange();
-    }
-
     double knob (int param) const { return main->paramControl[(size_t) param]->getValue(); }
 };
 

@@ -76,15 +76,8 @@ protected:
         }
     }
 
-    /** Lets the traffic and every wait of a transfer or a load run to their end.
-        The load's start, which waits for what runs, fires only when nothing else
-        waits. */
-    int finish()
-    {
-        return runFiring ({ TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches,
-                            TimerPatchDump, TimerSettingsDump, TimerCategoryDump, TimerLoadAllStart },
-                          400);
-    }
+    /** Lets the traffic and every wait of a transfer or a load run to their end. */
+    int finish() { return runFiring (withTheLoad (dumpTimers), 400); }
 
     /** "Refresh" on an idle editor, and the load of the reconnection. */
     void refreshAndLoad()

@@ -57,9 +57,7 @@ protected:
             lose();
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);
-        runFiring ({ TimerPatchDump, TimerCategoryDump, TimerSettingsDump, TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal,
-                     TimerMidiCc, TimerHardware, TimerCategory, TimerPatches },
-                   400);
+        runFiring (withTheLoad (dumpTimers), 400);
     }
 
     /** The watchdog finds no instrument when it connects again. */
@@ -433,7 +431,7 @@ TEST_F (KeptSavesTest, RefreshClearsTheModifiedMarkForTheLoad)
     model.silentFor (RequestKind::CurrentPatch);
     main->fire (TimerReconnect);
     drainMessages();
-    runFiring ({ TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
+    runFiring (loadTimers);
     ASSERT_TRUE (statusLines().contains ("Load current patch fail!"));
     EXPECT_FALSE (main->editBufferModified);
     EXPECT_FALSE (selector().isModified());

@@ -55,7 +55,7 @@ protected:
         (and its start, where that waits for a transfer to end). */
     int finishLoadAll (int maxTimeouts = 40)
     {
-        return runFiring ({ TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches }, maxTimeouts);
+        return runFiring (loadTimers, maxTimeouts);
     }
 
     /** A new editor on the same instrument, its faults and request log cleared. */

@@ -49,13 +49,6 @@ protected:
         main->stopTimer (TimerLoadAllStart);
     }
 
-    /** The instrument sends this; the editor reads it on the message thread. */
-    void receive (const Bytes& message)
-    {
-        instrument.send (message);
-        exchange();
-    }
-
     /** Whether a status line with this text was logged at or after row `from`. */
     bool loggedSince (int from, const juce::String& text) const
     {

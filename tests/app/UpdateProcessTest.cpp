@@ -737,12 +737,6 @@ protected:
         SetUp();
     }
 
-    /** The load-all timers, fired whenever the traffic stops while one runs. */
-    void runLoadAll()
-    {
-        runFiring ({ TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
-    }
-
     /** The editor-protocol messages sent from message number `from` on. */
     std::vector<Bytes> editorMessagesFrom (size_t from) const
     {
@@ -840,8 +834,9 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
         ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
         exchange();
         EXPECT_FALSE (main->isTimerRunning (TimerLoadAllStart));
-        for (int timer : { TimerLoadAllStart, TimerVersions, TimerMacro, TimerPatches, TimerPatchDump, TimerSettingsDump, TimerWatchdog })
+        for (int timer : withTheLoad (dumpTimers))
             main->fire (timer);
+        main->fire (TimerWatchdog);
         drainMessages();
         // Nor does a knob turned on the instrument's panel, whose modified mark
         // the editor would send back at once.
@@ -937,7 +932,7 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         });
         model = UpdateModel();
         main->fire (TimerConnect);
-        runLoadAll();
+        runFiring (loadTimers);
         ASSERT_EQ (manager.getCategoryCount(), 2);
         const auto before = editor.memory.categories;
 
@@ -966,7 +961,7 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         editor.clearFaults();
         editor.clearRequestLog();
         main->fire (TimerConnect);
-        runFiring ({ TimerCategoryDump, TimerLoadAllStart, TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory, TimerPatches });
+        runFiring (withTheLoad ({ TimerCategoryDump }));
 
         auto edited = before;
         edited[1].refs.push_back (0x105);

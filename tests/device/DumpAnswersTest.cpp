@@ -176,13 +176,15 @@ TEST (DumpAnswers, ANewItemOwesNothingAndHasItsOwnResends)
 // of the same block.
 TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
 {
-    // 's' a save sent (each its own item), 'a' an acknowledgement, 'r' a refusal,
-    // 't' the wait ran out, 'x' a connection or an update, 'm' a barrier sent, 'B'
-    // its reply (each save settled by it is sent again). Results: an answer's
-    // owner ('R' the running save's, 'W' a running save's that says nothing yet,
-    // 'E' an ended save's, 'N' no save's), then 'C' for each save it confirmed; a
-    // time-out as the number of saves that failed, or 'S' when they settle, "-"
-    // when none ran; a barrier's reply as the saves sent again.
+    // 's' a save sent (each its own item, numbered from 0), 'a' an acknowledgement,
+    // 'r' a refusal, 't' the wait ran out, 'x' a connection or an update, 'm' a
+    // barrier sent, 'B' its reply (each save settled by it is sent again). Results:
+    // an answer's owner ('R' the running save's, 'W' a running save's that says
+    // nothing yet, 'E' an ended save's, 'N' no save's), then 'C' for each save it
+    // confirmed; a time-out as the number of saves that failed, or 'S' when they
+    // settle, "-" when none ran; a barrier's reply as the items of the saves sent
+    // again, in brackets ("[0 1]", "[]" for none), so that no item is read as a
+    // letter of an answer and each reply shows where its saves end.
     const auto play = [] (const std::string& events) {
         const Asked globalDump { Asked::Kind::dump, SysexBlockGlobal, 0 };
         OwedAnswers record;
@@ -222,11 +224,13 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
             {
                 if (record.answered (deviceIdReply).owner == OwedAnswers::nothingOwed)
                     continue;
+                std::string items;
                 for (const auto& resend : answers.barrierAnswered (record))
                 {
-                    results += (char) ('A' + resend.item);
+                    items += (items.empty() ? "" : " ") + std::to_string (resend.item);
                     record.sent (resend.number, globalDump);
                 }
+                results += "[" + items + "]";
             }
         }
         return results + (answers.awaiting() ? "+" : "");
@@ -250,9 +254,9 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         { "answered after its wait while the next save waits, then the next one's own", "stsaa", "1ER" },
         // Late or lost, the first answer cannot be told apart: the answer that
         // came with the next save may have been that save's own. A barrier settles it.
-        { "answered late or lost; the next save settles, is sent again and answered", "stsatmBa", "1ESBR" },
-        { "answered late or lost; the next save settles, is sent again, never answered", "stsatmBt", "1ESB1" },
-        { "the next save hears nothing either: it settles, then fails", "ststmBt", "1SB1" },
+        { "answered late or lost; the next save settles, is sent again and answered", "stsatmBa", "1ES[1]R" },
+        { "answered late or lost; the next save settles, is sent again, never answered", "stsatmBt", "1ES[1]1" },
+        { "the next save hears nothing either: it settles, then fails", "ststmBt", "1S[1]1" },
         { "two later saves while one answer is owed", "stssaaa", "1EWRC" },
         { "the wait runs out with nothing running", "t", "-" },
         { "no save counted", "a", "N" },
@@ -260,19 +264,22 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
         { "cut short by a connection, the next save waits on", "sxsa", "E+" },
         // Two answers late and a later save lost: the late answers go to what
         // they answer, and the lost save is never called stored.
-        { "two answers late, a later save lost", "ststmsaaBt", "1SEWBS+" },
+        { "two answers late, a later save lost", "ststmsaaBt", "1SEW[1]S+" },
         { "the barrier's reply never comes: the saves settle again, then fail", "ststtttt", "1SSSS1" },
-        { "a refused copy of a save that settled and went again", "stsatmBr", "1ESBR" },
+        { "a refused copy of a save that settled and went again", "stsatmBr", "1ES[1]R" },
         // A barrier's reply lost: the first acknowledgement tells it (the barrier
         // went out before the save it answers), so the next reply settles both saves.
-        { "a barrier's reply lost, two saves, one answer lost", "mssatmBaa", "WSABWRC" },
+        { "a barrier's reply lost, two saves, one answer lost", "mssatmBaa", "WS[0 1]WRC" },
+        // A reply settles only the saves sent before its barrier: a save sent
+        // after it may still be answered, and goes again at the next reply.
+        { "a save sent after the barrier waits for the next one's reply", "smsatmBB", "WS[0][1]+" },
         // What the settled saves send again can lose an answer once more: they
         // settle a few times, then fail.
-        { "an answer lost after every settle", "mssatmBatmBatmBatmBat", "WSABWSABWSABWSABW2" },
+        { "an answer lost after every settle", "mssatmBatmBatmBatmBat", "WS[0 1]WS[0 1]WS[0 1]WS[0 1]W2" },
         // That bound counts the settles of one run of saves: saves that settled
         // and were stored do not count against later ones.
         { "five runs of saves, each settled once", "ssatmBaassatmBaassatmBaassatmBaassatmBaa",
-          "WSABWRCWSCDWRCWSEFWRCWSGHWRCWSIJWRC" },
+          "WS[0 1]WRCWS[2 3]WRCWS[4 5]WRCWS[6 7]WRCWS[8 9]WRC" },
     };
 
     for (const auto& c : cases)

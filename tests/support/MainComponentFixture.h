@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace nelvor::test
 {
@@ -71,10 +72,41 @@ protected:
         exchangeUntil ([] { return false; });
     }
 
+    /** The waits of a connection's load: its steps in the order it runs them,
+        then its start, last although it runs first. While a transfer runs (a
+        dump, a page's load) the start only waits again, so it must come after
+        every timer that can run beside it (see runFiring()). */
+    static inline const std::vector<int> loadTimers { TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc,
+                                                      TimerHardware, TimerCategory, TimerPatches, TimerLoadAllStart };
+
+    /** The waits of the patch, category and settings dumps. */
+    static inline const std::vector<int> dumpTimers { TimerPatchDump, TimerCategoryDump, TimerSettingsDump };
+
+    /** These timers, then the load's: the load's start stays last. */
+    static std::vector<int> withTheLoad (std::vector<int> timers)
+    {
+        timers.insert (timers.end(), loadTimers.begin(), loadTimers.end());
+        return timers;
+    }
+
+    /** The instrument sends this message unasked; the editor reads it from its
+        input, and the traffic it starts runs to its end. */
+    void receive (const Bytes& message)
+    {
+        instrument.send (message);
+        exchange();
+    }
+
     /** Runs the traffic to its end. Each time it stops while one of these timers
-        still runs, that timer fires, as it would after its time. Returns how many
-        fired. */
-    int runFiring (std::initializer_list<int> timers, int maxFires = 40)
+        still runs, the first listed that runs fires, as it would after its time.
+        Returns how many fired.
+
+        The order matters where listed timers run at once: a timer that only waits
+        for another to end must come after it, or it fires in that one's place
+        each time until `maxFires` runs out. The load's start is such a timer (it
+        is last in loadTimers and withTheLoad()). No test relies on any other
+        order: where two other listed timers run at once, either may fire first. */
+    int runFiring (const std::vector<int>& timers, int maxFires = 40)
     {
         int fired = 0;
         for (; fired <= maxFires; ++fired)

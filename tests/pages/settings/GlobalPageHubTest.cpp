@@ -43,7 +43,9 @@ protected:
 
     allOther& page() { return *main->globalPage; }
 
-    void receive (const Bytes& message)
+    /** Hands a SysEx message to the main component as its input posts it, not
+        through the port. */
+    void postIncomingSysEx (const Bytes& message)
     {
         main->postMessage (new CCustomMessage (MsgIncomingSysEx, (juce::uint16) message.size(), message.data()));
         drainMessages();
@@ -123,10 +125,10 @@ TEST_F (GlobalPageHubTest, ResetGlobalSendsTheChangedSettingsThenTheSixteenSlots
 
 TEST_F (GlobalPageHubTest, TheInstrumentsSettingsShowWithoutEcho)
 {
-    receive (globalMessage (1, 16));
-    receive (globalMessage (9, 66));
-    receive (globalMessage (0, 700));
-    receive (globalMessage (15, 9)); // no such touch curve: ignored
+    postIncomingSysEx (globalMessage (1, 16));
+    postIncomingSysEx (globalMessage (9, 66));
+    postIncomingSysEx (globalMessage (0, 700));
+    postIncomingSysEx (globalMessage (15, 9)); // no such touch curve: ignored
     EXPECT_EQ (page().midiInChannelCombo->getText(), "ALL");
     EXPECT_EQ (page().globalOctaveSlider->getValue(), 2.0);
     EXPECT_EQ (page().masterTuneSlider->getValue(), 700.0);
