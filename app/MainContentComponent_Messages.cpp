@@ -571,9 +571,10 @@ void MainContentComponent::handleToggleCategoryManager()
         // after the update.
         const bool hold = updateActive != 0;
 
-        // Closed now, its changes would never be sent: the next opening compares
-        // with a new snapshot. It stays open for "Exit" once the transfer has ended.
-        if (! hold && count > 0 && connectionState == ConnectionConnected && refuseWhileTransferRunning())
+        // Closed now, its changes would never be sent nor kept: the next opening
+        // compares with a new snapshot. It stays open for "Exit" once the transfer
+        // has ended, offline too, where a page's load may still run.
+        if (! hold && count > 0 && refuseWhileTransferRunning())
             return;
 
         categoryManager->setVisible (false);

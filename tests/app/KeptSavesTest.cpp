@@ -393,6 +393,35 @@ TEST_F (KeptSavesTest, ALoadTheUserStartsReplacesWhatWasKeptWithALine)
     EXPECT_FALSE (main->saveLedger.holds ({ SaveLedger::Kind::patch, 1 }));
 }
 
+// Offline, beside a page's load (its requests go nowhere until their waits run
+// out), "Exit" of the manager is refused as it is while connected: the manager
+// stays open with the change, and the "Exit" after the load keeps it for the next
+// connection.
+TEST_F (KeptSavesTest, TheManagersExitBesideALoadOfflineKeepsItsChanges)
+{
+    goOffline();
+    editCategory (0, 0x0105);
+    post (MsgRequestGlobal);
+    ASSERT_TRUE (main->transferRunning());
+    main->midiLog->clearLog();
+
+    auto& manager = *main->categoryManager;
+    click (manager.exitButton);
+    EXPECT_TRUE (manager.isVisible());
+    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is busy! Try again later."));
+
+    runFiring ({ TimerGlobal, TimerMidiCc });
+    ASSERT_FALSE (main->transferRunning());
+    main->midiLog->clearLog();
+    click (manager.exitButton);
+    EXPECT_FALSE (manager.isVisible());
+    EXPECT_EQ (statusLines().strings.getLast(), "Kept for the next connection: 1 category.");
+
+    comeBack();
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+    EXPECT_EQ (model.memory.categories[0].refs.back(), 0x0105);
+}
+
 // A factory reset the user confirmed empties what was kept, with a line; offline
 // it reaches nothing, and a line says so.
 TEST_F (KeptSavesTest, AFactoryResetDropsWhatWasKept)
