@@ -630,7 +630,8 @@ private:
         {
             saved.erase (saved.lower_bound (from), saved.lower_bound (to));
             lastSaved.erase (lastSaved.lower_bound (from), lastSaved.lower_bound (to));
-            maybeKept.erase (maybeKept.lower_bound (from), maybeKept.lower_bound (to));
+            // What was kept stays so until the load has read it over: a load cut
+            // short keeps it for the next connection.
         };
         switch (which)
         {
@@ -676,10 +677,15 @@ private:
         manager.buttonClicked (&manager.exitButton);
         fuzz.deliver();
         observe();
-        // Refused, held while an update runs, or held while offline ("Nelvor is
-        // not connected!"): the changes go later, and an "OK" meanwhile answers an
+        // Refused beside a transfer, the manager stays open: nothing is saved
+        // until an "Exit" is taken, and a dump meanwhile carries what was saved
+        // before.
+        if (manager.isVisible())
+            return;
+        // Held while an update runs, or while offline ("Nelvor is not
+        // connected!"): the changes go later, and an "OK" meanwhile answers an
         // earlier dump.
-        const bool sentAtOnce = ! manager.isVisible() && m.updateActive == 0 && m.connectionState == ConnectionConnected;
+        const bool sentAtOnce = m.updateActive == 0 && m.connectionState == ConnectionConnected;
         const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
         for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
             track (categoryKey (c), Categories, categoryShown (c), since, save);
@@ -1141,8 +1147,8 @@ private:
     /** By key, every content the user saved to it: what the instrument may hold
         beside what it held before. */
     std::map<int, std::vector<std::vector<int>>> everSaved;
-    /** By key, the save the editor may still keep, not having had it stored (no
-        load the user started has replaced it since). */
+    /** By key, the save the editor may still keep, not having had it stored (a
+        load the user starts replaces it only once it has read it over). */
     std::map<int, int> maybeKept;
     int loadedBank = -1;
     int loadedSlot = -1;
