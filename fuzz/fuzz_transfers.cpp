@@ -1418,6 +1418,17 @@ void writeSeeds (SeedWriter& seeds)
                              handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll }));
     }
 
+    // Offline, the GLOBAL page's load runs (its requests go nowhere) while the
+    // manager's change is left with "Exit".
+    seeds.add ("manager-exit-offline-beside-load",
+               events ({ { 11, 6 }, handAll, { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 11, 3 }, { 12, 0, 1, 5 },
+                         runOut (TimerGlobal), runOut (TimerMidiCc) }));
+    // A HARDWARE save kept (its store refused); during an update the EXPERT MODE
+    // page is saved again with another value, which cannot go out.
+    seeds.add ("hardware-kept-update-save",
+               events ({ { 9, 5, 60 }, { 3, kindIndex (RequestKind::HardwareStore), 1, 0 }, { 10, 3 }, handAll, { 9, 5, 7 },
+                         { 13, 3, 0 }, { 10, 3 } }));
+
     // The EXPERT MODE settings saved, their HARDWARE values lost on the way and
     // the store lost or refused; the connection after sends the values again.
     {
