@@ -679,9 +679,14 @@ private:
         observe();
         // Refused beside a transfer, the manager stays open: nothing is saved
         // until an "Exit" is taken, and a dump meanwhile carries what was saved
-        // before.
+        // before. A connection's load sends what the open manager shows, so the
+        // instrument may hold that too.
         if (manager.isVisible())
+        {
+            for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
+                everSaved[categoryKey (c)].push_back (categoryShown (c));
             return;
+        }
         // Held while an update runs, or while offline ("Nelvor is not
         // connected!"): the changes go later, and an "OK" meanwhile answers an
         // earlier dump.
