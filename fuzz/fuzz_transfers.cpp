@@ -460,6 +460,13 @@ private:
             notConnected = notConnected || lines[(size_t) i] == "Nelvor is not connected!";
             offline = offline || lines[(size_t) i].startsWith ("Kept for the next connection");
         }
+        // Refused again right after the same refusal, the editor adds no line: the
+        // one on show, the log's last row, says it.
+        const auto& store = m.midiLog->getStore();
+        const int lastRow = m.midiLog->getNumRows() - 1;
+        if (line == (int) lines.size() && lastRow >= 0 && store.getEntry (lastRow) != nullptr
+            && store.getEntry (lastRow)->device == MidiLogStatus && store.getRowText (lastRow) == "Nelvor is not connected!")
+            notConnected = true;
         offline = offline && notConnected && ! busy;
         const bool refused = busy || (! offline && (notConnected || refusedSince (line)));
         if (portsClosed)
