@@ -745,10 +745,20 @@ private:
                 checkedRows = markerRow + 1;
                 fuzz.dialogs().filesToOpen.push_back (updateImage());
                 fuzz.dialogs().answers.push_back (true);
+                const bool managerOpen = m.categoryManager->isVisible();
+                const int since = (int) lines.size();
                 post (MsgUpdateFromFile);
                 if (m.midiLog->getNumRows() <= markerRow || m.midiLog->getStore().getRowText (markerRow) != updateMarker)
                     checkedRows = 0;
                 updateStarted = true;
+                // The update closes a manager left open by a refused "Exit": its
+                // changes are saved then, kept for the load after the update.
+                if (managerOpen && ! m.categoryManager->isVisible())
+                {
+                    const int save = startedSaving (Categories, false);
+                    for (int c = 0; c < juce::jmin (2, m.categoryManager->getCategoryCount()); ++c)
+                        track (categoryKey (c), Categories, categoryShown (c), since, save);
+                }
                 break;
             }
         }
