@@ -687,11 +687,15 @@ private:
         // Refused beside a transfer, the manager stays open: nothing is saved
         // until an "Exit" is taken, and a dump meanwhile carries what was saved
         // before. A connection's load sends what the open manager shows, so the
-        // instrument may hold that too.
+        // instrument may hold that too, and ends with it.
         if (manager.isVisible())
         {
             for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
+            {
                 everSaved[categoryKey (c)].push_back (categoryShown (c));
+                shownAtARefusedExit[categoryKey (c)].push_back (categoryShown (c));
+                lastSaved[categoryKey (c)] = categoryShown (c);
+            }
             return;
         }
         // Held while an update runs, or while offline ("Nelvor is not
@@ -945,12 +949,21 @@ private:
         return key == settingsKey (Hardware) && model.storedWithoutHardwareValue (2);
     }
 
+    /** A connection's load sends what a manager left open by a refused "Exit"
+        shows, over what was saved before: the instrument may hold that instead. */
+    bool heldAsShownAtARefusedExit (int key) const
+    {
+        const auto shownThen = shownAtARefusedExit.find (key);
+        return shownThen != shownAtARefusedExit.end()
+               && std::find (shownThen->second.begin(), shownThen->second.end(), held (key)) != shownThen->second.end();
+    }
+
     /** A save said OK: the instrument holds what it carried, where no later save
         or edit has replaced that since. */
     void requireHeld (const std::vector<int>& ids)
     {
         for (const auto& [key, s] : saved)
-            if (std::find (ids.begin(), ids.end(), s.save) != ids.end() && held (key) != s.values && ! valueLostUnanswered (key))
+            if (std::find (ids.begin(), ids.end(), s.save) != ids.end() && held (key) != s.values && ! valueLostUnanswered (key) && ! heldAsShownAtARefusedExit (key))
             {
                 if (trace)
                     std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
@@ -1078,7 +1091,8 @@ private:
         // A save that failed or was stopped leaves the values in the editor, kept
         // for the next connection's load, which sends them.
         for (const auto& [key, s] : saved)
-            require (held (key) == s.values || (shown (key) == s.values && saidNotStored (s)) || valueLostUnanswered (key),
+            require (held (key) == s.values || (shown (key) == s.values && saidNotStored (s)) || valueLostUnanswered (key)
+                         || heldAsShownAtARefusedExit (key),
                      "what the user saved is on the instrument, or in the editor with a line that says it is not");
 
         // The instrument holds nothing but what it held before and what the user
@@ -1169,6 +1183,7 @@ private:
     /** By key, every content the user saved to it: what the instrument may hold
         beside what it held before. */
     std::map<int, std::vector<std::vector<int>>> everSaved;
+    std::map<int, std::vector<std::vector<int>>> shownAtARefusedExit; // by category key
     /** By key, the save the editor may still keep, not having had it stored (a
         load the user starts replaces it only once it has read it over). */
     std::map<int, int> maybeKept;
