@@ -322,6 +322,7 @@ TEST (InstrumentModel, AnswersThroughTheSimulatedInstrumentUntilItVanishes)
 {
     nelvor::test::SimulatedInstrument instrument;
     InstrumentModel model;
+    instrument.holdReplies (true);
     model.attachTo (instrument);
     model.vanishOn (RequestKind::Patch, 1);
 
@@ -334,7 +335,8 @@ TEST (InstrumentModel, AnswersThroughTheSimulatedInstrumentUntilItVanishes)
     auto send = [&] (const Bytes& m)
     {
         output->sendMessageNow (juce::MidiMessage (m.data(), (int) m.size()));
-        EXPECT_TRUE (instrument.waitUntilDelivered());
+        while (instrument.handOverNext()) {}
+        EXPECT_FALSE (instrument.owesReplies());
         return collector.take();
     };
 
@@ -369,9 +371,8 @@ TEST (SimulatedInstrument, HeldRepliesWaitUntilTheTestHandsThemOverInTurn)
         output->sendMessageNow (juce::MidiMessage (m.data(), (int) m.size()));
     }
 
-    // However long the instrument's thread is given, it hands nothing over.
-    EXPECT_FALSE (instrument.waitUntilDelivered (100));
-    EXPECT_TRUE (collector.take().empty());
+    // The instrument's thread hands nothing over: all four wait for the test.
+    EXPECT_TRUE (instrument.owesReplies());
 
     // Each is handed over by the call itself, oldest first.
     for (const int first : { 0x10, 0x11, 0x20, 0x21 })
@@ -380,7 +381,7 @@ TEST (SimulatedInstrument, HeldRepliesWaitUntilTheTestHandsThemOverInTurn)
         EXPECT_EQ (collector.take(), (std::vector<Bytes> { Bytes { 0xF0, (juce::uint8) first, 0xF7 } })) << first;
     }
     EXPECT_FALSE (instrument.handOverNext());
-    EXPECT_TRUE (instrument.waitUntilDelivered (0));
+    EXPECT_FALSE (instrument.owesReplies());
 
     input->stop();
 }

@@ -288,22 +288,6 @@ bool SimulatedInstrument::owesReplies() const
     return state->inFlight > 0;
 }
 
-bool SimulatedInstrument::waitUntilDelivered (int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    for (;;)
-    {
-        {
-            const juce::ScopedLock sl (state->lock);
-            if (state->inFlight <= 0)
-                return true;
-        }
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        juce::Thread::sleep (1);
-    }
-}
-
 void SimulatedInstrument::holdReplies (bool hold)
 {
     {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/MidiDevices.h"
-#include "support/MessagePump.h"
 
 #include <deque>
 #include <functional>
@@ -70,9 +69,6 @@ public:
 
     /** Whether a reply queued so far has not been handed over (or lost) yet. */
     bool owesReplies() const;
-    /** Waits until every reply queued so far has been handed to the callback; by
-        default only a hung run gives up. */
-    bool waitUntilDelivered (int timeoutMs = hungTestMs);
 
     /** Held replies wait in the queue until the test hands them over with
         handOverNext(), on the test's own thread, instead of going out from the
