@@ -201,6 +201,11 @@ void category_manage::resetCategories()
 //==============================================================================
 void category_manage::storeCurrentList()
 {
+    // After a load that read no category the list still shows what it showed
+    // before, and belongs to no category.
+    if (! juce::isPositiveAndBelow (currentCategory, getCategoryCount()))
+        return;
+
     for (int i = 0; i < 64; ++i)
     {
         const int v = categoryData.itemAt (i);

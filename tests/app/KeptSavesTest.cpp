@@ -322,35 +322,41 @@ TEST_F (KeptSavesTest, KeptCategoriesGoAsTheUserSavedThem)
 
 // The open manager's "Load" replaces what it shows, the user's unsaved changes
 // too; cut short, it leaves "Exit" nothing to send for the categories it did not
-// read back: they are not emptied on the instrument.
+// read back: they are not emptied on the instrument. Cut before it has read any,
+// the manager has no category, and the list it showed belongs to none.
 TEST_F (KeptSavesTest, TheManagersLoadCutShortEmptiesNoCategory)
 {
-    post (MsgRequestCategories);
-    exchange();
-    const auto before = model.memory.categories;
-    ASSERT_FALSE (before[1].name.isEmpty());
-
-    // Category 1 changed in the open manager, not yet saved.
-    editCategory (1, 0x205);
-    auto& manager = *main->categoryManager;
-    ASSERT_TRUE (manager.isVisible());
-    main->midiLog->clearLog();
-    for (int request = 1; request <= 6; ++request)
-        model.dropOn (RequestKind::Category, request);
-    manager.buttonClicked (&manager.loadButton);
-    drainMessages();
-    exchange();
-    lose();
-    ASSERT_TRUE (statusLines().contains ("Categories incomplete: 1 of up to 32 loaded."));
-
-    main->midiLog->clearLog();
-    post (MsgToggleCategoryManager);
-    EXPECT_TRUE (main->saveLedger.isEmpty()) << statusLines().joinIntoString (" | ");
-    reconnect();
-    for (size_t c = 0; c < before.size(); ++c)
+    for (const int read : { 1, 0 })
     {
-        EXPECT_EQ (model.memory.categories[c].name, before[c].name) << c;
-        EXPECT_EQ (model.memory.categories[c].refs, before[c].refs) << c;
+        SCOPED_TRACE ("categories read before the cut: " + std::to_string (read));
+        post (MsgRequestCategories);
+        exchange();
+        const auto before = model.memory.categories;
+        ASSERT_FALSE (before[1].name.isEmpty());
+
+        // Category 1 changed in the open manager, not yet saved.
+        editCategory (1, 0x205);
+        auto& manager = *main->categoryManager;
+        ASSERT_TRUE (manager.isVisible());
+        main->midiLog->clearLog();
+        for (int request = read; request <= 6; ++request)
+            model.dropOn (RequestKind::Category, request);
+        manager.buttonClicked (&manager.loadButton);
+        drainMessages();
+        exchange();
+        lose();
+        ASSERT_TRUE (statusLines().contains ("Categories incomplete: " + juce::String (read) + " of up to 32 loaded."));
+
+        main->midiLog->clearLog();
+        manager.buttonClicked (&manager.exitButton);
+        drainMessages();
+        EXPECT_TRUE (main->saveLedger.isEmpty()) << statusLines().joinIntoString (" | ");
+        reconnect();
+        for (size_t c = 0; c < before.size(); ++c)
+        {
+            EXPECT_EQ (model.memory.categories[c].name, before[c].name) << c;
+            EXPECT_EQ (model.memory.categories[c].refs, before[c].refs) << c;
+        }
     }
 }
 
