@@ -464,7 +464,11 @@ void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int coun
         categoryManager->addCategory();
 
     if (readsOver ({ SaveLedger::Kind::category, n }, true))
+    {
         showCategory (n, reply.name, reply.refs);
+        // A change the user makes to it again is one to send.
+        categoryManager->takeSnapshotOf (n);
+    }
 
     ++categoryLoadIndex;
     stopTimer (TimerCategory);

@@ -443,6 +443,12 @@ void category_manage::takeSnapshot()
     firstDeletedPlace = 32;
 }
 
+void category_manage::takeSnapshotOf (int n)
+{
+    if (juce::isPositiveAndBelow (n, 32))
+        std::copy (categoryRefs[n], categoryRefs[n] + 64, snapshotRefs[n]);
+}
+
 void category_manage::collectChangedCategories()
 {
     for (auto& c : changedCategories)

@@ -49,6 +49,8 @@ public:
     void selectCategory (int n);
 
     void takeSnapshot();
+    /** Category n as shown is what the instrument holds: "Exit" compares with it. */
+    void takeSnapshotOf (int n);
     /** Lists the categories whose entries differ from the snapshot and, after a
         Delete, every place from the deleted one on that held a category before it:
         those moved down or fell free. */

@@ -89,6 +89,34 @@ TEST_F (CategoryHubTest, LeavingTheManagerSendsOnlyTheCategoriesWhoseEntriesChan
     EXPECT_EQ (main->patchSelectorPanel->filterCombo.getItemText (0), "Basses");
 }
 
+// The open manager's "Load" reads the instrument's categories over the user's
+// unsaved change: made again after it, the change is one that "Exit" sends.
+TEST_F (CategoryHubTest, AChangeMadeAgainAfterTheOpenManagersLoadIsSentOnLeaving)
+{
+    post (MsgRequestCategories);
+    exchange();
+    auto& manager = *main->categoryManager;
+    post (MsgToggleCategoryManager);
+    const auto addEntry = [&]
+    {
+        manager.selectCategory (1);
+        manager.categoryData.appendItem (0x305);
+        post (MsgRefreshCategoryLists);
+    };
+
+    addEntry();
+    manager.buttonClicked (&manager.loadButton);
+    drainMessages();
+    exchange();
+    ASSERT_EQ (manager.getCategoryRefs (1)[3], -1);
+
+    addEntry();
+    manager.buttonClicked (&manager.exitButton);
+    drainMessages();
+    exchange();
+    EXPECT_EQ (model.memory.categories[1].refs, (std::vector<int> { 0x001, 0x302, 0x27F, 0x305 }));
+}
+
 TEST_F (CategoryHubTest, RemovingTheLastPatchOfACategoryMakesItAvailableAtOnce)
 {
     model.memory.categories[0] = { "Bass", { 0x109 } };
