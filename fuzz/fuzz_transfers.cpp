@@ -1455,6 +1455,16 @@ void writeSeeds (SeedWriter& seeds)
                              handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll }));
     }
 
+    // A manager left open by an "Exit" refused beside a category dump; its load
+    // cut by the watchdog before it has read a category, then "Exit".
+    seeds.add ("manager-load-read-none",
+               events ({ { 11, 6 }, handAll, { 12, 1, 0, 5 }, { 12, 1, 0, 112 }, handAll, { 11, 6 }, { 13, 2, 0 } }));
+
+    // A change in the manager left open beside the initial patch's save, the
+    // manager's load read over it, and the same change made again.
+    seeds.add ("change-again-after-manager-load",
+               events ({ { 11, 6 }, handAll, { 8, 40, 0 }, { 12, 0, 3, 1 }, handAll, { 11, 6 }, handAll, { 12, 0, 3, 1 }, handAll }));
+
     // Offline, the GLOBAL page's load runs (its requests go nowhere) while the
     // manager's change is left with "Exit".
     seeds.add ("manager-exit-offline-beside-load",
