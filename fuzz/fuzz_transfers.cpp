@@ -115,6 +115,8 @@ constexpr int ccNumbers[] = { 7, 10, 11, 74, 71, 1 };
 constexpr int settingsKey (int family) { return 1000 + family; }
 constexpr int lastCurveKey = 1100;
 constexpr int categoryKey (int category) { return 2000 + category; }
+/** The categories the schedule changes, and looks at. */
+constexpr int trackedCategories = 2;
 
 /** The families a list of what the editor keeps names ("3 patches, the GLOBAL
     settings, 1 touch curve"). */
@@ -203,6 +205,20 @@ struct Save
     };
     int family = Patches;
     Outcome outcome = awaiting;
+};
+
+/** The saves one line answers: one save, or what one category dump carried of
+    several, which were held back. */
+struct Answered
+{
+    std::vector<int> saves;
+    std::vector<int> keys; // those the line speaks of; empty: every key of the saves
+
+    bool covers (int key, int save) const
+    {
+        return std::find (saves.begin(), saves.end(), save) != saves.end()
+               && (keys.empty() || std::find (keys.begin(), keys.end(), key) != keys.end());
+    }
 };
 
 class TransferRun
@@ -407,8 +423,8 @@ private:
         that says OK, failed or stopped, the instrument answering in order and the
         editor saying one line for each save. The touch curves saved with the
         EXPERT MODE settings each have their line; the values looked at are
-        curve 0's. A save held back (categories changed offline) has its line once
-        its dump starts. */
+        curve 0's. A save held back (categories changed offline) has its line with
+        the dump that carries its category. */
     int startedSaving (int family, bool sentAtOnce = true)
     {
         keptUnexplained &= ~(1 << family);
@@ -419,7 +435,8 @@ private:
             // Made offline: kept as it is for the next connection; categories
             // have their line once their dump starts.
             if (family == Categories)
-                heldCategorySaves.push_back (id);
+                for (int c = 0; c < trackedCategories; ++c)
+                    heldCategorySaves[c].push_back (id);
             else
                 saves.back().outcome = Save::notStored;
             return id;
@@ -427,12 +444,13 @@ private:
         auto& queue = awaiting[(size_t) family];
         if (family == Categories)
         {
-            // What was held goes with the next dump.
-            heldCategorySaves.push_back (id);
-            queue.push_back (std::exchange (heldCategorySaves, {}));
+            // The dump this "Exit" began, seen as it began.
+            if (queue.empty())
+                queue.push_back ({});
+            queue.back().saves.push_back (id);
             return id;
         }
-        queue.push_back ({ id });
+        queue.push_back ({ { id } });
         return id;
     }
 
@@ -529,10 +547,10 @@ private:
         edit buffer, the patch marked modified. */
     void turnAKnob (int value)
     {
-        const int before = m.editBuffer[20];
+        const int unturned = m.editBuffer[20];
         post (MsgSetPatchParam, 20, value, 0);
         if (portsClosed)
-            require (m.editBuffer[20] == before, "between closed ports and their reconnection no edit is taken");
+            require (m.editBuffer[20] == unturned, "between closed ports and their reconnection no edit is taken");
         saved.erase (currentSlot());
     }
 
@@ -690,7 +708,7 @@ private:
         // instrument may hold that too, and ends with it.
         if (manager.isVisible())
         {
-            for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
+            for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
             {
                 everSaved[categoryKey (c)].push_back (categoryShown (c));
                 shownAtARefusedExit[categoryKey (c)].push_back (categoryShown (c));
@@ -703,7 +721,7 @@ private:
         // earlier dump.
         const bool sentAtOnce = m.updateActive == 0 && m.connectionState == ConnectionConnected;
         const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
-        for (int c = 0; c < juce::jmin (2, manager.getCategoryCount()); ++c)
+        for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
             track (categoryKey (c), Categories, categoryShown (c), since, save);
     }
 
@@ -760,7 +778,7 @@ private:
                 if (managerOpen && ! m.categoryManager->isVisible())
                 {
                     const int save = startedSaving (Categories, false);
-                    for (int c = 0; c < juce::jmin (2, m.categoryManager->getCategoryCount()); ++c)
+                    for (int c = 0; c < juce::jmin (trackedCategories, m.categoryManager->getCategoryCount()); ++c)
                         track (categoryKey (c), Categories, categoryShown (c), since, save);
                 }
                 break;
@@ -921,7 +939,22 @@ private:
         says it is kept may name. */
     bool mayKeep (int family) const
     {
-        return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; });
+        return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; })
+               || (family == Categories && categoryHeldBack());
+    }
+
+    /** A category changed while no dump could go that no dump has carried since
+        (its save may be answered for another category), unless the instrument
+        holds it as saved. */
+    bool categoryHeldBack() const
+    {
+        for (const auto& [category, ids] : heldCategorySaves)
+        {
+            const auto s = saved.find (categoryKey (category));
+            if (s != saved.end() && std::find (ids.begin(), ids.end(), s->second.save) != ids.end() && held (s->first) != s->second.values)
+                return true;
+        }
+        return false;
     }
 
     /** The answer of the oldest save of the family still awaiting one. */
@@ -930,13 +963,14 @@ private:
         auto& queue = awaiting[(size_t) family];
         if (queue.empty())
             return; // an answer to a save that has had its line: the instrument's, late
-        for (int id : queue.front())
+        const auto& group = queue.front();
+        for (int id : group.saves)
             saves[(size_t) id].outcome = outcome;
         if (outcome == Save::stored)
         {
-            requireHeld (queue.front());
+            requireHeld (group);
             for (auto it = maybeKept.begin(); it != maybeKept.end();)
-                it = std::find (queue.front().begin(), queue.front().end(), it->second) != queue.front().end() ? maybeKept.erase (it) : std::next (it);
+                it = group.covers (it->first, it->second) ? maybeKept.erase (it) : std::next (it);
         }
         queue.pop_front();
     }
@@ -960,10 +994,10 @@ private:
 
     /** A save said OK: the instrument holds what it carried, where no later save
         or edit has replaced that since. */
-    void requireHeld (const std::vector<int>& ids)
+    void requireHeld (const Answered& group)
     {
         for (const auto& [key, s] : saved)
-            if (std::find (ids.begin(), ids.end(), s.save) != ids.end() && held (key) != s.values && ! valueLostUnanswered (key) && ! heldAsShownAtARefusedExit (key))
+            if (group.covers (key, s.save) && held (key) != s.values && ! valueLostUnanswered (key) && ! heldAsShownAtARefusedExit (key))
             {
                 if (trace)
                     std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
@@ -976,10 +1010,24 @@ private:
         carried; each load's "OK" with every patch it read in its own slot. */
     void observe()
     {
-        // A category dump the editor begins takes what was held back.
+        // A category dump the editor begins has one line for the categories it
+        // carries, and takes what was held back of them.
         const bool dumpingCategories = m.categoryDumpActive != 0;
-        if (dumpingCategories && ! categoryDumpSeen && ! heldCategorySaves.empty())
-            awaiting[Categories].push_back (std::exchange (heldCategorySaves, {}));
+        if (dumpingCategories && ! categoryDumpSeen)
+        {
+            Answered dump;
+            for (int i = 0; i < juce::jmin (m.categoryDumpCount, 32); ++i)
+            {
+                const int c = m.categoryDumpList[i];
+                dump.keys.push_back (categoryKey (c));
+                const auto held = heldCategorySaves.find (c);
+                if (held == heldCategorySaves.end())
+                    continue;
+                dump.saves.insert (dump.saves.end(), held->second.begin(), held->second.end());
+                heldCategorySaves.erase (held);
+            }
+            awaiting[Categories].push_back (std::move (dump));
+        }
         categoryDumpSeen = dumpingCategories;
 
         std::vector<juce::String> step;
@@ -1172,8 +1220,9 @@ private:
     std::vector<Save> saves;
     /** By family, the saves that await their line, oldest first; a group that
         went as one dump (categories held back, then sent) has one line. */
-    std::array<std::deque<std::vector<int>>, families> awaiting;
-    std::vector<int> heldCategorySaves; // changed while no dump could go
+    std::array<std::deque<Answered>, families> awaiting;
+    /** By category, the saves made while no dump could go. */
+    std::map<int, std::vector<int>> heldCategorySaves;
     bool unplugged = false;
     juce::StringArray instrumentOutputs = fuzz.instrument().getOutputNames();
     juce::StringArray instrumentInputs = fuzz.instrument().getInputNames();
