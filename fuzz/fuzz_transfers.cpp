@@ -944,14 +944,14 @@ private:
     }
 
     /** A category changed while no dump could go that no dump has carried since
-        (its save may be answered for another category), unless the instrument
-        holds it as saved. */
+        (its save may be answered for another category, and saved again
+        unchanged by a later "Exit"), unless the instrument holds it as saved. */
     bool categoryHeldBack() const
     {
-        for (const auto& [category, ids] : heldCategorySaves)
+        for (const auto& category : heldCategorySaves)
         {
-            const auto s = saved.find (categoryKey (category));
-            if (s != saved.end() && std::find (ids.begin(), ids.end(), s->second.save) != ids.end() && held (s->first) != s->second.values)
+            const auto s = saved.find (categoryKey (category.first));
+            if (s != saved.end() && held (s->first) != s->second.values)
                 return true;
         }
         return false;
