@@ -701,6 +701,7 @@ private:
         auto& manager = *m.categoryManager;
         manager.buttonClicked (&manager.exitButton);
         fuzz.deliver();
+        closedByTheSchedule = true;
         observe();
         // Refused beside a transfer, the manager stays open: nothing is saved
         // until an "Exit" is taken, and a dump meanwhile carries what was saved
@@ -775,6 +776,7 @@ private:
                 updateStarted = true;
                 // The update closes a manager left open by a refused "Exit": its
                 // changes are saved then, kept for the load after the update.
+                closedByTheSchedule = true;
                 if (managerOpen && ! m.categoryManager->isVisible())
                 {
                     const int save = startedSaving (Categories, false);
@@ -1010,6 +1012,19 @@ private:
         carried; each load's "OK" with every patch it read in its own slot. */
     void observe()
     {
+        // The load of a connection closes a manager left open by a refused "Exit":
+        // its changes are saved then, and go before the load.
+        const bool managerOpen = m.categoryManager->isVisible();
+        if (managerSeenOpen && ! managerOpen && ! closedByTheSchedule)
+        {
+            const int since = (int) lines.size();
+            const int save = startedSaving (Categories, false);
+            for (int c = 0; c < juce::jmin (trackedCategories, m.categoryManager->getCategoryCount()); ++c)
+                track (categoryKey (c), Categories, categoryShown (c), since, save);
+        }
+        managerSeenOpen = managerOpen;
+        closedByTheSchedule = false;
+
         // A category dump the editor begins has one line for the categories it
         // carries, and takes what was held back of them.
         const bool dumpingCategories = m.categoryDumpActive != 0;
@@ -1229,6 +1244,8 @@ private:
     bool portsClosed = false;           // by Refresh or the watchdog, until the reconnection runs
     int keptUnexplained = 0;            // families a line said kept with no save of theirs unstored
     bool categoryDumpSeen = false;
+    bool managerSeenOpen = false;
+    bool closedByTheSchedule = false; // by its "Exit" or its update, which save what it showed
     /** By key, every content the user saved to it: what the instrument may hold
         beside what it held before. */
     std::map<int, std::vector<std::vector<int>>> everSaved;
