@@ -42,30 +42,58 @@ CMidiEventTableList::~CMidiEventTableList()
 void CMidiEventTableList::logMessage (int device, const juce::MidiMessage& message)
 {
     store.add (device, message);
-    triggerAsyncUpdate();
+    newRowsLogged();
 }
 
 void CMidiEventTableList::logBytes (int device, const void* bytes, int numBytes)
 {
     store.add (device, bytes, numBytes);
-    triggerAsyncUpdate();
+    newRowsLogged();
+}
+
+void CMidiEventTableList::newRowsLogged()
+{
+    if (isUpdatePending() || isTimerRunning())
+        return;
+
+    // Laying the table out rebuilds every visible row. A load logs a row or two in
+    // each of hundreds of turns: they are shown together, a few times a second.
+    const auto since = juce::Time::getMillisecondCounter() - lastLayout;
+    if (! laidOut || since >= layoutInterval)
+        triggerAsyncUpdate();
+    else
+        startTimer ((int) (layoutInterval - since));
 }
 
 void CMidiEventTableList::showNewRows()
 {
-    handleUpdateNowIfNeeded();
+    if (isUpdatePending() || isTimerRunning())
+        layOutNewRows();
+}
+
+void CMidiEventTableList::layOutNewRows()
+{
+    cancelPendingUpdate();
+    stopTimer();
+    laidOut = true;
+    lastLayout = juce::Time::getMillisecondCounter();
+    scrollToRow (store.getCount());
 }
 
 void CMidiEventTableList::handleAsyncUpdate()
 {
-    // Laying the table out rebuilds every visible row: once for all the entries of
-    // a turn, however many a load logs in it.
-    scrollToRow (store.getCount());
+    layOutNewRows();
+}
+
+void CMidiEventTableList::timerCallback()
+{
+    layOutNewRows();
 }
 
 void CMidiEventTableList::clearLog()
 {
     cancelPendingUpdate();
+    stopTimer();
     scrollToRow (0);
     store.clear();
     tableBox->updateContent();

@@ -8,11 +8,14 @@
     only. Holding up to 299,999 entries, it is large: create it on the heap.
 
     Logging an entry costs the same however many entries the log holds and however
-    many come at once: the store takes it at once, while the table is laid out and
-    scrolled once, at the end of the message loop's turn. Painting the visible rows
-    costs the same however many entries the log holds. */
+    many come at once or in how many turns of the message loop: the store takes it
+    at once, while laying the table out rebuilds every visible row, and is done at
+    most once in each layoutInterval: at the end of the turn when the table has not
+    been laid out for that long, else when the interval has passed. Painting the
+    visible rows costs the same however many entries the log holds. */
 class CMidiEventTableList : public CJuceTableList,
-                            private juce::AsyncUpdater
+                            private juce::AsyncUpdater,
+                            private juce::Timer
 {
 public:
     enum ColumnIds
@@ -26,8 +29,8 @@ public:
     CMidiEventTableList();
     ~CMidiEventTableList() override;
 
-    /** Adds the message as an entry of the device (a MidiLogDevice); at the end of
-        the message loop's turn the table scrolls so that the newest row shows at the
+    /** Adds the message as an entry of the device (a MidiLogDevice); within
+        layoutInterval the table scrolls so that the newest row shows at the
         bottom. For a text device the message's bytes are the text's characters. A
         full log drops the entry but still scrolls to its last row. */
     void logMessage (int device, const juce::MidiMessage& message);
@@ -38,8 +41,11 @@ public:
     void logBytes (int device, const void* bytes, int numBytes);
 
     /** Lays the table out for the entries logged since it last was, and scrolls to
-        the newest row, now rather than at the end of the message loop's turn. */
+        the newest row, now rather than later. */
     void showNewRows();
+
+    /** The shortest time between two layouts of the table, in milliseconds. */
+    static constexpr juce::uint32 layoutInterval = 50;
 
     /** Scrolls to the top, empties the log and repaints. */
     void clearLog();
@@ -57,11 +63,16 @@ public:
     static juce::Colour getMessageColour (int device);
 
 private:
+    void newRowsLogged();
+    void layOutNewRows();
     void handleAsyncUpdate() override;
+    void timerCallback() override;
 
     MidiLogStore store;
     juce::Font cellFont;
     int cellFontRowHeight = -1;
+    juce::uint32 lastLayout = 0;
+    bool laidOut = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMidiEventTableList)
 };

@@ -191,7 +191,19 @@ TEST (MidiEventLog, ShowsTheNewestRowAndClearGoesBackToTheTop)
     EXPECT_GT (viewY (*log), 0);
     EXPECT_EQ (viewY (*log), lastRowViewY (*log));
 
-    log->getTable().selectRow (199);
+    // Rows logged in the turns after a layout are shown within the interval (or
+    // at once, when asked to).
+    const int shownBefore = viewY (*log);
+    for (int i = 0; i < 50; ++i)
+    {
+        log->logMessage (MidiLogIn, note);
+        ASSERT_TRUE (nelvor::test::deliverQueuedMessages());
+    }
+    log->showNewRows();
+    EXPECT_GT (viewY (*log), shownBefore);
+    EXPECT_EQ (viewY (*log), lastRowViewY (*log));
+
+    log->getTable().selectRow (249);
     log->clearLog();
     EXPECT_EQ (log->getNumRows(), 0);
     EXPECT_EQ (viewY (*log), 0);

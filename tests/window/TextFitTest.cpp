@@ -190,6 +190,7 @@ TEST_F (TextFit, EveryPageAndDialogShowsItsWholeTextInTheProgramsTypeface)
     content->logStatus ("Load patch OK.");
     content->logStatus ("Device lost, try to connect again...");
     drainMessages();
+    content->midiLog->showNewRows();
 
     // The main window's own controls, then each page.
     checkAndPicture (*content, "main window", {}, tabs.getCurrentContentComponent());
