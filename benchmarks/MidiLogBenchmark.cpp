@@ -4,9 +4,9 @@
 #include <chrono>
 
 // Logging an entry and repainting the visible rows must cost the same whether the
-// log holds a hundred entries or is nearly full. The table is laid out once per
-// turn of the message loop, which these benchmarks do not run: they lay it out
-// themselves where a turn would end.
+// log holds a hundred entries or is nearly full. The table is laid out on the
+// message loop, at most once in an interval, which these benchmarks do not run:
+// they lay it out themselves where the message loop would.
 
 namespace
 {

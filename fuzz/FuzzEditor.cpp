@@ -46,7 +46,7 @@ FuzzEditor::FuzzEditor()
     deliver();
 
     // The log keeps every entry, but with no height it has no row components to
-    // fill when it lays itself out at the end of a turn of the message loop.
+    // fill when it lays itself out for new rows.
     main->midiLog->setSize (main->midiLog->getWidth(), 0);
 
     // Connected as after the connect timer, with the factory patches in memory and

@@ -177,7 +177,8 @@ TEST (MidiLogStore, HoldsAtMost299999EntriesUntilCleared)
     EXPECT_EQ (store.getRowText (0), "Get versions.");
 }
 
-// The rows come in one turn of the message loop; the table shows them after it.
+// The rows come in one turn of the message loop; the table, not laid out for an
+// interval, shows them after it.
 TEST (MidiEventLog, ShowsTheNewestRowAndClearGoesBackToTheTop)
 {
     auto log = makeLog();
