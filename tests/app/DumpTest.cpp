@@ -627,28 +627,28 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
 // its time-out has nothing more to say.
 TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
 {
-    enum class Answer { none, acknowledged, refused };
+    enum class Given { none, acknowledged, refused };
     for (const auto& c : settingsSaves)
     {
         SCOPED_TRACE (c.name);
         // (The unanswered save comes last: its answer may still come, so the next
         // save of its block would wait once for it.)
-        for (const auto answer : { Answer::acknowledged, Answer::refused, Answer::none })
+        for (const auto answer : { Given::acknowledged, Given::refused, Given::none })
         {
             model.clearFaults();
             main->midiLog->clearLog();
-            if (answer == Answer::none)
+            if (answer == Given::none)
                 model.dropOn (c.kind);
-            else if (answer == Answer::refused)
+            else if (answer == Given::refused)
                 model.refuseOn (c.kind);
 
             post (c.type, c.a);
             exchange();
-            EXPECT_EQ (main->isTimerRunning (TimerSettingsDump), answer == Answer::none);
-            EXPECT_EQ (main->transferRunning(), answer == Answer::none);
+            EXPECT_EQ (main->isTimerRunning (TimerSettingsDump), answer == Given::none);
+            EXPECT_EQ (main->transferRunning(), answer == Given::none);
             main->fire (TimerSettingsDump);
 
-            EXPECT_EQ (statusLines(), answer == Answer::acknowledged ? juce::StringArray (c.okText) : juce::StringArray (c.failText, c.keptText));
+            EXPECT_EQ (statusLines(), answer == Given::acknowledged ? juce::StringArray (c.okText) : juce::StringArray (c.failText, c.keptText));
             EXPECT_FALSE (main->transferRunning());
         }
     }

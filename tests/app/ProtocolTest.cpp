@@ -261,10 +261,10 @@ TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
     main->patchDumpMode = 0;
     for (int i = 0; i < 3; ++i)
     {
-        const int rows = main->midiLog->getNumRows();
+        const int before = main->midiLog->getNumRows();
         instrument.clearSent();
         receive (frame ({ 0x7F, 0x01 }));
-        EXPECT_TRUE (loggedSince (rows, "Dump patch fail.Retry..."));
+        EXPECT_TRUE (loggedSince (before, "Dump patch fail.Retry..."));
         ASSERT_EQ (instrument.getSent().size(), (size_t) 1);
         EXPECT_EQ (instrument.getSent()[0].size(), (size_t) 200); // the same patch again
     }
@@ -457,7 +457,9 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
             road.start();
             receive (frame ({ 0x77, 0x00 }));
             if (road.outputOpen)
+            {
                 EXPECT_TRUE (keyScanSwitches().empty());
+            }
             EXPECT_EQ (main->scanStreamOn, ! on);
 
             road.end();
