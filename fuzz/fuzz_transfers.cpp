@@ -1188,7 +1188,12 @@ private:
             const int since = (int) lines.size();
             m.buttonClicked (m.refreshButton.get());
             fuzz.deliver();
-            require (! refusedSince (since), "Refresh is taken once the traffic has ended");
+            observe();
+            // Refresh is refused only beside a transfer, with its line; taken, it
+            // closes the ports, which a "Nelvor is not connected!" shown last
+            // would otherwise seem to say again.
+            require (std::find (lines.begin() + since, lines.end(), "Nelvor is busy! Try again later.") == lines.end(),
+                     "Refresh is taken once the traffic has ended");
             runToTheEnd();
             require (m.saveLedger.isEmpty(), "a connection on which every message is answered stores what was kept");
         }
