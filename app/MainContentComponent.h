@@ -230,6 +230,8 @@ public:
     /** The retries of a load step, and of a patch load (one patch, a bank or all
         512) in total. */
     static constexpr int loadRetries = 5;
+    /** The most barriers sent at once. */
+    static constexpr int barriersAtOnce = 16;
 
     MainContentComponent (MidiDevices& midiDevices, Dialogs& dialogs);
     ~MainContentComponent() override;

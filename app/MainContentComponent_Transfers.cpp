@@ -149,8 +149,12 @@ void MainContentComponent::sendBarrier()
     // sent before it (owedAnswers keeps it as a barrier). A barrier still owed
     // ahead of what waits takes the first reply to come; lost after a spell of
     // lost replies, it would take this one's, and what this one settles would
-    // wait for a barrier more at each time-out. So one goes for each of them.
-    for (int n = owedAnswers.getBarriersAhead(); n >= 0; --n)
+    // wait for a barrier more at each time-out. So one goes for each of them, up
+    // to a bound: while the instrument answers nothing, or answers late, the
+    // barriers of the last time-out are owed too, and one for each would double
+    // them at every time-out. Beyond the bound, what answers a request of another
+    // kind, as the next connection's versions request, shows them lost.
+    for (int n = std::min (owedAnswers.getBarriersAhead(), barriersAtOnce - 1); n >= 0; --n)
         sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
 }
 

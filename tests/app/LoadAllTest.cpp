@@ -415,6 +415,51 @@ TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
     }
 }
 
+// An instrument that answers nothing leaves every barrier owed. A time-out then
+// sends a handful of barriers, not one for each owed: those of the last time-out
+// are owed too, and an editor that sent one for each would send twice as many at
+// every time-out, tens of thousands by the third load, and hang on a slow port.
+// When the instrument answers again, the watchdog's connection (armed by the
+// failed load) reads it whole: the answer to its versions request shows every
+// barrier owed lost, and no wait runs out.
+TEST_F (LoadAllTest, AnInstrumentThatAnswersNothingIsNeverFloodedWithBarriers)
+{
+    ASSERT_EQ (runLoadAll(), 0);
+    model.silentFor (RequestKind::Patch);
+    model.silentFor (RequestKind::DeviceId);
+    main->patchSelectorPanel->setCurrentPatch (0, 0);
+    main->transferScope = TransferScopeBank;
+
+    int mostAtOnce = 0;
+    for (int load = 0; load < 3; ++load)
+    {
+        int before = model.requestCount (RequestKind::DeviceId);
+        main->loadPatchesFromDevice();
+        exchange();
+        for (int wait = 0; wait <= MainContentComponent::loadRetries; ++wait)
+        {
+            mostAtOnce = std::max (mostAtOnce, model.requestCount (RequestKind::DeviceId) - before);
+            before = model.requestCount (RequestKind::DeviceId);
+            main->fire (TimerPatches);
+            exchange();
+        }
+        ASSERT_EQ (main->patchLoadActive, 0);
+    }
+    EXPECT_LE (mostAtOnce, 16);
+
+    // The instrument answers again, its bank A changed so that each slot shows
+    // what it got.
+    model.clearFaults();
+    for (int p = 0; p < 128; ++p)
+        model.memory.patch (0, p)[100] = (model.memory.patch (0, p)[100] + 1) & 0x7F;
+    main->midiLog->clearLog();
+    main->fire (TimerWatchdog);
+    const int waits = runLoadAll();
+    EXPECT_TRUE (statusLines().contains ("Load all patches OK."));
+    EXPECT_EQ (waits, 0);
+    expectMemoryAsOnTheInstrument();
+}
+
 // A patch reply carries no slot of its own: during a load it belongs to the slot
 // asked for, whatever its values 2 and 3 say.
 TEST_F (LoadAllTest, APatchReplyGoesToTheAwaitedSlotWhateverSlotItsValuesName)
