@@ -77,6 +77,10 @@ constexpr int initSlot = 512;
 // An input of many events is no more telling than several short ones, and every
 // connection costs a load of the whole memory.
 constexpr int mostEvents = 64;
+/** The most messages one event may send. The most an editor sends at once is one
+    barrier for each owed, when the instrument answers again after a silence: a
+    thousand or so after the most events; a load-all goes one request at a time. */
+constexpr std::size_t mostSentAtOnce = 4096;
 constexpr int mostConnections = 3;
 constexpr int mostUpdates = 1;
 constexpr int mostFiringsAtTheEnd = 4000;
@@ -240,6 +244,7 @@ public:
             if (trace)
                 std::fprintf (stderr, "event %d at line %d:", data[i] % 16, (int) lines.size());
             const auto start = i;
+            const auto sentBefore = fuzz.instrument().getSentCount();
             switch (next() % 16)
             {
                 case 0: handOver(); break;
@@ -319,6 +324,7 @@ public:
             }
             observe();
             require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
+            require (fuzz.instrument().getSentCount() - sentBefore <= mostSentAtOnce, "one step floods the instrument");
         }
 
         runToTheEnd();
@@ -1535,6 +1541,21 @@ void writeSeeds (SeedWriter& seeds)
     // manager's load read over it, and the same change made again.
     seeds.add ("change-again-after-manager-load",
                events ({ { 11, 6 }, handAll, { 8, 40, 0 }, { 12, 0, 3, 1 }, handAll, { 11, 6 }, handAll, { 12, 0, 3, 1 }, handAll }));
+
+    // Three bank loads that get no answer, each given up after its waits: the
+    // barriers owed grow with each wait. Then the answers come.
+    {
+        Bytes seed;
+        for (int load = 0; load < 3; ++load)
+        {
+            const auto loadAndWaits = events ({ { 11, 1 }, runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches),
+                                                runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches) });
+            seed.insert (seed.end(), loadAndWaits.begin(), loadAndWaits.end());
+        }
+        const auto answers = events ({ handAll });
+        seed.insert (seed.end(), answers.begin(), answers.end());
+        seeds.add ("silent-loads-then-answers", seed);
+    }
 
     // Offline, the GLOBAL page's load runs (its requests go nowhere) while the
     // manager's change is left with "Exit".
