@@ -503,6 +503,13 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
         case DumpAnswers::Next::giveUp:
             endPatchDump();
             logStatus ("Dump patch fail.Exit dump");
+            // A kept dump exits whole: what it has not sent waits for the next
+            // connection, and this connection's load does not start it again
+            // patch by patch, each with the waits of a dump of its own.
+            if (patchDumpMode == PatchRangeHeld)
+                for (auto kind : { SaveLedger::Kind::patch, SaveLedger::Kind::initPatch })
+                    for (const auto& key : saveLedger.unsent (kind))
+                        saveLedger.markSent (key);
             logKept (patchDumpKeys());
             return;
     }

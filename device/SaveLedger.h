@@ -86,7 +86,8 @@ public:
     /** The keys of a kind that have not gone to the instrument on this connection
         since they were saved. */
     std::vector<Key> unsent (Kind kind) const;
-    /** It went to the instrument on this connection. */
+    /** It went to the instrument on this connection, or this connection's load
+        gave up on it: it goes again at the next connection. */
     void markSent (Key key);
 
 private:

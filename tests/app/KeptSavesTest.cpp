@@ -288,6 +288,31 @@ TEST_F (KeptSavesTest, WhatTheReloadCouldNotStoreStaysKeptAndIsNotReadOver)
         EXPECT_FALSE (line.startsWith ("Kept") || line.startsWith ("Held")) << line;
 }
 
+// A kept dump that the instrument does not answer gives up once, as its line says:
+// what it has not sent stays kept for the next connection, and the load goes on,
+// rather than each kept patch costing the load the waits of a dump of its own.
+TEST_F (KeptSavesTest, AKeptDumpThatGetsNoAnswerExitsWhole)
+{
+    editPatches (0, 4);
+    model.dropOn (RequestKind::PatchDump, 0);
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+    lose();
+    ASSERT_EQ (main->saveLedger.count (SaveLedger::Kind::patch), 128);
+
+    model.silentFor (RequestKind::PatchDump);
+    main->midiLog->clearLog();
+    reconnect (true);
+    EXPECT_EQ (countOf ("Dump patch fail.Exit dump"), 1);
+    EXPECT_TRUE (statusLines().contains ("Load all patches OK."));
+    EXPECT_EQ (main->saveLedger.count (SaveLedger::Kind::patch), 128);
+
+    main->midiLog->clearLog();
+    reconnect();
+    EXPECT_TRUE (statusLines().contains ("Dump held patches OK."));
+    EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+}
+
 // Categories the user changed and the instrument did not store are kept as the
 // user saved them: a category load that fails or is cut does not empty them, and
 // one that ends keeps them over the instrument's.
