@@ -470,10 +470,11 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
     }
 
     // The answer names its block, so it is reported even after the time-out;
-    // but while a later save of the block waits, the answer of one that ended
-    // would read as the later save's, and says nothing. A load's request refused
-    // tells nothing of a save.
-    if ((answer.owner == SettingsDumpAnswers::Owner::endedSave && answers.awaiting()) || taken.answersLoad())
+    // but while a later save of the block waits, or is kept for the next
+    // connection, the answer of one that ended would read as that save's, and
+    // says nothing. A load's request refused tells nothing of a save.
+    const bool laterSaveOpen = answers.awaiting() || saveLedger.count (settingsDumpBlocks[index].kind) > 0;
+    if ((answer.owner == SettingsDumpAnswers::Owner::endedSave && laterSaveOpen) || taken.answersLoad())
         return;
     logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);
 }

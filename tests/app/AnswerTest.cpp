@@ -144,6 +144,36 @@ TEST_F (AnswerTest, ARefusedLoadRequestIsTheLoadsNeverASavesAnswer)
         << "the instrument holds 5, or a line says it does not";
 }
 
+// A save's answer that comes after its wait, once a later save of the block has
+// also ended unstored and is kept for the next connection, says no "OK": it would
+// read as the kept save's. The kept save goes at the next connection.
+TEST_F (AnswerTest, ALateAnswerSaysNoOkOverAKeptLaterSave)
+{
+    const auto runOutTheSave = [this] {
+        for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
+            main->fire (TimerSettingsDump); // nothing handed over
+    };
+    main->globalPage->setGlobalSetting (2, 3, false);
+    post (MsgDumpGlobal);
+    runOutTheSave();
+    main->globalPage->setGlobalSetting (2, 5, false);
+    model.dropOn (RequestKind::GlobalDump);
+    post (MsgDumpGlobal);
+    runOutTheSave();
+    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::global, 0 }));
+
+    main->midiLog->clearLog();
+    exchange();
+    EXPECT_EQ (countOf ("Dump Global OK."), 0) << statusLines().joinIntoString (" | ");
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 3);
+
+    reconnectWithoutItsLoad();
+    main->fire (TimerLoadAllStart);
+    runFiring ({ TimerSettingsDump });
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
+    EXPECT_TRUE (statusLines().contains ("Dump Global OK."));
+}
+
 // The same with a patch: a save the watchdog cut while its answer was late, a
 // refused one-patch load, then a second save lost on the way.
 TEST_F (AnswerTest, ARefusedPatchRequestIsTheLoadsNeverADumpsAnswer)
