@@ -1444,6 +1444,14 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("category-answer-after-stop", Bytes { 0x0b, 0x06, 0x01, 0x02, 0x00, 0x0c, 0x00, 0x01, 0x01, 0x23, 0x04, 0x02, 0x0a, 0x7b,
                                                      0x00, 0x04, 0x0d, 0x04, 0x01, 0x0c, 0x00, 0x00, 0x03, 0x04, 0x02, 0x01, 0x0f });
 
+    // The EXPERT MODE settings saved and their waits run out, so they are kept;
+    // the output switched to another port; the late answers of those saves come,
+    // and the settings are changed and saved again to no instrument: no late
+    // answer says "OK" over a save that is kept.
+    seeds.add ("late-answer-over-kept-save", Bytes { 0x09, 0x05, 0x0a, 0x0d, 0x09, 0x0f, 0x74, 0x00, 0x0a, 0x0f, 0x04, 0x10,
+                                                    0x02, 0x0d, 0x09, 0x88, 0x00, 0x00, 0x89, 0x89, 0x89, 0x00, 0x0a, 0x43,
+                                                    0xff });
+
     // An all-patch dump stopped for the reconnection, its 512 patches kept; the
     // connection's load sends them while the output is switched to another port:
     // the kept dump gives up once, and the load is not held up by it patch by patch.
