@@ -77,9 +77,9 @@ constexpr int initSlot = 512;
 // An input of many events is no more telling than several short ones, and every
 // connection costs a load of the whole memory.
 constexpr int mostEvents = 64;
-/** The most messages one event may send. The most an editor sends at once is one
-    barrier for each owed, when the instrument answers again after a silence: a
-    thousand or so after the most events; a load-all goes one request at a time. */
+/** The most messages one event may send. A time-out sends a bounded number of
+    barriers and its request, and loads and dumps go one item at a time: an
+    event far above a few dozen messages floods the instrument. */
 constexpr std::size_t mostSentAtOnce = 4096;
 constexpr int mostConnections = 3;
 constexpr int mostUpdates = 1;
