@@ -245,6 +245,7 @@ public:
                 std::fprintf (stderr, "event %d at line %d:", data[i] % 16, (int) lines.size());
             const auto start = i;
             const auto sentBefore = fuzz.instrument().getSentCount();
+            unclaimed.clear();
             switch (next() % 16)
             {
                 case 0: handOver(); break;
@@ -460,6 +461,22 @@ private:
         return id;
     }
 
+    /** A save whose messages could not go fails in its own action, whose lines
+        come before the harness knows of the save: they answer it. */
+    void claimOwnLines (int family, int since)
+    {
+        for (auto it = unclaimed.begin(); it != unclaimed.end();)
+        {
+            if (it->line >= since && it->family == family && ! awaiting[(size_t) family].empty())
+            {
+                answered (family, it->outcome);
+                it = unclaimed.erase (it);
+            }
+            else
+                ++it;
+        }
+    }
+
     /** The five touch curves saved with the EXPERT MODE settings, each with its
         line: the first and the last are looked at. */
     std::pair<int, int> startedSavingCurves (bool sentAtOnce)
@@ -629,12 +646,15 @@ private:
         {
             const int key = settingsKey (Global + which);
             track (key, Global + which, settingsShown (key), since, startedSaving (Global + which, ! offline));
+            claimOwnLines (Global + which, since);
             return;
         }
         const auto curves = startedSavingCurves (! offline);
         track (settingsKey (Expert), Expert, settingsShown (settingsKey (Expert)), since, curves.first);
         track (lastCurveKey, Expert, settingsShown (lastCurveKey), since, curves.second);
         track (settingsKey (Hardware), Hardware, settingsShown (settingsKey (Hardware)), since, startedSaving (Hardware, ! offline));
+        claimOwnLines (Expert, since);
+        claimOwnLines (Hardware, since);
     }
 
     /** What the user loads from the instrument is no longer the user's to keep. */
@@ -729,7 +749,15 @@ private:
         const bool sentAtOnce = m.updateActive == 0 && m.connectionState == ConnectionConnected;
         const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
         for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
+        {
+            // Unchanged since a save that a line said kept: the editor keeps that
+            // save for the next connection, and this "Exit" does not send it again.
+            const auto before = saved.find (categoryKey (c));
+            if (before != saved.end() && before->second.values == categoryShown (c)
+                && held (categoryKey (c)) != before->second.values && saidNotStored (before->second))
+                continue;
             track (categoryKey (c), Categories, categoryShown (c), since, save);
+        }
     }
 
     void connection (int which, int port)
@@ -970,7 +998,12 @@ private:
     {
         auto& queue = awaiting[(size_t) family];
         if (queue.empty())
-            return; // an answer to a save that has had its line: the instrument's, late
+        {
+            // An answer to a save that has had its line (the instrument's, late),
+            // or the line of a save that failed at once, in its own action.
+            unclaimed.push_back ({ (int) lines.size() - 1, family, outcome });
+            return;
+        }
         const auto& group = queue.front();
         for (int id : group.saves)
             saves[(size_t) id].outcome = outcome;
@@ -1249,6 +1282,14 @@ private:
     std::array<std::deque<Answered>, families> awaiting;
     /** By category, the saves made while no dump could go. */
     std::map<int, std::vector<int>> heldCategorySaves;
+    /** This step's lines of a family with no save awaiting one (see claimOwnLines). */
+    struct Unclaimed
+    {
+        int line;
+        int family;
+        Save::Outcome outcome;
+    };
+    std::vector<Unclaimed> unclaimed;
     bool unplugged = false;
     juce::StringArray instrumentOutputs = fuzz.instrument().getOutputNames();
     juce::StringArray instrumentInputs = fuzz.instrument().getInputNames();
@@ -1458,6 +1499,32 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("kept-dump-gives-up-whole", Bytes { 0x74, 0x74, 0x76, 0x74, 0x06, 0xd0, 0x0d, 0x02, 0xb4, 0x00, 0x00, 0x01,
                                                   0x03, 0x04, 0x02, 0x03, 0x00, 0x03, 0x0f, 0x11, 0x01, 0x6d, 0x01, 0x0f,
                                                   0x00, 0x01, 0x0f, 0x11, 0x00, 0x00, 0x0d, 0x09, 0x88, 0x74, 0x74 });
+
+    // Two categories kept after their dump gave up; a later "Exit" that changes
+    // only the first sends it alone, and the second stays kept under the line
+    // that said so.
+    seeds.add ("exit-leaves-kept-category", Bytes { 0x0b, 0x06, 0x01, 0x02, 0x00, 0x64, 0x64, 0x64, 0x01, 0x02, 0x00, 0x0c,
+                                                    0xfa, 0xfa, 0xfa, 0x16, 0x16, 0x64, 0x64, 0x64, 0x01, 0x02, 0x00, 0x0c,
+                                                    0x31, 0x64, 0x64, 0xac, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x9c,
+                                                    0x9b, 0x9b, 0x64, 0x01, 0x01, 0x00, 0x01, 0xfe, 0x0c, 0x64, 0x64, 0x64,
+                                                    0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7e, 0x00, 0x08, 0x64, 0x64,
+                                                    0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64,
+                                                    0x64, 0x16, 0x16, 0x16, 0x16, 0x16, 0x16, 0x16, 0x64, 0x64, 0x16, 0x16,
+                                                    0x16, 0x16, 0x16, 0x16, 0x16, 0x16, 0x5b, 0x16, 0x5b, 0x16, 0x16, 0x7b });
+
+    // The EXPERT MODE settings saved while their messages cannot go: each fails
+    // in the save's own step, and those lines answer that save.
+    seeds.add ("save-fails-at-once", Bytes { 0x0b, 0x06, 0x01, 0x07, 0x04, 0x0d, 0x94, 0x01, 0x01, 0x01, 0x06, 0x05,
+                                             0x02, 0x00, 0xb8, 0xf8, 0x9c, 0x9c, 0x9c, 0x9c, 0x9c, 0x9c, 0xff, 0x9c,
+                                             0x9c, 0x01, 0x03, 0x04, 0x02, 0x03, 0x00, 0x03, 0x0f, 0x11, 0x01, 0x6d,
+                                             0x01, 0x0f, 0x11, 0x00, 0x00, 0x0d, 0x09, 0x88, 0x74, 0x9c, 0x00, 0x00,
+                                             0x04, 0x0d, 0x01, 0x0a, 0x00, 0x04, 0x10, 0x04, 0xff, 0xff, 0xff, 0x20,
+                                             0x10, 0x03, 0x04, 0x00, 0x04, 0x10, 0x04, 0x43, 0x0a, 0x00, 0x04, 0x10,
+                                             0x03, 0x04, 0x00, 0x00, 0x00, 0x0a, 0x0b, 0x04, 0x10, 0x03, 0x04, 0x04,
+                                             0x10, 0x04, 0x43, 0x0a, 0x00, 0x04, 0x10, 0x03, 0x04, 0x00, 0x0a, 0x00,
+                                             0x04, 0x10, 0x04, 0x43, 0x0a, 0x00, 0x04, 0x10, 0x03, 0x04, 0x24, 0x0c,
+                                             0x00, 0x00, 0x03, 0x04, 0x02, 0x2f, 0x01, 0x9c, 0xfd, 0x04, 0x0d, 0x0c,
+                                             0x01, 0x01, 0x01, 0x06, 0x05, 0x02, 0x00, 0x04, 0x07, 0x74, 0xff, 0x9c });
 
     // An all-patch dump stopped for the reconnection, its patches held, and a
     // device-id reply lost: the held dump at the next load must not pay for that
