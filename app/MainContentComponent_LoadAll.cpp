@@ -406,7 +406,10 @@ void MainContentComponent::loadCategoriesStep()
 
 void MainContentComponent::handleRequestCategories()
 {
-    if (refuseWhileTransferRunning())
+    // The load empties the manager and drops what was kept of the categories
+    // before their replies come: without the instrument none would come, and what
+    // the user saved and changed would be lost for nothing.
+    if (refuseWhileTransferRunning() || refuseWhileReconnecting() || refuseWithoutInstrument())
         return;
 
     // The open manager's "Load" replaces what it shows: "Exit" then sends only

@@ -453,6 +453,37 @@ TEST_F (KeptSavesTest, TheManagersExitBesideALoadOfflineKeepsItsChanges)
     EXPECT_EQ (model.memory.categories[0].refs.back(), 0x0105);
 }
 
+// Offline, the manager's "Load" could read nothing back: it is refused before
+// it replaces anything, and what was kept and what the open manager shows go
+// with the next connection.
+TEST_F (KeptSavesTest, TheManagersLoadOfflineIsRefusedBeforeItReplacesAnything)
+{
+    post (MsgRequestCategories);
+    exchange();
+    const auto before = model.memory.categories;
+    ASSERT_FALSE (before[1].name.isEmpty());
+
+    goOffline();
+    changeCategory (0, 0x0105);
+    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 0 }));
+    editCategory (1, 0x0205);
+    auto& manager = *main->categoryManager;
+    main->midiLog->clearLog();
+    const auto sent = model.requestCount (RequestKind::Category);
+    click (manager.loadButton);
+    runFiring ({ TimerCategory });
+    EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
+    EXPECT_EQ (model.requestCount (RequestKind::Category), sent);
+    EXPECT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 0 }));
+    ASSERT_EQ (manager.getCategoryCount(), 2);
+    EXPECT_EQ (manager.getCategoryName (1), before[1].name);
+
+    comeBack();
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+    EXPECT_EQ (model.memory.categories[0].refs.back(), 0x0105);
+    EXPECT_EQ (model.memory.categories[1].refs.back(), 0x0205);
+}
+
 // A factory reset the user confirmed empties what was kept, with a line; offline
 // it reaches nothing, and a line says so.
 TEST_F (KeptSavesTest, AFactoryResetDropsWhatWasKept)
