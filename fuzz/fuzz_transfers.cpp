@@ -502,11 +502,14 @@ private:
             offline = offline || lines[(size_t) i].startsWith ("Kept for the next connection");
         }
         // Refused again right after the same refusal, the editor adds no line: the
-        // one on show, the log's last row, says it.
+        // one on show, the log's last row, says it. That row may be older than the
+        // connection the editor has now (or than this input): connected, a save
+        // that adds no line was taken.
         const auto& store = m.midiLog->getStore();
         const int lastRow = m.midiLog->getNumRows() - 1;
         if (line == (int) lines.size() && lastRow >= 0 && store.getEntry (lastRow) != nullptr
-            && store.getEntry (lastRow)->device == MidiLogStatus && store.getRowText (lastRow) == "Nelvor is not connected!")
+            && store.getEntry (lastRow)->device == MidiLogStatus && store.getRowText (lastRow) == "Nelvor is not connected!"
+            && (m.reconnecting || m.connectionState != ConnectionConnected))
             notConnected = true;
         offline = offline && notConnected && ! busy;
         const bool refused = busy || (! offline && (notConnected || refusedSince (line)));
