@@ -996,7 +996,17 @@ private:
         return false;
     }
 
-    /** The answer of the oldest save of the family still awaiting one. */
+    /** The answer of a save of the family still awaiting one.
+
+        The settings blocks' lines come in the order of their saves, but OK and
+        fail lines apart: an acknowledgement that came while another save of the
+        block was owed an answer has its OK line only once every answer owed has
+        come, so a later save's fail line may come before it. A fail line of a
+        settings block therefore waits; an OK line answers the oldest save that
+        the instrument holds as saved among those the waiting fail lines leave
+        open, and the saves it passes over are those the fail lines answered.
+        Were the instrument to hold none of them, no order of the lines makes
+        that OK true. Other families answer strictly in order. */
     void answered (int family, Save::Outcome outcome)
     {
         auto& queue = awaiting[(size_t) family];
@@ -1007,6 +1017,34 @@ private:
             unclaimed.push_back ({ (int) lines.size() - 1, family, outcome });
             return;
         }
+        auto& fails = failLinesWaiting[(size_t) family];
+        const bool settingsBlock = family != Patches && family != Categories;
+        if (outcome != Save::stored)
+        {
+            ++fails;
+            if (! settingsBlock || fails == (int) queue.size())
+            {
+                // The fail lines answer the oldest saves.
+                for (; fails > 0; --fails)
+                    answer (queue, Save::notStored);
+            }
+            return;
+        }
+
+        size_t stored = 0;
+        while (stored < (size_t) fails && stored + 1 < queue.size() && ! holdsAsSaved (queue[stored]))
+            ++stored;
+        for (size_t passed = 0; passed < stored; ++passed, --fails)
+            answer (queue, Save::notStored);
+        answer (queue, Save::stored);
+        if (fails == (int) queue.size())
+            for (; fails > 0; --fails)
+                answer (queue, Save::notStored);
+    }
+
+    /** The oldest save of a family's queue has its answer. */
+    void answer (std::deque<Answered>& queue, Save::Outcome outcome)
+    {
         const auto& group = queue.front();
         for (int id : group.saves)
             saves[(size_t) id].outcome = outcome;
@@ -1036,12 +1074,26 @@ private:
                && std::find (shownThen->second.begin(), shownThen->second.end(), held (key)) != shownThen->second.end();
     }
 
-    /** A save said OK: the instrument holds what it carried, where no later save
-        or edit has replaced that since. */
+    /** The instrument holds what the saves of a line carried, where no later
+        save or edit has replaced that since. */
+    bool holdsAsSaved (const Answered& group) const
+    {
+        for (const auto& [key, s] : saved)
+            if (! holdsAsSaved (group, key, s))
+                return false;
+        return true;
+    }
+
+    bool holdsAsSaved (const Answered& group, int key, const Saved& s) const
+    {
+        return ! group.covers (key, s.save) || held (key) == s.values || valueLostUnanswered (key) || heldAsShownAtARefusedExit (key);
+    }
+
+    /** A save said OK: the instrument holds what it carried. */
     void requireHeld (const Answered& group)
     {
         for (const auto& [key, s] : saved)
-            if (group.covers (key, s.save) && held (key) != s.values && ! valueLostUnanswered (key) && ! heldAsShownAtARefusedExit (key))
+            if (! holdsAsSaved (group, key, s))
             {
                 if (trace)
                     std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
@@ -1283,6 +1335,8 @@ private:
     /** By family, the saves that await their line, oldest first; a group that
         went as one dump (categories held back, then sent) has one line. */
     std::array<std::deque<Answered>, families> awaiting;
+    /** By family, fail lines not yet given to a save (see answered). */
+    std::array<int, families> failLinesWaiting {};
     /** By category, the saves made while no dump could go. */
     std::map<int, std::vector<int>> heldCategorySaves;
     /** This step's lines of a family with no save awaiting one (see claimOwnLines). */
@@ -1537,6 +1591,11 @@ void writeSeeds (SeedWriter& seeds)
                                                 0x04, 0x01, 0x02, 0x0a, 0x7b, 0x00, 0x04, 0x0d, 0xd8, 0x00, 0x00, 0x05,
                                                 0x00, 0x04, 0x00, 0x0c, 0x00, 0x01, 0x03, 0x04, 0x02, 0x01, 0x0f, 0x0b,
                                                 0x06, 0x10, 0xfc, 0x04, 0x07, 0x07 });
+
+    // EXPERT MODE saved twice, the instrument refusing the first touch curve of
+    // each: the second save's fail line comes before the first save's OK lines,
+    // which wait until no touch curve is owed an answer.
+    seeds.add ("touch-curve-fail-before-earlier-ok", Bytes { 0x03, 0x05, 0x03, 0x00, 0x0a, 0x0b, 0x03, 0x05, 0x0b, 0x00, 0x0a, 0x0b });
 
     // An all-patch dump stopped for the reconnection, its patches held, and a
     // device-id reply lost: the held dump at the next load must not pay for that
