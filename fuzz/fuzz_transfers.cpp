@@ -1018,26 +1018,24 @@ private:
             return;
         }
         auto& fails = failLinesWaiting[(size_t) family];
-        const bool settingsBlock = family != Patches && family != Categories;
-        if (outcome != Save::stored)
+        if (outcome == Save::stored)
+        {
+            int passed = 0;
+            while (passed < fails && ! holdsAsSaved (queue[(size_t) passed]))
+                ++passed;
+            for (; passed > 0; --passed, --fails)
+                answer (queue, Save::notStored);
+            answer (queue, Save::stored);
+        }
+        else
         {
             ++fails;
-            if (! settingsBlock || fails == (int) queue.size())
-            {
-                // The fail lines answer the oldest saves.
-                for (; fails > 0; --fails)
-                    answer (queue, Save::notStored);
-            }
-            return;
         }
 
-        size_t stored = 0;
-        while (stored < (size_t) fails && stored + 1 < queue.size() && ! holdsAsSaved (queue[stored]))
-            ++stored;
-        for (size_t passed = 0; passed < stored; ++passed, --fails)
-            answer (queue, Save::notStored);
-        answer (queue, Save::stored);
-        if (fails == (int) queue.size())
+        // In a family that answers in order, or once they are as many as the
+        // saves left, the fail lines answer the oldest saves.
+        const bool settingsBlock = family != Patches && family != Categories;
+        if (! settingsBlock || fails == (int) queue.size())
             for (; fails > 0; --fails)
                 answer (queue, Save::notStored);
     }
