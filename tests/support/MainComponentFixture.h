@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace nelvor::test
@@ -120,6 +123,60 @@ protected:
         return fired;
     }
 
+    /** Lets `ms` pass on the test's clock (`testClock`): every timer that runs fires in
+        the order it would, each its interval after it was last started, with the
+        instrument's replies handed over in between as they come (at once). Stops
+        early, at the moment it holds, when `until` holds. Returns whether it did.
+
+        A timer started by a handler or by the instrument's traffic counts from
+        then: traffic handed over restarts the count of every running timer, as
+        the watchdog's and the step waits' are restarted by each reply. */
+    bool runFor (std::int64_t ms, const std::function<bool()>& until = {})
+    {
+        const auto end = testClock + ms;
+        for (;;)
+        {
+            const auto delivered = instrument.getDeliveredBytes();
+            exchange();
+            const bool traffic = instrument.getDeliveredBytes() != delivered;
+            for (int id : allTimerIds)
+            {
+                if (! main->isTimerRunning (id))
+                    dueAt.erase (id);
+                else if (traffic || dueAt.count (id) == 0)
+                    dueAt[id] = testClock + main->getTimerInterval (id);
+            }
+            if (ownTrafficEvery > 0 && dueAt.count (ownTraffic) == 0)
+                dueAt[ownTraffic] = testClock + ownTrafficEvery;
+            if (until && until())
+                return true;
+
+            const auto next = std::min_element (dueAt.begin(), dueAt.end(), [] (const auto& a, const auto& b) { return a.second < b.second; });
+            if (next == dueAt.end() || next->second > end)
+            {
+                testClock = end;
+                return false;
+            }
+            const int id = next->first;
+            testClock = next->second;
+            dueAt.erase (next);
+            if (id == ownTraffic)
+            {
+                instrument.send ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x77, 0x00, 0xF7 });
+                continue;
+            }
+            main->fire (id);
+            onFired (id);
+        }
+    }
+
+    /** Called by runFor() after each timer it fires. */
+    std::function<void (int timerId)> onFired = [] (int) {};
+    /** With runFor(), the instrument sends its own (unlogged) traffic this often,
+        which keeps the watchdog from running out; 0: it sends none. */
+    std::int64_t ownTrafficEvery = 0;
+    static constexpr int ownTraffic = -1; // its place among the timers in dueAt
+
     /** Enables the modified mark as the first selection of a patch leaves it, so
         that the first change then sends parameter 226. */
     void enableModifiedMark() { main->patchSelectorPanel->setModifiedMarkEnabled (true, false); }
@@ -135,6 +192,13 @@ protected:
         return lines;
     }
 
+    /** How many status lines read `text`. */
+    int countOfLine (const juce::String& text) const
+    {
+        const auto lines = statusLines();
+        return (int) std::count (lines.begin(), lines.end(), text);
+    }
+
     static Bytes bytes (std::initializer_list<int> values)
     {
         Bytes out;
@@ -146,5 +210,7 @@ protected:
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
     std::unique_ptr<DrivenMainComponent> main;
+    std::int64_t testClock = 0;                // the test's clock, in milliseconds (runFor)
+    std::map<int, std::int64_t> dueAt;   // when each running timer runs out on it
 };
 } // namespace nelvor::test

@@ -14,7 +14,10 @@ struct SimulatedInstrument::State
     int outputOpens = 0, outputCloses = 0, inputOpens = 0, inputCloses = 0;
     juce::String lastOutputName;
     juce::MidiInputCallback* runningCallback = nullptr;
+    int runningGeneration = 0; // of the running input
     bool vanished = false;
+    int plugGeneration = 0; // a port opened before the last vanish() leads nowhere
+    juce::String heardOutput;
     bool silent = false;
     int repliesProduced = 0;
     std::map<int, int> truncations;
@@ -37,7 +40,7 @@ struct SimulatedInstrument::State
 
         const auto next = std::move (queue.front());
         queue.pop_front();
-        if (runningCallback != nullptr && ! vanished && ! next.empty())
+        if (runningCallback != nullptr && ! vanished && runningGeneration == plugGeneration && ! next.empty())
         {
             deliveredBytes += next.size();
             runningCallback->handleIncomingMidiMessage (nullptr, juce::MidiMessage (next.data(), (int) next.size(), 0.0));
@@ -60,7 +63,7 @@ struct SimulatedInstrument::State
 class SimulatedInstrument::OutputPort final : public MidiOutputPort
 {
 public:
-    OutputPort (SimulatedInstrument& o, juce::String n) : owner (o), name (std::move (n)) {}
+    OutputPort (SimulatedInstrument& o, juce::String n, int g) : owner (o), name (std::move (n)), generation (g) {}
     ~OutputPort() override
     {
         const juce::ScopedLock sl (owner.state->lock);
@@ -70,19 +73,20 @@ public:
     void sendMessageNow (const juce::MidiMessage& message) override
     {
         Bytes bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
-        owner.onEditorSent (bytes);
+        owner.onEditorSent (name, generation, bytes);
     }
 
 private:
     SimulatedInstrument& owner;
     juce::String name;
+    int generation;
 };
 
 class SimulatedInstrument::InputPort final : public MidiInputPort
 {
 public:
     InputPort (std::shared_ptr<State> s, juce::String n, juce::MidiInputCallback* cb)
-        : state (std::move (s)), name (std::move (n)), callback (cb) {}
+        : state (std::move (s)), name (std::move (n)), callback (cb), generation (state->plugGeneration) {}
     ~InputPort() override
     {
         stop();
@@ -94,6 +98,7 @@ public:
     {
         const juce::ScopedLock sl (state->lock);
         state->runningCallback = callback;
+        state->runningGeneration = generation;
     }
     void stop() override
     {
@@ -106,6 +111,7 @@ private:
     std::shared_ptr<State> state;
     juce::String name;
     juce::MidiInputCallback* callback;
+    int generation;
 };
 
 /** The instrument's own thread: hands queued replies to the running input. */
@@ -172,7 +178,7 @@ std::unique_ptr<MidiOutputPort> SimulatedInstrument::openOutput (int index)
 
     ++state->outputOpens;
     state->lastOutputName = state->outputs[index];
-    return std::make_unique<OutputPort> (*this, state->outputs[index]);
+    return std::make_unique<OutputPort> (*this, state->outputs[index], state->plugGeneration);
 }
 
 std::unique_ptr<MidiInputPort> SimulatedInstrument::openInput (int index, juce::MidiInputCallback* callback)
@@ -282,6 +288,20 @@ void SimulatedInstrument::vanish()
     state->queue.clear();
 }
 
+void SimulatedInstrument::reappear()
+{
+    const juce::ScopedLock sl (state->lock);
+    if (state->vanished)
+        ++state->plugGeneration;
+    state->vanished = false;
+}
+
+void SimulatedInstrument::hearOnlyOn (const juce::String& outputName)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->heardOutput = outputName;
+}
+
 bool SimulatedInstrument::owesReplies() const
 {
     const juce::ScopedLock sl (state->lock);
@@ -313,16 +333,17 @@ bool SimulatedInstrument::loseNext()
     return state->dropNext();
 }
 
-void SimulatedInstrument::onEditorSent (const Bytes& message)
+void SimulatedInstrument::onEditorSent (const juce::String& outputName, int generation, const Bytes& message)
 {
     std::vector<Bytes> replies;
     {
         const juce::ScopedLock sl (state->lock);
-        if (state->vanished)
+        if (state->vanished || generation != state->plugGeneration)
             return;
         state->sent.push_back (message);
         state->sentBytes += message.size();
-        if (state->responder == nullptr || state->silent)
+        const bool heard = state->heardOutput.isEmpty() || outputName == state->heardOutput;
+        if (state->responder == nullptr || state->silent || ! heard)
             return;
         replies = state->responder (message);
 

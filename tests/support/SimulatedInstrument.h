@@ -66,6 +66,13 @@ public:
     void truncateReply (int replyNumber, int keepBytes);
     /** The ports disappear: names no longer listed, sends go nowhere, nothing answers. */
     void vanish();
+    /** The ports are back (the cable plugged in again); a port opened before is
+        still dead: the editor must open them anew. */
+    void reappear();
+    /** Only what the editor sends on the output of this name reaches the
+        instrument; the others are look-alikes that lead nowhere. Empty: every
+        output reaches it (the default). */
+    void hearOnlyOn (const juce::String& outputName);
 
     /** Whether a reply queued so far has not been handed over (or lost) yet. */
     bool owesReplies() const;
@@ -90,7 +97,7 @@ private:
     class InputPort;
     class Sender;
 
-    void onEditorSent (const Bytes& message);
+    void onEditorSent (const juce::String& outputName, int generation, const Bytes& message);
 
     std::shared_ptr<State> state;
     std::unique_ptr<Sender> sender;
