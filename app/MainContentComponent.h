@@ -77,7 +77,15 @@ struct MainContentState
     // owedAnswers (0: nothing awaited), so that only an answer to its own request
     // moves it on.
     int loadAllActive = 0;         // from its start to the patches' end
+    /** A silence of the instrument fell in the load of this connection: what its
+        start sent of saveLedger may have gone unheard. */
+    bool loadStartUnheard = false;
+    /** The load has read the instrument, which answers: the start's poll sends
+        once more what it sent of saveLedger and the instrument did not answer,
+        and starts no load after it. */
+    bool resendingUnanswered = false;
     int versionsRequested = 0;
+    bool versionsReplyCame = false; // since the versions step began, whichever request it was taken for
     int macroLoadActive = 0;
     int globalLoadActive = 0;
     int midiCcLoadActive = 0;
@@ -230,8 +238,6 @@ public:
     /** The retries of a load step, and of a patch load (one patch, a bank or all
         512) in total. */
     static constexpr int loadRetries = 5;
-    /** The most barriers sent at once. */
-    static constexpr int barriersAtOnce = 16;
 
     MainContentComponent (MidiDevices& midiDevices, Dialogs& dialogs);
     ~MainContentComponent() override;
@@ -384,9 +390,10 @@ public:
     /** Sends the device-id request as a barrier: its reply comes after the answers
         to everything sent before it. */
     void sendBarrier();
-    /** A barrier's reply came, and owedAnswers forgot what was owed from before it:
-        a dump or save that settled goes on. */
-    void barrierAnswered();
+    /** owedAnswers forgot what a barrier's reply or a long silence showed lost
+        (`owners`: the owners of what it forgot): the versions step, a dump or a
+        save that waited on it goes on. */
+    void owedLost (const std::vector<int>& owners);
     /** A connection ends every load and dump that was running. What a dump had not
         had stored is held for the next load, what a load awaited stays owed. */
     void endAllTransfers();
@@ -636,6 +643,9 @@ private:
     /** "Held changes kept over Nelvor's: ..." for what a load did not read over. */
     void logKeptOverTheInstruments (const std::vector<SaveLedger::Key>& keys);
     void onVersionsTimer();
+    /** A barrier's reply showed the versions request answered or lost: the load
+        goes on without waiting for it. */
+    void versionsSettled();
     /** `ownRequest`: the reply answers the request the versions step waits for. */
     void readVersions (int firmware2, int firmware1, int resource, bool ownRequest);
     void readDeviceId (const juce::uint8* bytes);
@@ -666,6 +676,12 @@ private:
     void readUnaskedPatch (const juce::uint8* bytes);
     void loadEndReplyStored (int& awaited);
     void loadEndTimedOut();
+    /** The load of the connection has ended: what the instrument did not answer
+        of what its start sent goes once more, when a silence fell in the load. */
+    void loadAllEnded();
+    /** From the start of a connection's load (its poll for what runs) to its end
+        (the initial and the current patch). */
+    bool connectionLoadUnderWay() const;
     /** A refusal of this block that the load waiting for it takes (it asks again,
         or gives the request up). False when no load waits for it. */
     bool loadRefused (int block, const OwedAnswers::Taken& taken);

@@ -32,7 +32,7 @@ void MainContentComponent::onLoadAllStartTimer()
 
     // The manager is closed as "Exit" closes it: its edits are saved, and go
     // before the load reads the categories back.
-    if (categoryManager->isVisible() && ! transferRunning())
+    if (! resendingUnanswered && categoryManager->isVisible() && ! transferRunning())
     {
         categoryManager->storeCurrentList();
         handleToggleCategoryManager();
@@ -51,6 +51,11 @@ void MainContentComponent::onLoadAllStartTimer()
 
     // What is still held was not stored: the load reads nothing over it.
     logKept();
+    if (resendingUnanswered)
+    {
+        resendingUnanswered = false;
+        return;
+    }
 
     loadRetryCount = 0;
     loadAllActive = 1;
@@ -103,7 +108,10 @@ void MainContentComponent::requestVersions()
 {
     startTimer (TimerVersions, Waits::versionsReply);
     if (versionsRequested == 0)
+    {
         versionsRequested = owedAnswers.newOwner();
+        versionsReplyCame = false;
+    }
     sendSysEx (Sysex::editorMessage (SysexCmdVersions, SysexSubVersions), versionsRequested);
     globalPage->setSerialNumber ("---");
     // The device-id request: a barrier, whose reply forgets what earlier loads and
@@ -127,6 +135,15 @@ void MainContentComponent::onVersionsTimer()
     // The versions are a courtesy: a silent reply never fails the sequence.
     endLoadStep (versionsRequested);
     logStatus ("Load version fail! Ignore");
+    loadRetryCount = 0;
+    loadMacroStep();
+}
+
+void MainContentComponent::versionsSettled()
+{
+    // Its reply, if it came, showed the versions: the load goes on as after it.
+    endLoadStep (versionsRequested);
+    stopTimer (TimerVersions);
     loadRetryCount = 0;
     loadMacroStep();
 }
@@ -600,9 +617,31 @@ void MainContentComponent::requestInitAndCurrentPatch()
 
 void MainContentComponent::loadEndReplyStored (int& awaited)
 {
+    if (awaited == 0)
+        return;
     endLoadStep (awaited);
     if (! initPatchAwaited && ! currentPatchAwaited)
-        stopTimer (TimerPatches);
+        loadAllEnded();
+}
+
+bool MainContentComponent::connectionLoadUnderWay() const
+{
+    return isTimerRunning (TimerLoadAllStart) || loadAllActive != 0 || initPatchAwaited != 0 || currentPatchAwaited != 0;
+}
+
+void MainContentComponent::loadAllEnded()
+{
+    stopTimer (TimerPatches);
+
+    // After a silence in the load, what its start sent of the user's saves and
+    // the instrument neither stored nor refused, it did not hear: it was deaf
+    // then, its cable out, or Device Out on another port. It goes once more, now
+    // that the instrument answers; what it refused waits for the next connection.
+    if (loadStartUnheard && saveLedger.resendUnanswered() > 0)
+    {
+        resendingUnanswered = true;
+        startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
+    }
 }
 
 void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
@@ -660,12 +699,15 @@ void MainContentComponent::loadEndTimedOut()
 {
     // What did not come is not waited for any longer; it stays owed, so that a
     // late reply is used up there and never taken for what is asked later.
+    if (initPatchAwaited == 0 && currentPatchAwaited == 0)
+        return;
     if (initPatchAwaited != 0)
         logStatus ("Load init patch fail!");
     if (currentPatchAwaited != 0)
         logStatus ("Load current patch fail!");
     endLoadStep (initPatchAwaited);
     endLoadStep (currentPatchAwaited);
+    loadAllEnded();
 }
 
 bool MainContentComponent::loadRefused (int block, const OwedAnswers::Taken& taken)

@@ -586,6 +586,10 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
     if (patchDumpActive == 0)
         return;
 
+    const bool refused = answer == PatchDumpAnswer::patchRefused || answer == PatchDumpAnswer::blockRefused;
+    if (refused && (taken.owner == patchDumpAnswers.getItem() || taken.owner == OwedAnswers::nothingOwed))
+        saveLedger.refused (dumpKey(), dumpVersion);
+
     switch (answer)
     {
         case PatchDumpAnswer::patchAccepted:

@@ -70,6 +70,8 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             // versions again.
             if (count >= 15)
             {
+                if (versionsRequested != 0)
+                    versionsReplyCame = true;
                 auto* message = new CCustomMessage (MsgVersions, bytes[8] * 256 + bytes[9], bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
                 message->data[0] = (juce::uint8) (taken.owner == OwedAnswers::nothingOwed || taken.owner == versionsRequested ? 0 : versionsOfAnEndedRequest);
                 postMessage (message);
@@ -87,7 +89,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             if (count >= 16 && (bytes[8] & 0x40) != 0)
                 readDeviceId (bytes);
             if (taken.owner != OwedAnswers::nothingOwed) // whole or not, it answers a device-id request
-                barrierAnswered();
+                owedLost (taken.forgotten);
             break;
 
         case SysexCmdData:
@@ -102,7 +104,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             if (sub == SysexCmdDeviceId)
             {
                 if (taken.owner != OwedAnswers::nothingOwed) // a device-id request refused is answered all the same
-                    barrierAnswered();
+                    owedLost (taken.forgotten);
             }
             else
             {

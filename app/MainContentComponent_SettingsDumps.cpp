@@ -315,6 +315,8 @@ void MainContentComponent::categoryDumpAnswered (bool accepted, const OwedAnswer
         // A refusal says the category failed where it goes again or is given up:
         // one that answers a message sent before it, or a copy of it while its
         // other copy is owed, tells nothing of it yet.
+        if (! accepted && (taken.owner == categoryDumpAnswers.getItem() || taken.owner == OwedAnswers::nothingOwed))
+            saveLedger.refused ({ SaveLedger::Kind::category, categoryDumpList[categoryDumpPosition] }, categoryDumpVersion);
         const auto next = categoryDumpAnswers.answered (taken.owner, accepted);
         if (! accepted && (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp))
             logStatus ("Dump CATEGORY fail.");
@@ -453,6 +455,9 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
 
     if (answer.owner == SettingsDumpAnswers::Owner::runningSave)
     {
+        if (! accepted)
+            saveLedger.refused (settingsKey (index, answer.save.item), answer.save.version);
+
         // An answer not sure of its save, or a refused copy of a save whose
         // other copy may still be stored, says nothing yet.
         if (! answer.saveEnds)

@@ -6,10 +6,45 @@
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 
+namespace
+{
+/** Whether a wait counts as time in which the instrument answers what it got
+    (OwedAnswers::waited): the waits that pass one after another, those of the
+    transfers, the connection attempt and the offline watch. The watchdog's watch
+    over the instrument's own traffic, the load's start poll, the reconnection
+    after "Refresh" and the update's timers may run beside them, and would count
+    the same time twice. */
+bool countsAsWaited (int timerID, int interval)
+{
+    switch (timerID)
+    {
+        case TimerConnect:
+        case TimerVersions:
+        case TimerMacro:
+        case TimerGlobal:
+        case TimerMidiCc:
+        case TimerHardware:
+        case TimerCategory:
+        case TimerPatches:
+        case TimerPatchDump:
+        case TimerCategoryDump:
+        case TimerSettingsDump: return true;
+        case TimerWatchdog: return interval == Waits::watchdogOffline;
+        default: return false;
+    }
+}
+} // namespace
+
 void MainContentComponent::timerCallback (int timerID)
 {
     // Every id is one-shot: a handler that wants a repetition starts it again.
+    const int interval = getTimerInterval (timerID);
     stopTimer (timerID);
+
+    // What has been owed for longer than the instrument ever takes to answer, or
+    // all of it after a silence that long, was lost: it leaves the record before
+    // the time-out acts, and what waited on it goes on after.
+    const auto lost = countsAsWaited (timerID, interval) ? owedAnswers.waited (interval) : OwedAnswers::Lost {};
 
     switch (timerID)
     {
@@ -32,6 +67,13 @@ void MainContentComponent::timerCallback (int timerID)
         case TimerSettingsDump: onSettingsDumpTimer(); break;
         default: break;
     }
+
+    if (lost.messages == 0)
+        return;
+    // The instrument heard nothing of what the load of this connection sent.
+    if (lost.silence && connectionLoadUnderWay())
+        loadStartUnheard = true;
+    owedLost (lost.owners);
 }
 
 void MainContentComponent::onReconnectTimer()

@@ -36,6 +36,9 @@ void MainContentComponent::endAllTransfers()
 
     // The load-all and the page loads
     loadAllActive = 0;
+    loadStartUnheard = false;
+    resendingUnanswered = false;
+    versionsReplyCame = false;
     for (int* step : { &versionsRequested, &macroLoadActive, &globalLoadActive, &midiCcLoadActive, &hardwareLoadActive,
                        &categoryLoadActive, &initPatchAwaited, &currentPatchAwaited })
         endLoadStep (*step);
@@ -146,22 +149,23 @@ void MainContentComponent::sendBarrier()
 {
     // The device-id request: its reply is told apart from any other answer and,
     // as the instrument answers in order, comes after the answers to everything
-    // sent before it (owedAnswers keeps it as a barrier). A barrier still owed
-    // ahead of what waits takes the first reply to come; lost after a spell of
-    // lost replies, it would take this one's, and what this one settles would
-    // wait for a barrier more at each time-out. So one goes for each of them, up
-    // to a bound: while the instrument answers nothing, or answers late, the
-    // barriers of the last time-out are owed too, and one for each would double
-    // them at every time-out. Beyond the bound, what answers a request of another
-    // kind, as the next connection's versions request, shows them lost.
-    for (int n = std::min (owedAnswers.getBarriersAhead(), barriersAtOnce - 1); n >= 0; --n)
-        sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
+    // sent before it (owedAnswers keeps it as a barrier). One goes: a barrier
+    // that went nowhere leaves the record once it has been owed longer than the
+    // instrument ever takes to answer.
+    sendSysEx (Sysex::editorMessage (SysexCmdDeviceId, SysexSubDeviceId, { 0x00 }));
 }
 
-void MainContentComponent::barrierAnswered()
+void MainContentComponent::owedLost (const std::vector<int>& owners)
 {
-    // What was still owed from before the barrier was lost: a dump that settled
-    // goes on.
+    // What was still owed from before a barrier's reply, or for longer than the
+    // instrument ever takes to answer, was lost. A versions reply that came
+    // while the versions step waited, taken for an earlier request's, was then its
+    // own: it waits for nothing more. (With none, it asks again at its time-out.)
+    if (versionsRequested != 0 && versionsReplyCame
+        && std::find (owners.begin(), owners.end(), versionsRequested) != owners.end())
+        versionsSettled();
+
+    // A dump that settled goes on.
     const auto patchNext = patchDumpAnswers.barrierAnswered();
     if (patchDumpActive != 0 && patchNext != DumpAnswers::Next::wait)
         continuePatchDump (patchNext, false);

@@ -179,11 +179,38 @@ std::optional<Answer> Answer::of (const std::uint8_t* message, int count)
 //==============================================================================
 void OwedAnswers::sent (int owner, const Asked& asked)
 {
-    owed.push_back ({ owner, asked });
+    owed.push_back ({ owner, asked, clock });
+}
+
+OwedAnswers::Lost OwedAnswers::waited (int ms)
+{
+    // A wait with nothing owed tells nothing of the instrument.
+    clock += std::max (ms, 0);
+    if (owed.empty())
+        return {};
+    silence += std::max (ms, 0);
+
+    // Sent in order, so the oldest go first; in a silence all of them.
+    Lost lost;
+    lost.silence = silence > lostAfter;
+    while (! owed.empty() && (lost.silence || clock - owed.front().sentAt >= lostAfter))
+    {
+        const int owner = owed.front().owner;
+        if (owner != 0 && std::find (lost.owners.begin(), lost.owners.end(), owner) == lost.owners.end())
+            lost.owners.push_back (owner);
+        ++lost.messages;
+        owed.pop_front();
+    }
+    if (lost.silence)
+        ++silences;
+    return lost;
 }
 
 OwedAnswers::Taken OwedAnswers::answered (const Answer& answer)
 {
+    // Whatever it answers, the instrument answers.
+    silence = 0;
+
     auto at = std::find_if (owed.begin(), owed.end(), [&answer] (const Message& m) { return admits (m.asked, answer); });
     if (at == owed.end())
         return {};
@@ -242,10 +269,4 @@ bool OwedAnswers::owesEndedLoad (int block) const
 int OwedAnswers::getBarriersAwaited() const
 {
     return (int) std::count_if (owed.begin(), owed.end(), [] (const Message& m) { return m.asked.kind == Asked::Kind::deviceId; });
-}
-
-int OwedAnswers::getBarriersAhead() const
-{
-    const auto last = std::find_if (owed.rbegin(), owed.rend(), [] (const Message& m) { return m.asked.kind != Asked::Kind::deviceId; });
-    return (int) std::count_if (last, owed.rend(), [] (const Message& m) { return m.asked.kind == Asked::Kind::deviceId; });
 }

@@ -80,11 +80,25 @@ struct Answer
     patch's request only when it names bank 4, and that of the patch chosen on
     the instrument only when it does not.
 
-    A message leaves only when its answer comes, or when a barrier's reply shows
-    that its answer was lost: a lost answer cannot be told from a late one by
-    waiting, so a time-out, a cut by a connection or an update, or the end of the
-    transfer that sent it leaves it owed by nothing, never forgotten. Its late
-    answer is then used up here and reaches nothing sent later.
+    A message leaves when its answer comes, when a barrier's reply shows that its
+    answer was lost, or when the instrument has had longer than it ever takes to
+    answer it. A time-out cannot tell a lost answer from a late one, so a
+    time-out, a cut by a connection or an update, or the end of the transfer that
+    sent it leaves it owed by nothing, not forgotten: its late answer is then used
+    up here and reaches nothing sent later.
+
+    An instrument that answers at all answers within `lostAfter`, counted in the
+    editor's own waits that have run out (waited()), which pass one after another.
+    A message owed for longer than that was lost on its way, or its answer was,
+    and leaves. When the instrument has answered nothing at all for longer than
+    that while answers were owed (a cable out, an instrument that hears nothing,
+    Device Out on another port), nothing owed will be answered: each wait that
+    runs out in such a silence forgets all that is owed, barriers included,
+    before its time-out acts. So the record holds at most what the last
+    `lostAfter` of waits sent, after a silence no more than the last wait sent,
+    and a barrier's reply is not taken by a barrier that went nowhere. An
+    instrument that keeps answering, however slowly it works through a long dump,
+    has nothing of it forgotten: what it answers leaves with its answer.
 
     A barrier is a device-id request: its reply is told apart from every other
     answer, and comes after the answers to everything sent before it. When it
@@ -102,6 +116,32 @@ public:
     int newOwner() noexcept { return nextOwner++; }
 
     void sent (int owner, const Asked& asked);
+
+    /** The longest the instrument takes to answer, in milliseconds of the
+        editor's waits: well above the longest wait for an answer (3,000 ms), the
+        2,000 ms in which the instrument answers each step of a flash write, and
+        an answer late by all six waits of a patch request that is given up
+        (12,000 ms). */
+    static constexpr int lostAfter = 20000;
+
+    /** What a wait showed lost: how many messages, the owners of those that had
+        one, and whether a silence showed it. */
+    struct Lost
+    {
+        int messages = 0;
+        std::vector<int> owners;
+        bool silence = false;
+    };
+
+    /** One of the editor's waits ran out, `ms` long, one after another with the
+        others it counts: what has been owed for `lostAfter` leaves, and all that
+        is owed when nothing has been answered for longer than that. Called before
+        the time-out acts. */
+    Lost waited (int ms);
+    /** The milliseconds of the editor's waits counted so far. */
+    std::int64_t getWaited() const noexcept { return clock; }
+    /** How many waits have forgotten what was owed in a silence so far. */
+    int getSilences() const noexcept { return silences; }
 
     /** Whose an answer is. */
     struct Taken
@@ -139,9 +179,6 @@ public:
     bool owesEndedLoad (int block) const;
 
     int getBarriersAwaited() const;
-    /** The barriers owed ahead of a message that is not one: each may take the
-        reply of a barrier sent now, when its own reply was lost. */
-    int getBarriersAhead() const;
     bool isEmpty() const noexcept { return owed.empty(); }
     int getOwedCount() const noexcept { return (int) owed.size(); }
 
@@ -150,8 +187,12 @@ private:
     {
         int owner;
         Asked asked;
+        std::int64_t sentAt; // the clock when it went
     };
 
     std::deque<Message> owed; // oldest first
     int nextOwner = 1;
+    std::int64_t clock = 0;
+    std::int64_t silence = 0; // waited with answers owed since the last answer came
+    int silences = 0;
 };

@@ -8,6 +8,7 @@ int SaveLedger::save (Key key, std::vector<Message> messages)
     entry.messages = std::move (messages);
     entry.version = nextVersion++;
     entry.sentOnConnection = 0;
+    entry.refusedOnConnection = 0;
     return entry.version;
 }
 
@@ -74,4 +75,25 @@ void SaveLedger::markSent (Key key)
     const auto found = entries.find (key);
     if (found != entries.end())
         found->second.sentOnConnection = connection;
+}
+
+void SaveLedger::refused (Key key, int version)
+{
+    const auto found = entries.find (key);
+    if (found != entries.end() && found->second.version == version)
+        found->second.refusedOnConnection = connection;
+}
+
+int SaveLedger::resendUnanswered()
+{
+    int count = 0;
+    for (auto& [key, entry] : entries)
+    {
+        if (entry.sentOnConnection == connection && entry.refusedOnConnection != connection)
+        {
+            entry.sentOnConnection = 0;
+            ++count;
+        }
+    }
+    return count;
 }

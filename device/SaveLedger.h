@@ -18,7 +18,11 @@
     goes to the instrument again is what was saved.
 
     The load of a connection sends every entry before it reads the instrument back,
-    each once, and reads nothing back over an entry that is still held. */
+    each once, and reads nothing back over an entry that is still held. What of it
+    the instrument did not answer at all (it did not hear it: it was deaf, its
+    cable out, or Device Out on another port) goes once more when the load has
+    read the instrument, which then answers; what it refused waits for the next
+    connection. */
 class SaveLedger
 {
 public:
@@ -56,6 +60,8 @@ public:
         int version = 0;
         /** The connection it last went to the instrument on (0: none since the save). */
         int sentOnConnection = 0;
+        /** The connection on which the instrument answered it with a refusal. */
+        int refusedOnConnection = 0;
     };
 
     /** The thing was saved now: what was saved of it before is replaced. Returns
@@ -89,6 +95,11 @@ public:
     /** It went to the instrument on this connection, or this connection's load
         gave up on it: it goes again at the next connection. */
     void markSent (Key key);
+    /** The instrument refused what carried this version of it: it heard it. */
+    void refused (Key key, int version);
+    /** What went on this connection and was neither stored nor refused is to go
+        once more on it. Returns how many entries. */
+    int resendUnanswered();
 
 private:
     std::map<Key, Entry> entries;

@@ -306,28 +306,41 @@ TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
 }
 
 // A spell of lost replies leaves barriers owed whose replies never come: each
-// would take the reply of a barrier sent later. Once the instrument answers
-// again, a save is stored within its waits, not given up because of them.
+// would take the reply of a barrier sent later. The spell lasts longer than the
+// instrument ever takes to answer (the user saves again meanwhile, and nothing
+// is answered): once the instrument answers again, a save is stored within one
+// wait, not given up because of what was lost.
 TEST_F (AnswerTest, BarriersWhoseRepliesWereLostDoNotCostALaterSaveItsWaits)
 {
     model.silentFor (RequestKind::DeviceId);
     saveThreeAfterALostAnswer();
-    for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
-    {
-        main->fire (TimerSettingsDump);
-        exchange();
-    }
+    const auto waitsRunOut = [this] {
+        for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
+        {
+            main->fire (TimerSettingsDump);
+            exchange();
+        }
+    };
+    waitsRunOut();
     ASSERT_FALSE (main->transferRunning());
     ASSERT_GE (model.requestCount (RequestKind::DeviceId), 3);
+    instrument.setSilent (true);
+    main->globalPage->setGlobalSetting (2, 4, false);
+    post (MsgDumpGlobal);
+    waitsRunOut();
+    ASSERT_FALSE (main->transferRunning());
 
+    instrument.setSilent (false);
     model.clearFaults();
     main->midiLog->clearLog();
     main->globalPage->setGlobalSetting (2, 6, false);
     post (MsgDumpGlobal);
     exchangeWatchingOk ("Dump Global OK.", [this] { return (model.memory.global[2] & 0x7F) == 6; });
-    for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
+    int waits = 0;
+    for (; waits < 20 && main->isTimerRunning (TimerSettingsDump); ++waits)
         settingsWaitRunsOut (6);
 
+    EXPECT_LE (waits, 1);
     EXPECT_EQ (okWhileNotHeld, 0);
     EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global OK."));

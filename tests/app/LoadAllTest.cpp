@@ -416,12 +416,11 @@ TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
 }
 
 // An instrument that answers nothing leaves every barrier owed. A time-out then
-// sends a handful of barriers, not one for each owed: those of the last time-out
-// are owed too, and an editor that sent one for each would send twice as many at
-// every time-out, tens of thousands by the third load, and hang on a slow port.
+// sends one barrier, not one for each owed: those of the last time-out are owed
+// too, and an editor that sent one for each would send twice as many at every
+// time-out, tens of thousands by the third load, and hang on a slow port.
 // When the instrument answers again, the watchdog's connection (armed by the
-// failed load) reads it whole: the answer to its versions request shows every
-// barrier owed lost, and no wait runs out.
+// failed load) reads it whole, and no wait runs out.
 TEST_F (LoadAllTest, AnInstrumentThatAnswersNothingIsNeverFloodedWithBarriers)
 {
     ASSERT_EQ (runLoadAll(), 0);
@@ -445,7 +444,7 @@ TEST_F (LoadAllTest, AnInstrumentThatAnswersNothingIsNeverFloodedWithBarriers)
         }
         ASSERT_EQ (main->patchLoadActive, 0);
     }
-    EXPECT_LE (mostAtOnce, 16);
+    EXPECT_EQ (mostAtOnce, 1);
 
     // The instrument answers again, its bank A changed so that each slot shows
     // what it got.
@@ -658,7 +657,7 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
         auto expected = askedWithNothingLate;
         ++expected[late.kind];
         if (late.kind == RequestKind::Versions)
-            expected[RequestKind::DeviceId] += 2; // asked for again beside the versions, once more for the late one still owed
+            ++expected[RequestKind::DeviceId]; // asked for again beside the versions
         EXPECT_EQ (asked, expected);
 
         const auto lines = statusLines();

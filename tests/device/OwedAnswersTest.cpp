@@ -159,3 +159,66 @@ TEST (OwedAnswers, OnlyAnAnswerOrABarriersReplyEndsWhatIsOwed)
     EXPECT_TRUE (record.isEmpty());
     EXPECT_EQ (record.answered (deviceIdReply).owner, OwedAnswers::nothingOwed) << "no barrier left to answer";
 }
+
+// An instrument that answers at all answers within a bound of the editor's waits:
+// a message owed for longer was lost, and leaves with its owner named, while the
+// instrument goes on answering the others. When it has answered nothing at all
+// for longer than that, everything owed leaves at each wait, barriers included,
+// however young; any answer ends the silence.
+TEST (OwedAnswers, WhatIsOwedForLongerThanAnyAnswerTakesWasLost)
+{
+    constexpr int step = 3000;
+    const auto globalAck = *answer (frame ({ 0x7E, 0x00, 0x00 }));
+
+    // Answered meanwhile: only the old message leaves.
+    {
+        OwedAnswers record;
+        const int old = record.newOwner();
+        record.sent (old, load (SysexBlockMacro));
+        int waited = 0;
+        for (; waited + step < OwedAnswers::lostAfter; waited += step)
+        {
+            record.sent (0, dump (SysexBlockGlobal));
+            EXPECT_EQ (record.waited (step).messages, 0) << waited;
+            record.answered (globalAck);
+        }
+        const int young = record.newOwner();
+        record.sent (young, dump (SysexBlockGlobal));
+        const auto lost = record.waited (step);
+        EXPECT_EQ (lost.messages, 1);
+        EXPECT_EQ (lost.owners, std::vector<int> { old });
+        EXPECT_FALSE (lost.silence);
+        EXPECT_EQ (record.owedBy (young), 1);
+        EXPECT_EQ (record.getSilences(), 0);
+    }
+
+    // Nothing answered: once the silence is longer than the bound, each wait
+    // forgets all that is owed, the barrier and the message sent just before it.
+    {
+        OwedAnswers record;
+        int waited = 0;
+        for (; waited <= OwedAnswers::lostAfter; waited += step)
+        {
+            EXPECT_EQ (record.getSilences(), 0);
+            record.sent (record.newOwner(), versions);
+            record.sent (0, barrier);
+            record.waited (step);
+        }
+        EXPECT_EQ (record.getSilences(), 1);
+        EXPECT_TRUE (record.isEmpty());
+
+        const int young = record.newOwner();
+        record.sent (young, dump (SysexBlockGlobal));
+        record.sent (0, barrier);
+        const auto lost = record.waited (step);
+        EXPECT_TRUE (lost.silence);
+        EXPECT_EQ (lost.messages, 2);
+        EXPECT_EQ (lost.owners, std::vector<int> { young });
+
+        // An answer, even to nothing owed, ends the silence.
+        record.answered (globalAck);
+        record.sent (young, dump (SysexBlockGlobal));
+        EXPECT_EQ (record.waited (step).messages, 0);
+        EXPECT_EQ (record.owedBy (young), 1);
+    }
+}

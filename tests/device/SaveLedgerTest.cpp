@@ -75,3 +75,27 @@ TEST (SaveLedgerTest, KeysComeInOrderOfKindAndIndexAndLeaveWhenDropped)
     EXPECT_EQ (ledger.clear(), 3);
     EXPECT_TRUE (ledger.isEmpty());
 }
+
+// What went on this connection and the instrument neither stored nor refused goes
+// once more: a refusal of the version held says it heard it, one of an earlier
+// version does not.
+TEST (SaveLedgerTest, WhatTheInstrumentDidNotAnswerGoesOnceMore)
+{
+    SaveLedger ledger;
+    const int refused = ledger.save (slot5, { message (1) });
+    const int olderGlobal = ledger.save (global, { message (2) });
+    const int globalNow = ledger.save (global, { message (3) });
+    ledger.save ({ Kind::category, 1 }, { message (4) }); // not sent
+    ledger.markSent (slot5);
+    ledger.markSent (global);
+    ledger.refused (slot5, refused);
+    ledger.refused (global, olderGlobal);
+
+    EXPECT_EQ (ledger.resendUnanswered(), 1);
+    EXPECT_TRUE (ledger.unsent (Kind::patch).empty()) << "refused: it waits for the next connection";
+    EXPECT_EQ (ledger.unsent (Kind::global), (std::vector<Key> { global }));
+    EXPECT_EQ (ledger.find (global)->version, globalNow);
+
+    ledger.connected();
+    EXPECT_EQ (ledger.unsent (Kind::patch), (std::vector<Key> { slot5 })) << "the next connection sends it";
+}
