@@ -394,6 +394,10 @@ public:
         (`owners`: the owners of what it forgot): the versions step, a dump or a
         save that waited on it goes on. */
     void owedLost (const std::vector<int>& owners);
+    /** A barrier's reply came (`taken`: what owedAnswers gave it to). */
+    void barrierAnswered (const OwedAnswers::Taken& taken);
+    /** Whether a dump's item or a save waits for a barrier's reply. */
+    bool somethingSettles() const;
     /** A connection ends every load and dump that was running. What a dump had not
         had stored is held for the next load, what a load awaited stays owed. */
     void endAllTransfers();

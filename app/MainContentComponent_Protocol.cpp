@@ -89,7 +89,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             if (count >= 16 && (bytes[8] & 0x40) != 0)
                 readDeviceId (bytes);
             if (taken.owner != OwedAnswers::nothingOwed) // whole or not, it answers a device-id request
-                owedLost (taken.forgotten);
+                barrierAnswered (taken);
             break;
 
         case SysexCmdData:
@@ -104,7 +104,7 @@ void MainContentComponent::handleDeviceSysEx (int count, const juce::uint8* byte
             if (sub == SysexCmdDeviceId)
             {
                 if (taken.owner != OwedAnswers::nothingOwed) // a device-id request refused is answered all the same
-                    owedLost (taken.forgotten);
+                    barrierAnswered (taken);
             }
             else
             {

@@ -177,6 +177,26 @@ void MainContentComponent::owedLost (const std::vector<int>& owners)
     settingsDumpsSettled();
 }
 
+void MainContentComponent::barrierAnswered (const OwedAnswers::Taken& taken)
+{
+    owedLost (taken.forgotten);
+
+    // Still settling while barriers are owed: the reply went to a barrier ahead
+    // of the one sent for what settles, which went nowhere or whose reply was
+    // lost, and that one's reply is then taken for it. One more barrier goes for
+    // each such reply until the settling one is answered: an instrument that
+    // answers settles within its wait, and one that answers nothing is sent no
+    // more than one barrier a wait.
+    if (somethingSettles() && owedAnswers.getBarriersAwaited() > 0)
+        sendBarrier();
+}
+
+bool MainContentComponent::somethingSettles() const
+{
+    return (patchDumpActive != 0 && patchDumpAnswers.isSettling()) || (categoryDumpActive != 0 && categoryDumpAnswers.isSettling())
+           || std::any_of (settingsDumpAnswers.begin(), settingsDumpAnswers.end(), [] (const SettingsDumpAnswers& a) { return a.isSettling(); });
+}
+
 bool MainContentComponent::refuseWhileReconnecting()
 {
     // Between "Refresh" (or the watchdog) and the next connection attempt the

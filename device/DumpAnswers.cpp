@@ -265,3 +265,8 @@ std::vector<int> SettingsDumpAnswers::end (OwedAnswers& record)
     settles = 0;
     return items;
 }
+
+bool SettingsDumpAnswers::isSettling() const noexcept
+{
+    return std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.settling; });
+}

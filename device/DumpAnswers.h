@@ -168,6 +168,8 @@ public:
     std::vector<int> end (OwedAnswers& record);
 
     bool awaiting() const noexcept { return ! running.empty(); }
+    /** Whether a save waits for a barrier's reply before it goes again. */
+    bool isSettling() const noexcept;
 
 private:
     struct Save

@@ -306,31 +306,21 @@ TEST_F (AnswerTest, ASettledSaveThatDidNotGoAgainOwesNoAnswer)
 }
 
 // A spell of lost replies leaves barriers owed whose replies never come: each
-// would take the reply of a barrier sent later. The spell lasts longer than the
-// instrument ever takes to answer (the user saves again meanwhile, and nothing
-// is answered): once the instrument answers again, a save is stored within one
-// wait, not given up because of what was lost.
+// would take the reply of a barrier sent later. Once the instrument answers
+// again, a save is stored within one wait, not given up because of them.
 TEST_F (AnswerTest, BarriersWhoseRepliesWereLostDoNotCostALaterSaveItsWaits)
 {
     model.silentFor (RequestKind::DeviceId);
     saveThreeAfterALostAnswer();
-    const auto waitsRunOut = [this] {
-        for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
-        {
-            main->fire (TimerSettingsDump);
-            exchange();
-        }
-    };
-    waitsRunOut();
+    for (int i = 0; i < 20 && main->isTimerRunning (TimerSettingsDump); ++i)
+    {
+        main->fire (TimerSettingsDump);
+        exchange();
+    }
     ASSERT_FALSE (main->transferRunning());
     ASSERT_GE (model.requestCount (RequestKind::DeviceId), 3);
-    instrument.setSilent (true);
-    main->globalPage->setGlobalSetting (2, 4, false);
-    post (MsgDumpGlobal);
-    waitsRunOut();
-    ASSERT_FALSE (main->transferRunning());
+    ASSERT_GT (main->owedAnswers.getBarriersAwaited(), 1);
 
-    instrument.setSilent (false);
     model.clearFaults();
     main->midiLog->clearLog();
     main->globalPage->setGlobalSetting (2, 6, false);
