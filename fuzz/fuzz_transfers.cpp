@@ -63,6 +63,8 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
+#include <set>
 #include <utility>
 
 using namespace nelvor::fuzz;
@@ -209,6 +211,7 @@ struct Save
     };
     int family = Patches;
     Outcome outcome = awaiting;
+    std::size_t sentFrom = 0; // what the editor had sent when the action that made it began
 };
 
 /** The saves one line answers: one save, or what one category dump carried of
@@ -228,9 +231,11 @@ struct Answered
 class TransferRun
 {
 public:
-    TransferRun (FuzzEditor& f, InstrumentModel& im, const InstrumentModel& pristine)
-        : fuzz (f), m (f.editor()), model (im), before (pristine)
+    TransferRun (FuzzEditor& f, InstrumentModel& im, const InstrumentModel& pristine, bool& portsWentAway)
+        : fuzz (f), m (f.editor()), model (im), before (pristine), portsGone (portsWentAway)
     {
+        fuzz.instrument().setResponder ([this] (const Bytes& message) { return respond (message); });
+        sentScanned = fuzz.instrument().getSentCount();
         checkedRows = m.midiLog->getNumRows();
     }
 
@@ -245,6 +250,7 @@ public:
                 std::fprintf (stderr, "event %d at line %d:", data[i] % 16, (int) lines.size());
             const auto start = i;
             const auto sentBefore = fuzz.instrument().getSentCount();
+            actionSentFrom = sentBefore;
             unclaimed.clear();
             switch (next() % 16)
             {
@@ -340,6 +346,7 @@ private:
     //==============================================================================
     bool handOver()
     {
+        loseWhatCameTooLate();
         if (! fuzz.instrument().handOverNext())
             return false;
         fuzz.deliver();
@@ -362,7 +369,26 @@ private:
             portsClosed = portsClosed || (m.connectionState == ConnectionConnected && m.updateActive == 0);
         if (id == TimerConnect || id == TimerReconnect)
             portsClosed = false;
+        const auto queued = fuzz.instrument().getQueuedSoFar();
+        const int silences = m.owedAnswers.getSilences();
         fuzz.fireTimer (id);
+        moments.push_back ({ queued, m.owedAnswers.getWaited() });
+        if (m.owedAnswers.getSilences() != silences)
+            answeredNothingBefore = queued;
+    }
+
+    /** The instrument answers within the longest time an answer takes, counted in
+        the editor's waits, and after a silence that long it answers nothing it got
+        before: what would come later is lost on the way. (The editor's record
+        forgets the same, so a later answer would be taken for what went since.) */
+    void loseWhatCameTooLate()
+    {
+        auto lostBefore = answeredNothingBefore;
+        const auto now = m.owedAnswers.getWaited();
+        // What was queued from moments[k].queued on was made at moments[k].clock.
+        for (size_t k = 0; k < moments.size() && now - moments[k].clock >= OwedAnswers::lostAfter; ++k)
+            lostBefore = std::max (lostBefore, k + 1 < moments.size() ? moments[k + 1].queued : fuzz.instrument().getQueuedSoFar());
+        fuzz.instrument().loseQueuedBefore (lostBefore);
     }
 
     void post (int type, int a = 0, int b = 0, int c = 0)
@@ -414,6 +440,8 @@ private:
 
     void track (int key, int family, std::vector<int> values, int since, int save)
     {
+        if (save >= 0)
+            carried[save][key] = values;
         everSaved[key].push_back (values);
         lastSaved[key] = values;
         saved[key] = { family, std::move (values), since, save };
@@ -435,7 +463,7 @@ private:
     int startedSaving (int family, bool sentAtOnce = true)
     {
         keptUnexplained &= ~(1 << family);
-        saves.push_back ({ family, Save::awaiting });
+        saves.push_back ({ family, Save::awaiting, actionSentFrom });
         const int id = (int) saves.size() - 1;
         if (! sentAtOnce)
         {
@@ -626,17 +654,21 @@ private:
             default:
             {
                 const auto sentBefore = fuzz.instrument().getSentCount();
+                const int valuesHeard = model.requestCount (RequestKind::HardwareValue);
                 m.expertPage->sendAllExpertSettings();
                 fuzz.deliver();
                 // The HARDWARE values go at once, as the page's knobs send them,
                 // whether the store after them is taken or refused; a save kept
-                // for the next connection takes those that went out.
+                // for the next connection takes those that went out. Those that
+                // reached no instrument (deaf, its cable out, Device Out on a
+                // look-alike) change nothing on it.
                 const auto shown = settingsShown (settingsKey (Hardware));
                 everSaved[settingsKey (Hardware)].push_back (shown);
-                const auto sent = fuzz.instrument().getSent();
-                if (std::any_of (sent.begin() + (std::ptrdiff_t) juce::jmin (sentBefore, sent.size()), sent.end(), [] (const Bytes& b) {
-                        return InstrumentModel::classify (b) == RequestKind::HardwareValue && b[8] == 0 && b[9] == 2;
-                    }))
+                const auto sent = fuzz.instrument().getSentSince (sentBefore);
+                if (model.requestCount (RequestKind::HardwareValue) != valuesHeard
+                    && std::any_of (sent.begin(), sent.end(), [] (const Bytes& b) {
+                           return InstrumentModel::classify (b) == RequestKind::HardwareValue && b[8] == 0 && b[9] == 2;
+                       }))
                     lastSaved[settingsKey (Hardware)] = shown;
                 break;
             }
@@ -755,9 +787,9 @@ private:
         {
             // Unchanged since a save that a line said kept: the editor keeps that
             // save for the next connection, and this "Exit" does not send it again.
-            const auto before = saved.find (categoryKey (c));
-            if (before != saved.end() && before->second.values == categoryShown (c)
-                && held (categoryKey (c)) != before->second.values && saidNotStored (before->second))
+            const auto earlier = saved.find (categoryKey (c));
+            if (earlier != saved.end() && earlier->second.values == categoryShown (c)
+                && held (categoryKey (c)) != earlier->second.values && saidNotStored (earlier->second))
                 continue;
             track (categoryKey (c), Categories, categoryShown (c), since, save);
         }
@@ -782,13 +814,20 @@ private:
                 break;
             }
             case 1:
-                if (port % 4 == 3)
+                if (port % 8 == 3)
                 {
-                    // The instrument unplugged, or plugged in again: what the next
-                    // connection finds.
+                    // The cable out, or in again: what went on the ports went
+                    // nowhere, and the next connection finds them or not.
                     plugIn (unplugged);
                     break;
                 }
+                if (port % 8 == 7)
+                {
+                    // The instrument hears nothing, its ports present; or again.
+                    hearNothing (! deaf);
+                    break;
+                }
+                // Device Out chosen: only "Nelvor" reaches the instrument.
                 m.deviceOutCombo->setSelectedItemIndex (port % 3, juce::sendNotificationSync);
                 fuzz.deliver();
                 break;
@@ -829,9 +868,18 @@ private:
     {
         unplugged = ! in;
         if (in)
-            fuzz.instrument().setPorts (instrumentOutputs, instrumentInputs);
+            fuzz.instrument().reappear();
         else
-            fuzz.instrument().setPorts ({ "other" }, { "other" });
+        {
+            fuzz.instrument().vanish();
+            portsGone = true;
+        }
+    }
+
+    void hearNothing (bool nothing)
+    {
+        deaf = nothing;
+        fuzz.instrument().setSilent (nothing);
     }
 
     void choosePatch (int bank, int patch)
@@ -883,6 +931,7 @@ private:
     void runToTheEnd()
     {
         plugIn (true);
+        hearNothing (false);
         for (int firings = 0; firings < mostFiringsAtTheEnd; ++firings)
         {
             while (handOver()) {}
@@ -1076,28 +1125,131 @@ private:
         save or edit has replaced that since. */
     bool holdsAsSaved (const Answered& group) const
     {
-        for (const auto& [key, s] : saved)
-            if (! holdsAsSaved (group, key, s))
+        for (const auto& [key, save] : carriedBy (group))
+            if (! storedAsCarried (key, carried.at (save).at (key), save))
                 return false;
         return true;
     }
 
-    bool holdsAsSaved (const Answered& group, int key, const Saved& s) const
+    /** By key, the save of a line whose values went for it: the last of the
+        saves held back together, which a dump then carried as one. */
+    std::map<int, int> carriedBy (const Answered& group) const
     {
-        return ! group.covers (key, s.save) || held (key) == s.values || valueLostUnanswered (key) || heldAsShownAtARefusedExit (key);
+        std::map<int, int> last;
+        for (int save : group.saves)
+            if (const auto c = carried.find (save); c != carried.end())
+                for (const auto& entry : c->second)
+                    if (group.covers (entry.first, save) && (last.count (entry.first) == 0 || last[entry.first] < save))
+                        last[entry.first] = save;
+        return last;
     }
 
-    /** A save said OK: the instrument holds what it carried. */
+    /** Whether the instrument stored what a save carried of a key after the save
+        began, or holds it: a save that a later one of the same thing replaced is
+        tied to its own values all the same. */
+    bool storedAsCarried (int key, const std::vector<int>& values, int save) const
+    {
+        if (held (key) == values || valueLostUnanswered (key) || heldAsShownAtARefusedExit (key))
+            return true;
+        const auto history = storedHistory.find (key);
+        const auto from = saves[(size_t) save].sentFrom;
+        return history != storedHistory.end()
+               && std::any_of (history->second.begin(), history->second.end(),
+                               [&] (const StoredContent& c) { return c.atMessage >= from && c.values == values; });
+    }
+
+    /** A save said OK: the instrument stored what it carried. */
     void requireHeld (const Answered& group)
     {
-        for (const auto& [key, s] : saved)
-            if (! holdsAsSaved (group, key, s))
+        if (holdsAsSaved (group))
+            return;
+        if (trace)
+            for (const auto& [key, save] : carriedBy (group))
+                if (! storedAsCarried (key, carried.at (save).at (key), save))
+                    std::fprintf (stderr, "save %d of %d: the instrument holds %s, the save %s\n", save, key,
+                                  describe (held (key)).c_str(), describe (carried.at (save).at (key)).c_str());
+        require (false, "no save is called OK while the instrument does not hold what the user saved");
+    }
+
+    /** The instrument's side of each message the editor sends: what a dump left
+        the instrument holding under the key it names, after it was handled. */
+    std::vector<Bytes> respond (const Bytes& message)
+    {
+        auto replies = model.respond (message);
+        const auto sentAt = fuzz.instrument().getSentCount() - 1;
+        if (const auto key = keptKeyOf (message))
+        {
+            const int tracked = trackedKeyOf (*key);
+            if (tracked >= 0)
+                storedHistory[tracked].push_back ({ held (tracked), sentAt });
+        }
+        return replies;
+    }
+
+    /** What a dump the editor sends stores, as the editor's ledger names it. */
+    static std::optional<SaveLedger::Key> keptKeyOf (const Bytes& message)
+    {
+        using Kind = SaveLedger::Kind;
+        const auto kind = InstrumentModel::classify (message);
+        if (kind == RequestKind::PatchDump)
+        {
+            if (message[8] == MainContentComponent::initPatchBank)
+                return SaveLedger::Key { Kind::initPatch, 0 };
+            return SaveLedger::Key { Kind::patch, (message[8] & 3) * 128 + (message[9] & 0x7F) };
+        }
+        static const std::pair<RequestKind, Kind> blocks[] = {
+            { RequestKind::GlobalDump, Kind::global }, { RequestKind::MidiCcDump, Kind::midiCc },
+            { RequestKind::MacroDump, Kind::macro },   { RequestKind::HardwareStore, Kind::hardware },
+        };
+        for (const auto& [dump, ledgerKind] : blocks)
+            if (kind == dump)
+                return SaveLedger::Key { ledgerKind, 0 };
+        if (kind == RequestKind::TouchCurveDump)
+            return SaveLedger::Key { Kind::touchCurve, message[10] };
+        if (kind == RequestKind::CategoryDump)
+            return SaveLedger::Key { Kind::category, message[9] };
+        return std::nullopt;
+    }
+
+    /** This schedule's key of what a ledger key names, or -1 where it looks at
+        none of it. */
+    static int trackedKeyOf (const SaveLedger::Key& key)
+    {
+        switch (key.kind)
+        {
+            case SaveLedger::Kind::patch: return key.index;
+            case SaveLedger::Kind::initPatch: return initSlot;
+            case SaveLedger::Kind::global: return settingsKey (Global);
+            case SaveLedger::Kind::midiCc: return settingsKey (MidiCc);
+            case SaveLedger::Kind::macro: return settingsKey (Macro);
+            case SaveLedger::Kind::hardware: return settingsKey (Hardware);
+            case SaveLedger::Kind::touchCurve: return key.index == 0 ? settingsKey (Expert) : key.index == 4 ? lastCurveKey : -1;
+            case SaveLedger::Kind::category: return key.index < trackedCategories ? categoryKey (key.index) : -1;
+        }
+        return -1;
+    }
+
+    /** The load of a connection sends what the editor keeps before it reads the
+        instrument back: by the load's first request, a dump has gone since the
+        connection was made for everything kept then and still kept (unless the
+        kept patches' dump gave up, which leaves them for the next connection). */
+    void checkWhatTheLoadSendsFirst()
+    {
+        for (const auto& message : fuzz.instrument().getSentSince (sentScanned))
+        {
+            ++sentScanned;
+            if (const auto key = keptKeyOf (message))
+                dumpedSinceConnection.insert (*key);
+            if (! loadDue || InstrumentModel::classify (message) != RequestKind::Versions)
+                continue;
+            loadDue = false;
+            for (const auto& key : keptAtConnection)
             {
-                if (trace)
-                    std::fprintf (stderr, "saved %d: the instrument holds %s, the save %s\n", key,
-                                  describe (held (key)).c_str(), describe (s.values).c_str());
-                require (false, "no save is called OK while the instrument does not hold what the user saved");
+                const bool patch = key.kind == SaveLedger::Kind::patch || key.kind == SaveLedger::Kind::initPatch;
+                if (m.saveLedger.holds (key) && ! (patch && keptPatchesGaveUp))
+                    require (dumpedSinceConnection.count (key) != 0, "the connection's load sends what is kept before it reads the instrument back");
             }
+        }
     }
 
     /** New lines: each save's "OK" while the instrument holds what that save
@@ -1153,6 +1305,17 @@ private:
             if (trace)
                 std::fprintf (stderr, "line: %s\n", line.toRawUTF8());
 
+            if (line.startsWith ("Load all start "))
+            {
+                // A connection: its load is due.
+                loadDue = true;
+                keptAtConnection = m.saveLedger.keys();
+                dumpedSinceConnection.clear();
+                keptPatchesGaveUp = false;
+            }
+            if (line == "Dump patch fail.Exit dump")
+                keptPatchesGaveUp = true;
+
             if (line == "Load CATEGORY OK!")
                 categoriesLoaded = true;
 
@@ -1207,6 +1370,8 @@ private:
             else if (line == "Change patch OK.")
                 requireSlotsAsOnTheInstrument (currentSlot(), 1);
         }
+
+        checkWhatTheLoadSendsFirst();
     }
 
     static std::string describe (const std::vector<int>& values)
@@ -1274,21 +1439,25 @@ private:
         holds what the user last saved of each thing, whatever the editor shows. */
     void storeWhatWasKept()
     {
-        if (! m.saveLedger.isEmpty())
-        {
-            model.clearFaults();
-            const int since = (int) lines.size();
-            m.buttonClicked (m.refreshButton.get());
-            fuzz.deliver();
-            observe();
-            // Refresh is refused only beside a transfer, with its line; taken, it
-            // closes the ports, which a "Nelvor is not connected!" shown last
-            // would otherwise seem to say again.
-            require (std::find (lines.begin() + since, lines.end(), "Nelvor is busy! Try again later.") == lines.end(),
-                     "Refresh is taken once the traffic has ended");
-            runToTheEnd();
-            require (m.saveLedger.isEmpty(), "a connection on which every message is answered stores what was kept");
-        }
+        // A last connection, on which every message is answered: whatever the
+        // faults did before, its load reads the whole instrument, and what was
+        // kept goes and is stored.
+        model.clearFaults();
+        const int since = (int) lines.size();
+        m.buttonClicked (m.refreshButton.get());
+        fuzz.deliver();
+        observe();
+        // Refresh is refused only beside a transfer, with its line; taken, it
+        // closes the ports, which a "Nelvor is not connected!" shown last
+        // would otherwise seem to say again.
+        require (std::find (lines.begin() + since, lines.end(), "Nelvor is busy! Try again later.") == lines.end(),
+                 "Refresh is taken once the traffic has ended");
+        runToTheEnd();
+        const auto loaded = std::find (lines.begin() + since, lines.end(), "Load all patches OK.");
+        require (loaded != lines.end() && std::find (loaded, lines.end(), "Load init patch OK.") != lines.end()
+                     && std::find (loaded, lines.end(), "Change patch OK.") != lines.end(),
+                 "the last connection's load ends whole");
+        require (m.saveLedger.isEmpty(), "a connection on which every message is answered stores what was kept");
         for (const auto& [key, values] : lastSaved)
         {
             // A HARDWARE value the editor sent last and the instrument lost is not
@@ -1320,6 +1489,7 @@ private:
     MainContentComponent& m;
     InstrumentModel& model;
     const InstrumentModel& before; // the instrument as each input finds it
+    bool& portsGone;               // the cable went out: the ports the editor holds lead nowhere
     // NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept.
     const bool trace = std::getenv ("NELVOR_FUZZ_TRACE") != nullptr;
 
@@ -1346,8 +1516,37 @@ private:
     };
     std::vector<Unclaimed> unclaimed;
     bool unplugged = false;
-    juce::StringArray instrumentOutputs = fuzz.instrument().getOutputNames();
-    juce::StringArray instrumentInputs = fuzz.instrument().getInputNames();
+    bool deaf = false;
+    /** When each timer the schedule fired ran out: the serial of the next reply
+        then, and the editor's clock of waits after it; the first, the input's
+        start. */
+    struct Moment
+    {
+        std::uint64_t queued;
+        std::int64_t clock;
+    };
+    std::vector<Moment> moments { { fuzz.instrument().getQueuedSoFar(), m.owedAnswers.getWaited() } };
+    /** The replies queued before the last wait that forgot what was owed in a
+        silence. */
+    std::uint64_t answeredNothingBefore = 0;
+    /** What the editor had sent when the action under way began. */
+    std::size_t actionSentFrom = 0;
+    /** By save, what it carried under each key it covers. */
+    std::map<int, std::map<int, std::vector<int>>> carried;
+    /** By key, what the instrument held under it after each dump of it, with the
+        index of that dump among what the editor sent. */
+    struct StoredContent
+    {
+        std::vector<int> values;
+        std::size_t atMessage;
+    };
+    std::map<int, std::vector<StoredContent>> storedHistory;
+    // The load of the connection, due from its line until its first request.
+    std::size_t sentScanned = 0;
+    bool loadDue = false;
+    std::vector<SaveLedger::Key> keptAtConnection;
+    std::set<SaveLedger::Key> dumpedSinceConnection;
+    bool keptPatchesGaveUp = false;
     bool portsClosed = false;           // by Refresh or the watchdog, until the reconnection runs
     int keptUnexplained = 0;            // families a line said kept with no save of theirs unstored
     bool categoryDumpSeen = false;
@@ -1377,10 +1576,13 @@ struct Target
 
     int noiseFloorShown = 0;
     juce::uint8 lastCurveShown = 0;
+    bool portsGone = false;
 
     Target()
     {
         fuzz.instrument().holdReplies (true);
+        // Device Out on a look-alike port reaches nothing.
+        fuzz.instrument().hearOnlyOn ("Nelvor");
         outputIndex = fuzz.editor().deviceOutCombo->getSelectedItemIndex();
         noiseFloorShown = fuzz.editor().expertPage->getExpertSetting (2, 0);
         lastCurveShown = fuzz.editor().expertPage->touchCurves[4][10];
@@ -1394,6 +1596,15 @@ struct Target
     {
         auto& m = fuzz.editor();
         while (fuzz.instrument().loseNext()) {}
+        fuzz.instrument().setSilent (false);
+        if (portsGone)
+        {
+            // The ports the editor held went with the cable: it opens them anew.
+            fuzz.instrument().reappear();
+            m.closeMidiOutput();
+            m.closeMidiInput();
+            portsGone = false;
+        }
         if (m.deviceOutCombo->getSelectedItemIndex() != outputIndex)
             m.deviceOutCombo->setSelectedItemIndex (outputIndex, juce::sendNotificationSync);
         m.transferDialog->setVisible (false);
@@ -1779,6 +1990,76 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("short-acknowledgement-bank",
                events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
                          runOut (TimerConnect), handAll }));
+
+    // What never reached the instrument. The ways of a silence: the instrument
+    // hears nothing, its cable is out, or Device Out is on a look-alike port.
+    const Event deafOnOrOff { 13, 1, 7 };
+    const Event cableOutOrIn { 13, 1, 3 };
+    const Event otherOutput { 13, 1, 0 };
+    const Event instrumentOutput { 13, 1, 2 };
+    const auto repeat = [] (Bytes& seed, const Event& event, int times) {
+        for (int n = 0; n < times; ++n)
+            seed.insert (seed.end(), event.begin(), event.end());
+    };
+    const auto append = [] (Bytes& seed, std::initializer_list<Event> list) {
+        const auto more = events (list);
+        seed.insert (seed.end(), more.begin(), more.end());
+    };
+
+    // A GLOBAL save kept in a silence longer than the longest answer takes, the
+    // editor reconnecting meanwhile (the load's versions and MACRO steps given up
+    // on twice); then the instrument answers, and its load ends whole.
+    for (const auto& [name, silence] : { std::pair<const char*, Event> { "silence-deaf-kept-global", deafOnOrOff },
+                                         std::pair<const char*, Event> { "silence-cable-out-kept-global", cableOutOrIn } })
+    {
+        Bytes seed = events ({ silence, { 9, 0, 5 }, { 10, 0 } });
+        repeat (seed, runOut (TimerSettingsDump), 5);
+        for (int cycle = 0; cycle < 2; ++cycle)
+        {
+            append (seed, { runOut (TimerWatchdog), runOut (TimerConnect), runOut (TimerLoadAllStart) });
+            repeat (seed, runOut (TimerSettingsDump), 5);
+            append (seed, { runOut (TimerLoadAllStart) });
+            repeat (seed, runOut (TimerVersions), 6);
+            repeat (seed, runOut (TimerMacro), 6);
+        }
+        append (seed, { silence, runOut (TimerWatchdog), runOut (TimerConnect), handAll, handAll });
+        seeds.add (name, seed);
+    }
+
+    // Device Out on a look-alike: a category change and a bank saved there, each
+    // twice, kept; Device Out back, Refresh: the connection's load stores them.
+    {
+        Bytes seed = events ({ { 11, 6 }, handAll, otherOutput, { 12, 0, 1, 5 } });
+        repeat (seed, runOut (TimerCategoryDump), 4);
+        append (seed, { { 12, 1, 2, 3 } });
+        repeat (seed, runOut (TimerCategoryDump), 8);
+        append (seed, { { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank } });
+        repeat (seed, runOut (TimerPatchDump), 4);
+        append (seed, { { 6, TransferScopeBank } });
+        repeat (seed, runOut (TimerPatchDump), 8);
+        append (seed, { instrumentOutput, { 13, 0, 0 }, runOut (TimerReconnect), handAll, handAll });
+        seeds.add ("other-output-kept-saves", seed);
+    }
+
+    // A connection to an instrument that hears nothing: the versions step given
+    // up on, the MACRO step asked for; then it answers.
+    {
+        Bytes seed = events ({ deafOnOrOff, runOut (TimerWatchdog), runOut (TimerConnect), runOut (TimerLoadAllStart) });
+        repeat (seed, runOut (TimerVersions), 6);
+        append (seed, { runOut (TimerMacro), deafOnOrOff, handAll, handAll });
+        seeds.add ("silent-connection", seed);
+    }
+
+    // The versions step unanswered, then the instrument answers and the load ends;
+    // a later connection's versions reply is taken for one of those requests.
+    {
+        Bytes seed = events ({ deafOnOrOff, runOut (TimerWatchdog), runOut (TimerConnect), runOut (TimerLoadAllStart) });
+        repeat (seed, runOut (TimerVersions), 6);
+        append (seed, { deafOnOrOff });
+        repeat (seed, handAll, 3);
+        append (seed, { { 13, 0, 0 }, runOut (TimerReconnect), runOut (TimerLoadAllStart), handAll, handAll });
+        seeds.add ("later-load-after-unanswered-versions", seed);
+    }
 }
 } // namespace
 
@@ -1788,6 +2069,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     auto& t = target();
     t.reset();
-    TransferRun (t.fuzz, t.model, t.pristine).play (data, size);
+    TransferRun (t.fuzz, t.model, t.pristine, t.portsGone).play (data, size);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "support/SimulatedInstrument.h"
 
+#include <algorithm>
 #include <map>
 
 namespace nelvor::test
@@ -24,7 +25,13 @@ struct SimulatedInstrument::State
     std::vector<int> dropped, corrupted;
     Responder responder;
 
-    std::deque<Bytes> queue;
+    struct Queued
+    {
+        Bytes bytes;
+        std::uint64_t serial; // how many were queued before it
+    };
+    std::deque<Queued> queue;
+    std::uint64_t queuedSoFar = 0;
     int inFlight = 0;
     size_t sentBytes = 0, deliveredBytes = 0;
     bool held = false;
@@ -38,7 +45,7 @@ struct SimulatedInstrument::State
         if (queue.empty())
             return false;
 
-        const auto next = std::move (queue.front());
+        const auto next = std::move (queue.front().bytes);
         queue.pop_front();
         if (runningCallback != nullptr && ! vanished && runningGeneration == plugGeneration && ! next.empty())
         {
@@ -217,6 +224,12 @@ std::vector<Bytes> SimulatedInstrument::getSent() const
     return state->sent;
 }
 
+std::vector<Bytes> SimulatedInstrument::getSentSince (size_t first) const
+{
+    const juce::ScopedLock sl (state->lock);
+    return { state->sent.begin() + (std::ptrdiff_t) std::min (first, state->sent.size()), state->sent.end() };
+}
+
 size_t SimulatedInstrument::getSentBytes() const
 {
     const juce::ScopedLock sl (state->lock);
@@ -268,7 +281,7 @@ void SimulatedInstrument::send (const Bytes& message)
 {
     {
         const juce::ScopedLock sl (state->lock);
-        state->queue.push_back (message);
+        state->queue.push_back ({ message, state->queuedSoFar++ });
         ++state->inFlight;
     }
     sender->wake();
@@ -300,6 +313,22 @@ void SimulatedInstrument::hearOnlyOn (const juce::String& outputName)
 {
     const juce::ScopedLock sl (state->lock);
     state->heardOutput = outputName;
+}
+
+std::uint64_t SimulatedInstrument::getQueuedSoFar() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->queuedSoFar;
+}
+
+void SimulatedInstrument::loseQueuedBefore (std::uint64_t serial)
+{
+    const juce::ScopedLock sl (state->lock);
+    while (! state->queue.empty() && state->queue.front().serial < serial)
+    {
+        state->queue.pop_front();
+        --state->inFlight;
+    }
 }
 
 bool SimulatedInstrument::owesReplies() const

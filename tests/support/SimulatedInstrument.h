@@ -2,6 +2,7 @@
 
 #include "device/MidiDevices.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -36,6 +37,8 @@ public:
 
     // What the editor did.
     std::vector<Bytes> getSent() const;
+    /** What the editor sent from the `first` message recorded on. */
+    std::vector<Bytes> getSentSince (size_t first) const;
     size_t getSentCount() const;
     /** Bytes the editor sent, and bytes the instrument handed to the editor. */
     size_t getSentBytes() const;
@@ -90,6 +93,11 @@ public:
     /** Takes the oldest queued reply off unseen, as an answer lost on its way.
         Returns false when no reply waits. */
     bool loseNext();
+    /** How many messages were queued so far (the serial of the next). */
+    std::uint64_t getQueuedSoFar() const;
+    /** Takes off unseen what is still queued of the first `serial` messages
+        queued: answers the instrument never gives, so late. */
+    void loseQueuedBefore (std::uint64_t serial);
 
 private:
     struct State;
