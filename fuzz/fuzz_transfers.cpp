@@ -2,19 +2,23 @@
 // simulated instrument's memory. The user edits and saves patches (one, a bank,
 // all of them, "Save Patch" into a slot, the initial patch), the GLOBAL, MIDI CC,
 // MACRO and EXPERT MODE settings and the categories; loads them; presses Refresh,
-// chooses an output port, starts an update; the watchdog runs out. The instrument
-// loses a message on its way, refuses a request, answers as late as the input
-// says, or loses an answer. Its replies are handed over and the editor's timers
-// fired only when the input says so; once the input has ended, the traffic runs to
-// its end: every reply handed over, every wait run out, the connection's load
-// done.
+// chooses an output port (only "Nelvor" reaches the instrument), starts an
+// update; the watchdog runs out. The instrument loses a message on its way,
+// refuses a request, answers as late as the input says (but never later than the
+// longest time an answer takes), or loses an answer; it hears nothing for a
+// while, or its cable is out. Its replies are handed over and the editor's timers
+// fired only when the input says so; once the input has ended, the traffic runs
+// to its end: every reply handed over, every wait run out, the connection's load
+// done; then a last connection, on which every message is answered.
 //
-// Checked on every line the editor logs: a save's "OK" comes only while the
-// instrument holds what the user saved (unless a line already said that it was
-// not stored), and a load's "OK" finds every patch in its own slot. Checked at the
-// end: every value the user saved, and did not load back from the instrument
-// since, is on the instrument, or a line said that it was not sent or stored, or
-// that a load replaces it.
+// Checked on every line the editor logs: a save's "OK" comes only when the
+// instrument stored what that save carried (unless a line already said that it
+// was not stored), and a load's "OK" finds every patch in its own slot; a
+// connection's load sends what the editor keeps before its first request.
+// Checked at the end: every value the user saved, and did not load back from the
+// instrument since, is on the instrument, or a line said that it was not sent or
+// stored, or that a load replaces it; the last connection's load ends whole, and
+// stores all that was kept.
 //
 // The input is a list of events, an opcode byte (taken modulo 16) and its operands:
 //   0              hand over the oldest reply
@@ -37,7 +41,9 @@
 //   11 w           load w: the patch, the bank, all patches, GLOBAL, MACRO,
 //                  EXPERT MODE, categories
 //   12 c b p       category c % 2 gets entry b:p, then the manager's Exit
-//   13 w x         Refresh, output x chosen, the watchdog runs out, an update
+//   13 w x         Refresh; output x % 3 chosen, or the cable out or in (x % 8 = 3),
+//                  or the instrument hears nothing or again (x % 8 = 7); the
+//                  watchdog runs out; an update
 //   14 b p         patch b:p chosen (the save prompt when the edit buffer changed)
 //   15 a           the save prompt answered: Save (a even) or Cancel
 
