@@ -253,7 +253,7 @@ public:
         for (int events = 0; i < size && events < mostEvents; ++events)
         {
             if (trace)
-                std::fprintf (stderr, "event %d at line %d:", data[i] % 16, (int) lines.size());
+                std::fprintf (stderr, "event %d at line %d (message %d):", data[i] % 16, (int) lines.size(), (int) fuzz.instrument().getSentCount());
             const auto start = i;
             const auto sentBefore = fuzz.instrument().getSentCount();
             actionSentFrom = sentBefore;
@@ -1152,16 +1152,27 @@ private:
 
     /** Whether the instrument stored what a save carried of a key after the save
         began, or holds it: a save that a later one of the same thing replaced is
-        tied to its own values all the same. */
+        tied to what it carried all the same. A save sent again carries what is
+        saved of the thing by then: a later save's values answer it too. */
     bool storedAsCarried (int key, const std::vector<int>& values, int save) const
     {
         if (held (key) == values || valueLostUnanswered (key) || heldAsShownAtARefusedExit (key))
             return true;
         const auto history = storedHistory.find (key);
+        if (history == storedHistory.end())
+            return false;
         const auto from = saves[(size_t) save].sentFrom;
-        return history != storedHistory.end()
-               && std::any_of (history->second.begin(), history->second.end(),
-                               [&] (const StoredContent& c) { return c.atMessage >= from && c.values == values; });
+        for (auto later = carried.find (save); later != carried.end(); ++later)
+        {
+            const auto carriedThen = later->second.find (key);
+            if (carriedThen == later->second.end())
+                continue;
+            const auto& content = later->first == save ? values : carriedThen->second;
+            if (std::any_of (history->second.begin(), history->second.end(),
+                             [&] (const StoredContent& c) { return c.atMessage >= from && c.values == content; }))
+                return true;
+        }
+        return false;
     }
 
     /** A save said OK: the instrument stored what it carried. */
@@ -1172,8 +1183,13 @@ private:
         if (trace)
             for (const auto& [key, save] : carriedBy (group))
                 if (! storedAsCarried (key, carried.at (save).at (key), save))
-                    std::fprintf (stderr, "save %d of %d: the instrument holds %s, the save %s\n", save, key,
-                                  describe (held (key)).c_str(), describe (carried.at (save).at (key)).c_str());
+                {
+                    std::fprintf (stderr, "save %d of %d: the instrument holds %s, the save %s (from message %d)\n", save, key,
+                                  describe (held (key)).c_str(), describe (carried.at (save).at (key)).c_str(), (int) saves[(size_t) save].sentFrom);
+                    if (const auto h = storedHistory.find (key); h != storedHistory.end())
+                        for (const auto& c : h->second)
+                            std::fprintf (stderr, "  held %s after message %d\n", describe (c.values).c_str(), (int) c.atMessage);
+                }
         require (false, "no save is called OK while the instrument does not hold what the user saved");
     }
 
