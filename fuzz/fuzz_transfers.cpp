@@ -661,17 +661,19 @@ private:
             {
                 const auto sentBefore = fuzz.instrument().getSentCount();
                 const int valuesHeard = model.requestCount (RequestKind::HardwareValue);
+                const bool saveKept = m.saveLedger.holds ({ SaveLedger::Kind::hardware, 0 });
                 m.expertPage->sendAllExpertSettings();
                 fuzz.deliver();
                 // The HARDWARE values go at once, as the page's knobs send them,
                 // whether the store after them is taken or refused; a save kept
                 // for the next connection takes those that went out. Those that
                 // reached no instrument (deaf, its cable out, Device Out on a
-                // look-alike) change nothing on it.
+                // look-alike) change nothing on it, but for what such a save
+                // took of them.
                 const auto shown = settingsShown (settingsKey (Hardware));
                 everSaved[settingsKey (Hardware)].push_back (shown);
                 const auto sent = fuzz.instrument().getSentSince (sentBefore);
-                if (model.requestCount (RequestKind::HardwareValue) != valuesHeard
+                if ((saveKept || model.requestCount (RequestKind::HardwareValue) != valuesHeard)
                     && std::any_of (sent.begin(), sent.end(), [] (const Bytes& b) {
                            return InstrumentModel::classify (b) == RequestKind::HardwareValue && b[8] == 0 && b[9] == 2;
                        }))
@@ -2012,6 +2014,14 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("short-acknowledgement-bank",
                events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
                          runOut (TimerConnect), handAll }));
+
+    // The EXPERT MODE settings saved and kept; Device Out on a look-alike, a patch
+    // saved there, and the HARDWARE values sent at once beside that dump: they
+    // reach no instrument, but the kept save takes them, and the next connection
+    // stores them.
+    seeds.add ("hardware-values-unheard-amend-kept-save",
+               Bytes { 0x09, 0x00, 0x00, 0x00, 0x78, 0x0f, 0x74, 0x00, 0x0a, 0x0f, 0x04, 0x10, 0x02, 0x0d,
+                       0x09, 0x55, 0x02, 0x07, 0x00, 0x7e, 0x00, 0x00, 0x89, 0x89, 0x00, 0x0a, 0x43, 0xff });
 
     // What never reached the instrument. The ways of a silence: the instrument
     // hears nothing, its cable is out, or Device Out is on a look-alike port.
