@@ -366,12 +366,12 @@ void SimulatedInstrument::onEditorSent (const juce::String& outputName, int gene
 {
     std::vector<Bytes> replies;
     {
+        // Recorded as what the editor did, even where it went nowhere.
         const juce::ScopedLock sl (state->lock);
-        if (state->vanished || generation != state->plugGeneration)
-            return;
         state->sent.push_back (message);
         state->sentBytes += message.size();
-        const bool heard = state->heardOutput.isEmpty() || outputName == state->heardOutput;
+        const bool heard = ! state->vanished && generation == state->plugGeneration
+                           && (state->heardOutput.isEmpty() || outputName == state->heardOutput);
         if (state->responder == nullptr || state->silent || ! heard)
             return;
         replies = state->responder (message);
