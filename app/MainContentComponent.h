@@ -212,6 +212,9 @@ struct MainContentState
     int transferScope = 0;
     /** The category shown before a category load, chosen again after it. */
     int savedCategoryIndex = 0;
+    /** A category load began and has not read every category the instrument
+        holds: a place it did not read may hold one of the instrument's. */
+    bool categoriesIncomplete = false;
 };
 
 /** The main window's content and the hub of the editor: it owns the six pages, the
@@ -437,6 +440,9 @@ public:
     void savePatchesToDevice();
     void savePatchToSlot (int bank, int slot);
     void saveInitPatch();
+    /** Patches put into the editor alone: a line when the load of a connection
+        is due to read the instrument's back over them. */
+    void logEditorOnly (const char* done, int patches);
     /** False when the dump is refused (offline or busy). */
     bool startPatchDump (int mode, int bank, int patch);
     /** What saveLedger holds of patches (and the initial patch) that the load of
@@ -676,6 +682,9 @@ private:
     void handleRequestCategories();
     void readCategoryBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     void finishCategoryLoad();
+    /** "Add" in the manager makes a category in a place not yet read: it waits
+        until a load has read them all. */
+    void setCategoriesIncomplete (bool incomplete);
     void onStepTimer (int timerID);
     void readUnaskedPatch (const juce::uint8* bytes);
     void loadEndReplyStored (int& awaited);

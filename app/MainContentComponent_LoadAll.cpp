@@ -416,7 +416,10 @@ void MainContentComponent::loadCategoriesStep()
 
     // A retry asks again for the awaited category and keeps the ones already read.
     if (categoryLoadIndex == 0)
+    {
         categoryManager->resetCategories();
+        setCategoriesIncomplete (true);
+    }
 
     requestCategory (categoryLoadIndex);
 }
@@ -439,11 +442,10 @@ void MainContentComponent::handleRequestCategories()
     savedCategoryIndex = categoryManager->getCurrentCategory();
     categoryLoadIndex = 0;
     loadRetryCount = 0;
-    // The load replaces every category the manager shows: what it holds of the
-    // user's is dropped, with a line.
+    // The load replaces every category the manager shows, with a line; what was
+    // kept of the user's leaves as the load reads the instrument's copy over it.
+    // Cut short, the load leaves what it did not read kept.
     announceReplacing ({ SaveLedger::Kind::category });
-    for (const auto& key : saveLedger.keys (SaveLedger::Kind::category))
-        saveLedger.drop (key);
     settleBeforeLoading (SysexBlockCategory);
     loadCategoriesStep();
 }
@@ -513,12 +515,21 @@ void MainContentComponent::showCategory (int n, const juce::String& name, std::v
     categoryManager->categoryBox.setSelectedItemIndex (categoryManager->getCurrentCategory(), juce::dontSendNotification);
 }
 
+void MainContentComponent::setCategoriesIncomplete (bool incomplete)
+{
+    categoriesIncomplete = incomplete;
+    categoryManager->addButton.setEnabled (! incomplete);
+}
+
 void MainContentComponent::finishCategoryLoad()
 {
-    // What the user saved of a category and the instrument does not hold is
-    // shown as it was saved: the load reads nothing over it.
+    // The instrument holds no category past the last one read: the user's load
+    // reads that over what was kept there too. The connection's load reads
+    // nothing over what is kept: it is shown as it was saved.
     for (const auto& key : saveLedger.keys (SaveLedger::Kind::category))
     {
+        if (readsOver (key, true))
+            continue;
         const auto& message = saveLedger.find (key)->messages.front();
         const auto saved = DataBlocks::readCategoryReply (message.data(), (int) message.size());
         if (saved.present)
@@ -526,6 +537,7 @@ void MainContentComponent::finishCategoryLoad()
     }
 
     endLoadStep (categoryLoadActive);
+    setCategoriesIncomplete (false);
     logStatus ("Load CATEGORY OK!");
     categoryManager->selectCategory (savedCategoryIndex);
     refreshCategoryFilter();

@@ -598,6 +598,8 @@ void MainContentComponent::handleToggleCategoryManager()
         categoryManager->selectCategory (patchSelectorPanel->getFilterIndex());
         categoryManager->setVisible (true);
         categoryManager->takeSnapshot();
+        if (categoriesIncomplete)
+            logStatus ("Categories incomplete: \"Add\" waits for a load that reads them all.");
     }
 }
 

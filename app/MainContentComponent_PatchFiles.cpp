@@ -105,6 +105,8 @@ void MainContentComponent::showLoadedMemory()
 
     if (transferScope == TransferScopeInstrumentAndEditor)
         startPatchDump (PatchRangeAll, 0, 0);
+    else
+        logEditorOnly ("Loaded", numBanks * patchesPerBank);
 }
 
 void MainContentComponent::importAllPatches (const juce::String& path)
@@ -153,6 +155,8 @@ void MainContentComponent::importBankPatches (const juce::String& path, int bank
 
     if (transferScope == TransferScopeInstrumentAndEditor)
         startPatchDump (PatchRangeBank, bank, 0);
+    else
+        logEditorOnly ("Loaded", patchesPerBank);
 }
 
 void MainContentComponent::importSinglePatch (const juce::String& path, int bank, int patch)
@@ -184,6 +188,8 @@ void MainContentComponent::importSinglePatch (const juce::String& path, int bank
 
     if (transferScope == TransferScopeInstrumentAndEditor)
         startPatchDump (PatchRangeOne, bank, patch);
+    else
+        logEditorOnly ("Loaded", 1);
 }
 
 void MainContentComponent::exportPatchesToFile (int choice)

@@ -302,12 +302,11 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
         patchSelectorPanel->setModified (bank, slot, false);
     }
 
-    // Row 2, "Save to Nelvor and Editor". Saved to the editor alone while the load
-    // of a connection is due, the patch is read back over by it: a line says so.
+    // Row 2, "Save to Nelvor and Editor".
     if (transferScope == TransferScopeInstrumentAndEditor)
         startPatchDump (PatchRangeOne, bank, slot);
-    else if (isTimerRunning (TimerLoadAllStart))
-        logStatus ("Saved to the editor only: the load of the connection reads Nelvor's patch back over it.");
+    else
+        logEditorOnly ("Saved", 1);
 
     if (selectPending)
     {
@@ -320,6 +319,15 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
     patchSelectorPanel->setCurrentPatch (bank, slot);
     selectPatch (bank, slot);
     oscPage->refreshWaveformPictures();
+}
+
+void MainContentComponent::logEditorOnly (const char* done, int patches)
+{
+    // Put into the editor alone while the load of a connection is due, patches
+    // are read back over by it: a line says so.
+    if (isTimerRunning (TimerLoadAllStart))
+        logStatus (juce::String (done) + " to the editor only: the load of the connection reads Nelvor's "
+                   + (patches == 1 ? "patch back over it." : "patches back over them."));
 }
 
 void MainContentComponent::saveInitPatch()
@@ -550,24 +558,27 @@ void MainContentComponent::advancePatchDump()
 
         case PatchRangeAll:
         case PatchRangeBank:
-            if (++dumpPatch < 128)
+        {
+            // Every slot of the range was saved when the dump began; one the
+            // ledger no longer holds was stored on the instrument's panel since.
+            const int last = patchDumpMode == PatchRangeAll ? numBanks * patchesPerBank - 1 : (dumpBank & 3) * patchesPerBank + patchesPerBank - 1;
+            for (int slot = dumpKey().index + 1; slot <= last; ++slot)
             {
-                send();
-                return;
-            }
-            dumpPatch = 0;
-            if (patchDumpMode == PatchRangeAll)
-            {
-                if (++dumpBank < 4)
+                if (saveLedger.holds ({ SaveLedger::Kind::patch, slot }))
                 {
+                    dumpBank = (juce::uint8) (slot / patchesPerBank);
+                    dumpPatch = (juce::uint8) (slot % patchesPerBank);
                     send();
                     return;
                 }
-                dumpBank = 0;
             }
+            dumpPatch = 0;
+            if (patchDumpMode == PatchRangeAll)
+                dumpBank = 0;
             endPatchDump();
             logStatus (patchDumpMode == PatchRangeAll ? "Dump all patches OK." : "Dump bank patches OK.");
             return;
+        }
 
         case PatchRangeOne:
             endPatchDump();

@@ -5,6 +5,10 @@
 
 #include "LoadedEditorFixture.h"
 
+#include "device/SysexCodes.h"
+#include "device/SysexMessage.h"
+#include "library/PatchFileTestSupport.h"
+
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
@@ -546,11 +550,192 @@ TEST_F (KeptSavesTest, WhatTheConnectionsLoadReadsOverIsRefusedOrSaid)
     EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is busy! Try again later."));
     reconnect();
 
-    lose();
-    main->fire (TimerConnect);
-    ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+    patchfiles::ScratchDirectory scratch;
+    const auto loadFile = [&] (const patchfiles::Bytes& records, int bankAndSlot) {
+        dialog().setMode (TransferModeLoadFile);
+        dialogs.filesToOpen.push_back (scratch.write (records));
+        post (MsgOpenPatchFile);
+        post (MsgTransferExecute, TransferModeLoadFile, TransferScopeEditorOnly, bankAndSlot);
+    };
+    struct Road
+    {
+        const char* name;
+        std::function<void()> put;
+        juce::String line;
+    };
+    const Road roads[] = {
+        { "Save Patch", [&] {
+              post (MsgOpenSavePatchDialog);
+              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0003);
+          },
+          "Saved to the editor only: the load of the connection reads Nelvor's patch back over it." },
+        { "a patch file", [&] { loadFile (patchfiles::records (1, 0, 40), 0x0003); },
+          "Loaded to the editor only: the load of the connection reads Nelvor's patch back over it." },
+        { "a bank file", [&] { loadFile (patchfiles::records (128, 1, 40), 0x0100); },
+          "Loaded to the editor only: the load of the connection reads Nelvor's patches back over them." },
+        { "a file of all patches", [&] { loadFile (patchfiles::records (512, 0, 40), 0); },
+          "Loaded to the editor only: the load of the connection reads Nelvor's patches back over them." },
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        lose();
+        main->fire (TimerConnect);
+        ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+        main->midiLog->clearLog();
+        road.put();
+        const auto lines = statusLines();
+        EXPECT_EQ (lines[lines.size() - 1], road.line) << lines.joinIntoString (" | ");
+        reconnect();
+    }
+}
+
+// What the user stores on the instrument's own panel is the newest patch in its
+// slot: it ends what the editor kept of an older save there, with a line, and
+// what a running dump has not sent there yet. The instrument keeps it, and the
+// editor shows it.
+TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
+{
+    const auto storeOnPanel = [this] (int slot) {
+        auto* values = model.memory.patch (slot / 128, slot % 128);
+        values[editedValue] = (values[editedValue] + 50) & 0x7F;
+        std::vector<juce::uint8> report { 0, 0 };
+        int sum = SysexCmdPatchSaved + SysexSubPatch;
+        for (int i = 0; i < 188; ++i)
+        {
+            report.push_back ((juce::uint8) (values[i] & 0x7F));
+            sum += values[i] & 0x7F;
+        }
+        report.push_back ((juce::uint8) (sum & 0x7F));
+        instrument.send (Sysex::editorMessage (SysexCmdPatchSaved, SysexSubPatch, report));
+        return values[editedValue];
+    };
+    const int slot = 5; // A006
+
+    {
+        SCOPED_TRACE ("a kept save");
+        editPatches (slot, 1);
+        model.refuseNext (RequestKind::PatchDump, InstrumentModel::always);
+        selector().setCurrentPatch (0, slot);
+        post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+        runFiring ({ TimerPatchDump });
+        ASSERT_TRUE (statusLines().contains ("Kept for the next connection: 1 patch."));
+
+        model.clearFaults();
+        main->midiLog->clearLog();
+        const int stored = storeOnPanel (slot);
+        exchange();
+        EXPECT_EQ (statusLines(), juce::StringArray ("Save patch OK.", "The patch stored on Nelvor replaces held changes: 1 patch."));
+        reconnect();
+        EXPECT_EQ (model.memory.patch (0, slot)[editedValue], stored);
+        EXPECT_EQ (editorPatch (slot)[editedValue], stored);
+        EXPECT_TRUE (main->saveLedger.isEmpty());
+    }
+    {
+        SCOPED_TRACE ("a bank dump that has not reached the slot");
+        startAfresh();
+        const int later = 99; // A100
+        editPatches (0, 128);
+        post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+        ASSERT_TRUE (exchangeUntil ([this] { return main->dumpPatch >= 10; }));
+        storeOnPanel (later);
+        // Stored again just before the dump would reach it: the editor has not
+        // read that report yet when it moves on from the slot before.
+        ASSERT_TRUE (exchangeUntil ([this] { return main->dumpPatch >= later - 1; }));
+        const int stored = storeOnPanel (later);
+        runFiring (dumpTimers);
+        EXPECT_TRUE (statusLines().contains ("Dump bank patches OK."));
+        EXPECT_EQ (model.memory.patch (0, later)[editedValue], stored);
+        EXPECT_EQ (editorPatch (later)[editedValue], stored);
+        EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0) << "the instrument holds the bank the editor shows";
+        EXPECT_TRUE (main->saveLedger.isEmpty());
+    }
+}
+
+// A load the user starts replaces a kept category only where it reads the
+// instrument's copy: unanswered or cut, it leaves the category kept, and the
+// next connection stores it.
+TEST_F (KeptSavesTest, TheManagersLoadKeepsAKeptCategoryUntilItReadsItOver)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> load;
+        bool readsOver;
+    };
+    const Road roads[] = {
+        { "answered", [&] { runFiring ({ TimerCategory }); }, true },
+        { "unanswered", [&] {
+              model.silentFor (RequestKind::Category);
+              runFiring ({ TimerCategory });
+          },
+          false },
+        { "cut by the watchdog", [&] {
+              model.silentFor (RequestKind::Category);
+              lose();
+          },
+          false },
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        post (MsgRequestCategories);
+        exchange();
+        const auto before = model.memory.categories[1].refs;
+        model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+        changeCategory (1, 0x205);
+        runFiring (dumpTimers);
+        ASSERT_TRUE (statusLines().contains ("Kept for the next connection: 1 category."));
+        model.clearFaults();
+
+        main->midiLog->clearLog();
+        post (MsgRequestCategories);
+        EXPECT_EQ (statusLines()[0], "The load replaces held changes: 1 category.");
+        road.load();
+        EXPECT_EQ (main->saveLedger.holds ({ SaveLedger::Kind::category, 1 }), ! road.readsOver);
+
+        reconnect();
+        auto expected = before;
+        if (! road.readsOver)
+            expected.push_back (0x205);
+        EXPECT_EQ (model.memory.categories[1].refs, expected);
+        EXPECT_EQ (main->categoryManager->getCategoryRefs (1)[expected.size() - 1], expected.back());
+    }
+}
+
+// After a category load that did not read every category, "Add" would make one
+// in a place the editor never read, and "Exit" would write it over the
+// instrument's own category there: "Add" waits for a load that reads them all.
+TEST_F (KeptSavesTest, ACategoryIsAddedOnlyOnceEveryCategoryWasRead)
+{
+    const auto before = model.memory.categories;
+    ASSERT_FALSE (before[1].name.isEmpty());
+    for (int request = 1; request <= 6; ++request)
+        model.dropOn (RequestKind::Category, request);
+    reconnect (true);
+    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    auto& manager = *main->categoryManager;
+    ASSERT_EQ (manager.getCategoryCount(), 1);
+
+    model.clearFaults();
     main->midiLog->clearLog();
-    post (MsgOpenSavePatchDialog);
-    post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0003);
-    EXPECT_EQ (statusLines(), juce::StringArray ("Saved to the editor only: the load of the connection reads Nelvor's patch back over it."));
+    post (MsgToggleCategoryManager);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Categories incomplete: \"Add\" waits for a load that reads them all."));
+    click (manager.addButton);
+    EXPECT_EQ (manager.getCategoryCount(), 1);
+    click (manager.exitButton);
+    exchange();
+    EXPECT_EQ (model.requestCount (RequestKind::CategoryDump), 0);
+    EXPECT_EQ (model.memory.categories[1].name, before[1].name);
+    EXPECT_EQ (model.memory.categories[1].refs, before[1].refs);
+
+    // The manager's load reads them all: "Add" makes the next one.
+    post (MsgToggleCategoryManager);
+    click (manager.loadButton);
+    exchange();
+    const int count = manager.getCategoryCount();
+    ASSERT_GT (count, 1);
+    click (manager.addButton);
+    EXPECT_EQ (manager.getCategoryCount(), count + 1);
 }

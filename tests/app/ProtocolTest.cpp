@@ -231,10 +231,7 @@ TEST_F (ProtocolTest, APatchSavedOnTheInstrumentIsStoredAndNamed)
 
 TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
 {
-    main->patchDumpActive = 1;
-    main->patchDumpMode = 1;
-    main->dumpBank = 1;
-    main->dumpPatch = 0;
+    ASSERT_TRUE (main->startPatchDump (PatchRangeBank, 1, 0));
     for (int i = 0; i < 127; ++i)
         receive (frame ({ 0x7E, 0x00, 0x01 }));
     EXPECT_EQ (main->dumpPatch, 127);
