@@ -110,6 +110,9 @@ struct MainContentState
     juce::uint8 dumpBank = 0;
     juce::uint8 dumpPatch = 0;
     int dumpVersion = 0; // the saveLedger version the patch being sent carries
+    /** The instrument's panel stored the slot being sent while a copy of it was
+        still unanswered: that copy went over the panel's patch. */
+    bool panelStoredUnderDump = false;
 
     // Category dumps
     int categoryDumpActive = 0;

@@ -415,6 +415,7 @@ void MainContentComponent::sendPatchDumpItem()
     // Only a copy that went out is answered (owedAnswers records it).
     const auto* saved = saveLedger.find (dumpKey());
     dumpVersion = saved != nullptr ? saved->version : 0;
+    panelStoredUnderDump = false;
     saveLedger.markSent (dumpKey());
     if (dumpBank == initPatchBank)
         sendInitPatchDump();
@@ -480,6 +481,13 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
 
         case DumpAnswers::Next::nextItem:
             patchDumpItemStored();
+            if (panelStoredUnderDump)
+            {
+                // What the panel stored, now the editor's copy, goes back over it.
+                patchDumpAnswers.begin();
+                sendPatchDumpItem();
+                return;
+            }
             if (endsOnNextItem)
             {
                 // 7E 01 ends the dump at its first patch. What a bank dump had not
@@ -644,6 +652,7 @@ void MainContentComponent::onPatchDumpTimer()
 void MainContentComponent::endPatchDump()
 {
     patchDumpActive = 0;
+    panelStoredUnderDump = false;
     patchDumpAnswers.begin();
     stopTimer (TimerPatchDump);
 }

@@ -148,6 +148,10 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
     const SaveLedger::Key key { SaveLedger::Kind::patch, bank * patchesPerBank + patch };
     if (saveLedger.drop (key))
         logStatus ("The patch stored on Nelvor replaces held changes: " + describeHeld ({ key }) + ".");
+    // The instrument answers in order: a copy of the dump's item to this slot
+    // still unanswered reached it after the panel's store, and goes over it.
+    if (patchDumpActive != 0 && dumpKey() == key && patchDumpAnswers.getOwed() > 0)
+        panelStoredUnderDump = true;
 }
 
 void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)

@@ -55,6 +55,7 @@ void MainContentComponent::endAllTransfers()
     // Patch dumps: what the dump had not had stored, the patch being sent
     // included, stays in saveLedger for the next load.
     patchDumpActive = 0;
+    panelStoredUnderDump = false;
     patchDumpMode = PatchRangeOne;
     dumpBank = 0;
     dumpPatch = 0;

@@ -631,16 +631,22 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
         EXPECT_EQ (editorPatch (slot)[editedValue], stored);
         EXPECT_TRUE (main->saveLedger.isEmpty());
     }
+    // A bank dump: the panel stores A100 while the dump is at A011 (and again
+    // just before the dump reaches it, the editor not having read that report
+    // yet), or only then: the instrument stores the dump's older copy over it
+    // before the editor reads the report, and the editor sends the panel's back.
+    for (const bool storedEarly : { true, false })
     {
-        SCOPED_TRACE ("a bank dump that has not reached the slot");
+        SCOPED_TRACE (storedEarly ? "stored while a bank dump is far from the slot" : "stored as a bank dump reaches the slot");
         startAfresh();
         const int later = 99; // A100
         editPatches (0, 128);
         post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
-        ASSERT_TRUE (exchangeUntil ([this] { return main->dumpPatch >= 10; }));
-        storeOnPanel (later);
-        // Stored again just before the dump would reach it: the editor has not
-        // read that report yet when it moves on from the slot before.
+        if (storedEarly)
+        {
+            ASSERT_TRUE (exchangeUntil ([this] { return main->dumpPatch >= 10; }));
+            storeOnPanel (later);
+        }
         ASSERT_TRUE (exchangeUntil ([this] { return main->dumpPatch >= later - 1; }));
         const int stored = storeOnPanel (later);
         runFiring (dumpTimers);
