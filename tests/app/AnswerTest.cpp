@@ -257,6 +257,32 @@ TEST_F (AnswerTest, ASaveSentAgainCarriesWhatThePageHoldsNow)
     EXPECT_EQ (statusLines(), juce::StringArray ("Dump Global OK."));
 }
 
+// A save sent once more and then acknowledged is stored: nothing of it is kept,
+// and the next connection does not send it again over what the instrument holds
+// by then (here changed on its own panel).
+TEST_F (AnswerTest, ASaveSentAgainAndAcknowledgedIsNotSentAgainAtTheNextConnection)
+{
+    saveThreeAfterALostAnswer();
+    main->globalPage->setGlobalSetting (2, 5, false);
+    post (MsgSetGlobalParam, 2, 5);
+    exchange();
+    for (int i = 0; i < 6 && main->isTimerRunning (TimerSettingsDump); ++i)
+        settingsWaitRunsOut (5);
+    ASSERT_FALSE (main->transferRunning());
+    ASSERT_EQ (model.memory.global[2] & 0x7F, 5);
+
+    model.memory.global[2] = 7;
+    model.clearRequestLog();
+    main->midiLog->clearLog();
+    main->fire (TimerWatchdog);
+    main->fire (TimerConnect);
+    runFiring (withTheLoad ({ TimerSettingsDump }), 400);
+    ASSERT_TRUE (statusLines().contains ("Load all patches OK.")) << statusLines().joinIntoString (" | ");
+    EXPECT_EQ (model.requestCount (RequestKind::GlobalDump), 0);
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 7);
+    EXPECT_EQ (main->globalPage->getGlobalSetting (2), 7);
+}
+
 // A copy counts as owed only when it went out: with the output closed the save's
 // dump starts, sends nothing and gives up owing nothing, so the next save's
 // acknowledgement is its own.

@@ -13,6 +13,7 @@
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
+#include "pages/sound/tabMacro.h"
 
 #include <functional>
 
@@ -153,6 +154,23 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.hardware[7], 79);
               EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 79);
           } },
+        { "the MACRO settings refused, a value changed offline",
+          [&] {
+              main->macroPage->setMacroSetting (1, 79);
+              model.refuseOn (RequestKind::MacroDump);
+              post (MsgDumpMacro);
+          },
+          "Kept for the next connection: the MACRO settings.",
+          [&] {
+              goOffline();
+              main->macroPage->setMacroSetting (1, 12);
+              post (MsgSetMacroParam, 1, 12);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          [&] {
+              EXPECT_EQ (model.memory.macro[1], 79);
+              EXPECT_EQ (main->macroPage->getMacroSetting (1), 79);
+          } },
         // The 41st patch of a bank refused in the block form: it and the 87 after it
         // are kept.
         { "a bank, its 41st patch refused",
@@ -220,6 +238,62 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.initPatch[editedValue], edited);
               EXPECT_EQ (countOf ("Dump held patches OK."), 1) << "the slot and the initial patch go in one dump";
           } },
+        // Offline, the settings saves: the GLOBAL page (then changed on it, not
+        // saved), the MACRO page and a touch curve.
+        { "the GLOBAL settings saved offline",
+          [&] {
+              goOffline();
+              main->globalPage->setGlobalSetting (2, 6, false);
+              post (MsgDumpGlobal);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          "Kept for the next connection: the GLOBAL settings.", [&] { main->globalPage->setGlobalSetting (2, 9, false); },
+          [&] {
+              EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
+              EXPECT_EQ (main->globalPage->getGlobalSetting (2), 6);
+          } },
+        { "the MACRO settings saved offline",
+          [&] {
+              goOffline();
+              main->macroPage->setMacroSetting (1, 77);
+              post (MsgDumpMacro);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          "Kept for the next connection: the MACRO settings.", [] {},
+          [&] {
+              EXPECT_EQ (model.memory.macro[1], 77);
+              EXPECT_EQ (main->macroPage->getMacroSetting (1), 77);
+          } },
+        { "the third touch curve saved offline",
+          [&] {
+              goOffline();
+              main->expertPage->touchCurves[2][10] = 99;
+              post (MsgSendTouchCurve, 2);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          "Kept for the next connection: 1 touch curve.", [] {},
+          [&] {
+              EXPECT_EQ (model.memory.touchCurves[2][10], 99);
+              EXPECT_EQ (main->expertPage->touchCurves[2][10], 99);
+          } },
+        // Offline, "Save Patch" to Nelvor and the editor, then the slot saved again
+        // to the editor only: what goes to Nelvor is what was saved to it.
+        { "a patch saved offline, then to the editor only",
+          [&] {
+              goOffline();
+              edited = editPatches (0, 1);
+              post (MsgOpenSavePatchDialog);
+              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0x0005);
+              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+          },
+          "Kept for the next connection: 1 patch.",
+          [&] {
+              main->editBuffer[editedValue] = (edited + 1) & 0x7F;
+              post (MsgOpenSavePatchDialog);
+              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0005);
+              ASSERT_EQ (editorPatch (5)[editedValue], (edited + 1) & 0x7F);
+          },
+          [&] { EXPECT_EQ (model.memory.patch (0, 5)[editedValue], edited); } },
         // Offline, a bank saved to Nelvor from the transfer dialog.
         { "a bank saved to Nelvor offline",
           [&] {
@@ -315,6 +389,180 @@ TEST_F (KeptSavesTest, AKeptDumpThatGetsNoAnswerExitsWhole)
     EXPECT_TRUE (statusLines().contains ("Dump held patches OK."));
     EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
     EXPECT_TRUE (main->saveLedger.isEmpty());
+}
+
+// A kept save that the instrument refuses again at the next connection goes once
+// on it, and the load still starts and ends. It reads nothing over the save: not
+// the HARDWARE values, nor, at its end, the initial patch or the patch chosen on
+// the instrument. The connection after stores it.
+TEST_F (KeptSavesTest, WhatTheReloadRefusesAgainGoesOnceAndIsNotReadOver)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> save; // refused: kept
+        RequestKind dump;           // what carries it, refused at the reload
+        std::function<void()> refuseAtTheReload;
+        std::function<void (bool stored)> check; // the editor shows it; the instrument holds it once stored
+    };
+    // In the block form, which ends a dump at its first refusal.
+    const auto refuseEveryPatch = [&] {
+        model.setPatchAnswers (false, false);
+        model.refuseNext (RequestKind::PatchDump, InstrumentModel::always);
+    };
+    int edited = 0;
+    int before = 0; // what the instrument held of the setting saved
+    const Road roads[] = {
+        { "the GLOBAL settings",
+          [&] {
+              before = model.memory.global[2] & 0x7F;
+              main->globalPage->setGlobalSetting (2, 6, false);
+              model.refuseOn (RequestKind::GlobalDump);
+              post (MsgDumpGlobal);
+          },
+          RequestKind::GlobalDump, [&] { model.refuseNext (RequestKind::GlobalDump, InstrumentModel::always); },
+          [&] (bool stored) {
+              EXPECT_EQ (main->globalPage->getGlobalSetting (2), 6);
+              EXPECT_EQ (model.memory.global[2] & 0x7F, stored ? 6 : before);
+          } },
+        { "the HARDWARE settings, their values lost",
+          [&] {
+              before = model.memory.hardware[7];
+              main->expertPage->setExpertSetting (7, 0, 77);
+              model.silentFor (RequestKind::HardwareValue);
+              model.refuseOn (RequestKind::HardwareStore);
+              post (MsgStoreHardware);
+          },
+          RequestKind::HardwareStore,
+          [&] {
+              model.silentFor (RequestKind::HardwareValue);
+              model.refuseNext (RequestKind::HardwareStore, InstrumentModel::always);
+          },
+          [&] (bool stored) {
+              EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 77);
+              EXPECT_EQ (model.memory.hardware[7], stored ? 77 : before);
+          } },
+        { "the initial patch",
+          [&] {
+              edited = (model.memory.initPatch[editedValue] + 3) & 0x7F;
+              main->editBuffer[editedValue] = edited;
+              refuseEveryPatch();
+              post (MsgSaveInitPatch);
+          },
+          RequestKind::PatchDump, [&] { refuseEveryPatch(); },
+          [&] (bool stored) {
+              EXPECT_EQ ((int) main->initPatch[editedValue], edited);
+              EXPECT_EQ (model.memory.initPatch[editedValue] == edited, stored);
+          } },
+        // The patch chosen on the instrument, which the load reads at its end.
+        { "the instrument's chosen patch",
+          [&] {
+              const int chosen = model.memory.currentBank * 128 + model.memory.currentPatch;
+              edited = editPatches (chosen, 1);
+              selector().setCurrentPatch (model.memory.currentBank, model.memory.currentPatch);
+              refuseEveryPatch();
+              post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+          },
+          RequestKind::PatchDump, [&] { refuseEveryPatch(); },
+          [&] (bool stored) {
+              const int chosen = model.memory.currentBank * 128 + model.memory.currentPatch;
+              EXPECT_EQ (main->currentBank * 128 + main->currentPatch, chosen);
+              EXPECT_EQ (editorPatch (chosen)[editedValue], edited);
+              EXPECT_EQ (main->editBuffer[editedValue], edited);
+              EXPECT_EQ (slotsNotHeldAsEdited (chosen, 1), stored ? 0 : 1);
+          } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        road.save();
+        runFiring ({ TimerPatchDump, TimerSettingsDump });
+        ASSERT_FALSE (main->saveLedger.isEmpty()) << statusLines().joinIntoString (" | ");
+
+        model.clearFaults();
+        road.refuseAtTheReload();
+        model.clearRequestLog();
+        main->midiLog->clearLog();
+        reconnect (true);
+        EXPECT_EQ (model.requestCount (road.dump), 1);
+        EXPECT_TRUE (statusLines().contains ("Load all patches OK.")) << statusLines().joinIntoString (" | ", 0, 8);
+        EXPECT_TRUE (statusLines().contains ("LOAD current patch."));
+        EXPECT_FALSE (main->transferRunning() || main->isTimerRunning (TimerLoadAllStart));
+        EXPECT_FALSE (main->saveLedger.isEmpty());
+        road.check (false);
+
+        main->midiLog->clearLog();
+        reconnect();
+        EXPECT_TRUE (main->saveLedger.isEmpty()) << statusLines().joinIntoString (" | ");
+        road.check (true);
+    }
+}
+
+// A value the pages send at once, as the user turns a knob, with no save of its
+// block kept: it makes none, and the next connection stores nothing the user
+// never saved.
+TEST_F (KeptSavesTest, AValueSentAtOnceMakesNoKeptSaveOfItsBlock)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Road roads[] = {
+        { "a GLOBAL value", [&] { main->globalPage->setGlobalSetting (2, 9, false); post (MsgSetGlobalParam, 2, 9); } },
+        { "a MIDI CC slot", [&] { main->globalPage->setCcSlotFromNumber (0, 70); post (MsgSetMidiCcSlot, 0, 70); } },
+        { "a MACRO value", [&] { main->macroPage->setMacroSetting (1, 55); post (MsgSetMacroParam, 1, 55); } },
+        { "an EXPERT MODE value", [&] { main->expertPage->setExpertSetting (7, 0, 40); post (MsgSetHardwareParam, 7, 40, 0); } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        const auto stored = model.memory;
+        road.send();
+        exchange();
+
+        model.clearRequestLog();
+        main->midiLog->clearLog();
+        reconnect();
+        ASSERT_TRUE (statusLines().contains ("Load all patches OK.")) << statusLines().joinIntoString (" | ");
+        for (auto kind : { RequestKind::GlobalDump, RequestKind::MidiCcDump, RequestKind::MacroDump, RequestKind::HardwareStore })
+            EXPECT_EQ (model.requestCount (kind), 0) << "request kind " << (int) kind;
+        EXPECT_EQ (model.memory.global, stored.global);
+        EXPECT_EQ (model.memory.midiCc, stored.midiCc);
+        EXPECT_EQ (model.memory.macro, stored.macro);
+        EXPECT_TRUE (main->saveLedger.isEmpty());
+    }
+}
+
+// The EXPERT MODE page's load replaces a kept HARDWARE save, as it says: the page
+// shows the instrument's values, and the next connection stores nothing over them.
+TEST_F (KeptSavesTest, TheHardwareLoadTheUserStartsShowsTheInstrumentsValuesOverAKeptSave)
+{
+    main->expertPage->setExpertSetting (7, 0, 77);
+    model.silentFor (RequestKind::HardwareValue);
+    model.refuseOn (RequestKind::HardwareStore);
+    post (MsgStoreHardware);
+    runFiring ({ TimerSettingsDump });
+    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::hardware, 0 }));
+    const int held = model.memory.hardware[7];
+    ASSERT_NE (held, 77);
+
+    model.clearFaults();
+    main->midiLog->clearLog();
+    post (MsgRequestHardware);
+    runFiring ({ TimerHardware });
+    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces held changes: the HARDWARE settings.", "Load HARDWARE OK."));
+    EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), held);
+
+    model.clearRequestLog();
+    reconnect();
+    EXPECT_EQ (model.requestCount (RequestKind::HardwareStore), 0);
+    EXPECT_EQ (model.memory.hardware[7], held);
+    EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), held);
 }
 
 // Categories the user changed and the instrument did not store are kept as the
