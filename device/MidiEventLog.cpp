@@ -58,7 +58,7 @@ void CMidiEventTableList::newRowsLogged()
 
     // Laying the table out rebuilds every visible row. A load logs a row or two in
     // each of hundreds of turns: they are shown together, a few times a second.
-    const auto since = juce::Time::getMillisecondCounter() - lastLayout;
+    const auto since = clock() - lastLayout;
     if (! laidOut || since >= layoutInterval)
         triggerAsyncUpdate();
     else
@@ -76,7 +76,7 @@ void CMidiEventTableList::layOutNewRows()
     cancelPendingUpdate();
     stopTimer();
     laidOut = true;
-    lastLayout = juce::Time::getMillisecondCounter();
+    lastLayout = clock();
     scrollToRow (store.getCount());
 }
 
@@ -87,7 +87,17 @@ void CMidiEventTableList::handleAsyncUpdate()
 
 void CMidiEventTableList::timerCallback()
 {
-    layOutNewRows();
+    // A timer may wake early on its clock: the table waits for the rest.
+    const auto since = clock() - lastLayout;
+    if (since >= layoutInterval)
+        layOutNewRows();
+    else
+        startTimer ((int) (layoutInterval - since));
+}
+
+void CMidiEventTableList::setClock (Clock newClock)
+{
+    clock = std::move (newClock);
 }
 
 void CMidiEventTableList::clearLog()

@@ -3,6 +3,8 @@
 #include "device/MidiLogStore.h"
 #include "widgets/CJuceTableList.h"
 
+#include <functional>
+
 /** The MIDI message log: one row per logged message or status text, with the
     columns "Id.", "Message", "Dev." and "Time Stamp". It is display and export
     only. Holding up to 299,999 entries, it is large: create it on the heap.
@@ -15,7 +17,7 @@
     visible rows costs the same however many entries the log holds. */
 class CMidiEventTableList : public CJuceTableList,
                             private juce::AsyncUpdater,
-                            private juce::Timer
+                            public juce::Timer
 {
 public:
     enum ColumnIds
@@ -47,6 +49,11 @@ public:
     /** The shortest time between two layouts of the table, in milliseconds. */
     static constexpr juce::uint32 layoutInterval = 50;
 
+    /** What the intervals are measured on: the millisecond counter, or a test's
+        clock, which then fires the timer's callback itself when it runs. */
+    using Clock = std::function<juce::uint32()>;
+    void setClock (Clock);
+
     /** Scrolls to the top, empties the log and repaints. */
     void clearLog();
 
@@ -66,11 +73,13 @@ private:
     void newRowsLogged();
     void layOutNewRows();
     void handleAsyncUpdate() override;
+    /** The interval after the last layout has passed. */
     void timerCallback() override;
 
     MidiLogStore store;
     juce::Font cellFont;
     int cellFontRowHeight = -1;
+    Clock clock { [] { return juce::Time::getMillisecondCounter(); } };
     juce::uint32 lastLayout = 0;
     bool laidOut = false;
 

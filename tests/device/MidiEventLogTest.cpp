@@ -215,6 +215,44 @@ TEST (MidiEventLog, ShowsTheNewestRowAndClearGoesBackToTheTop)
     EXPECT_EQ (log->getStore().getRowText (0), "Get versions.");
 }
 
+// As the user sees the table, on a clock of the test's: a row logged in the turn
+// right after a layout waits (each layout rebuilds every visible row), and shows
+// when the interval has passed, unasked; after that the table is not laid out
+// again, so the view stays where the user scrolls it.
+TEST (MidiEventLog, ARowLoggedRightAfterALayoutShowsAfterTheIntervalAndTheViewThenStaysWhereTheUserPutsIt)
+{
+    auto log = makeLog();
+    juce::uint32 now = 1000;
+    log->setClock ([&now] { return now; });
+    juce::Timer& timer = *log;
+    // The message loop's turn after `ms`: the timer fires when it runs and is due.
+    const auto turnAfter = [&] (juce::uint32 ms) {
+        now += ms;
+        if (timer.isTimerRunning())
+            timer.timerCallback();
+        return nelvor::test::deliverQueuedMessages();
+    };
+    const auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
+
+    for (int i = 0; i < 200; ++i)
+        log->logMessage (MidiLogIn, note);
+    ASSERT_TRUE (turnAfter (0));
+    ASSERT_EQ (viewY (*log), lastRowViewY (*log));
+    const int shown = viewY (*log);
+
+    log->logMessage (MidiLogIn, note);
+    ASSERT_TRUE (turnAfter (10));
+    EXPECT_EQ (viewY (*log), shown) << "laid out again in the turn after a layout";
+    ASSERT_TRUE (turnAfter (CMidiEventTableList::layoutInterval - 10));
+    EXPECT_GT (viewY (*log), shown) << "the new row is not shown";
+    EXPECT_EQ (viewY (*log), lastRowViewY (*log));
+
+    log->getTable().getViewport()->setViewPosition (0, 0);
+    for (int turn = 0; turn < 5; ++turn)
+        ASSERT_TRUE (turnAfter (CMidiEventTableList::layoutInterval));
+    EXPECT_EQ (viewY (*log), 0) << "the table is laid out again with nothing new";
+}
+
 TEST (MidiEventLog, DeviceColumnAndMessageColourFollowTheDevice)
 {
     struct Case
