@@ -19,9 +19,10 @@
 // Checked at the end: every value the user saved, and did not load back from the
 // instrument since, is on the instrument, or a line said that it was not sent or
 // stored, or that a load replaces it; the last connection's load ends whole, and
-// stores all that was kept. A patch the panel stored is the newest thing in its
-// slot (see lastSaved): no save the user made before it is stored over it once
-// the editor has its report.
+// stores all that was kept. A category kept from a save is still the user's
+// until the user's category load has read it over. A patch the panel stored is
+// the newest thing in its slot (see lastSaved): no save the user made before it
+// is stored over it once the editor has its report.
 //
 // The input is a list of events, an opcode byte (taken modulo 16) and its operands:
 //   0              hand over the oldest reply
@@ -724,6 +725,10 @@ private:
         const int since = (int) lines.size();
         const int bank = m.patchSelectorPanel->getSelectedBank();
         const int patch = m.patchSelectorPanel->getSelectedPatch();
+        std::vector<int> keptCategories;
+        for (int c = 0; c < trackedCategories; ++c)
+            if (m.saveLedger.holds ({ SaveLedger::Kind::category, c }))
+                keptCategories.push_back (categoryKey (c));
         switch (which)
         {
             case 0: case 1: case 2:
@@ -756,7 +761,24 @@ private:
                 forget (settingsKey (Expert), settingsKey (Hardware) + 1);
                 forget (lastCurveKey, lastCurveKey + 1);
                 break;
-            default: forget (categoryKey (0), categoryKey (32)); break;
+            default:
+            {
+                // A category kept from the user's last save of it leaves only as the
+                // load reads the instrument's copy over it (see observe).
+                std::map<int, std::vector<int>> stillKept;
+                for (int key : keptCategories)
+                {
+                    const auto last = lastSaved.find (key);
+                    const auto s = saved.find (key);
+                    if (last != lastSaved.end() && s != saved.end() && last->second == s->second.values)
+                        stillKept.insert (*last);
+                }
+                forget (categoryKey (0), categoryKey (32));
+                lastSaved.insert (stillKept.begin(), stillKept.end());
+                for (const auto& entry : stillKept)
+                    categoriesToReadOver.insert (entry.first);
+                break;
+            }
         }
     }
 
@@ -1428,6 +1450,21 @@ private:
         }
         categoryDumpSeen = dumpingCategories;
 
+        // The user's category load reads the instrument's copy over each category
+        // it passes, and over every one once it ends whole; cut short, it leaves
+        // the rest kept.
+        const bool usersCategoryLoad = m.categoryLoadActive != 0 && m.loadAllActive == 0;
+        for (auto key = categoriesToReadOver.begin(); key != categoriesToReadOver.end();)
+        {
+            if (usersCategoryLoad && *key - categoryKey (0) < m.categoryLoadIndex)
+            {
+                lastSaved.erase (*key);
+                key = categoriesToReadOver.erase (key);
+            }
+            else
+                ++key;
+        }
+
         std::vector<juce::String> step;
         const auto& store = m.midiLog->getStore();
         for (; checkedRows < m.midiLog->getNumRows(); ++checkedRows)
@@ -1456,7 +1493,12 @@ private:
                 keptPatchesGaveUp = true;
 
             if (line == "Load CATEGORY OK!")
+            {
                 categoriesLoaded = true;
+                if (m.loadAllActive == 0)
+                    for (int key : std::exchange (categoriesToReadOver, {}))
+                        lastSaved.erase (key);
+            }
 
             if (const int family = familyLoaded (line); family >= 0)
                 saved.erase (settingsKey (family));
@@ -1509,6 +1551,9 @@ private:
             else if (line == "Change patch OK.")
                 requireSlotsAsOnTheInstrument (currentSlot(), 1);
         }
+
+        if (m.categoryLoadActive == 0 || m.loadAllActive != 0)
+            categoriesToReadOver.clear();
 
         checkWhatTheLoadSendsFirst();
     }
@@ -1730,6 +1775,9 @@ private:
     /** By key, the save the editor may still keep, not having had it stored (a
         load the user starts replaces it only once it has read it over). */
     std::map<int, int> maybeKept;
+    /** The categories kept from a save that the user's category load has not yet
+        read over. */
+    std::set<int> categoriesToReadOver;
     int loadedBank = -1;
     int loadedSlot = -1;
     bool categoriesLoaded = false;
@@ -2290,6 +2338,11 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("panel-store-under-bank-dump",
                events ({ { 14, 0, 0 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 1, 2 }, panelStores (0, 99), { 1, 1 },
                          handAll }));
+    // A category change refused until it is kept; the manager's "Load" cut by
+    // the watchdog before it reads anything: the kept change still goes.
+    seeds.add ("user-category-load-keeps-kept-category",
+               events ({ { 11, 6 }, handAll, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 }, { 3, categoryDump, 1, 2 },
+                         { 3, categoryDump, 1, 3 }, { 12, 0, 1, 5 }, handAll, { 11, 6 }, { 13, 2, 0 } }));
 }
 } // namespace
 
