@@ -344,10 +344,12 @@ public:
             observe();
             require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
             require (fuzz.instrument().getSentCount() - sentBefore <= mostSentAtOnce, "one step floods the instrument");
+            requireNothingOlderOverThePanel();
         }
 
         runToTheEnd();
         require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
+        requireNothingOlderOverThePanel();
         checkEverySave();
         storeWhatWasKept();
         fuzz.checkInvariants();
@@ -981,7 +983,6 @@ private:
         heardPanelStore[slot] = { store->soundAt, sentFrom };
         if (const auto unheard = unheardPanelReport.find (slot); unheard != unheardPanelReport.end() && unheard->second == report)
             unheardPanelReport.erase (unheard);
-        requireNothingOlderOverThePanel (slot);
     }
 
     void choosePatch (int bank, int patch)
@@ -1317,33 +1318,34 @@ private:
         {
             const int tracked = trackedKeyOf (*key);
             if (tracked >= 0)
-            {
                 storedHistory[tracked].push_back ({ held (tracked), sentAt });
-                requireNothingOlderOverThePanel (tracked);
-            }
         }
         return replies;
     }
 
     /** No save the user made of a slot before its panel store lands on it once
-        the editor has read that store's report (see lastSaved). */
-    void requireNothingOlderOverThePanel (int slot) const
+        the editor has read that store's report (see lastSaved). Looked at once
+        an action is done: a save the action makes is known only then, and may
+        carry what an older save did. */
+    void requireNothingOlderOverThePanel() const
     {
-        const auto heard = heardPanelStore.find (slot);
-        const auto history = storedHistory.find (slot);
-        if (heard == heardPanelStore.end() || history == storedHistory.end())
-            return;
-        const auto& savedTo = everSaved.at (slot);
-        const auto panel = savedTo.begin() + (std::ptrdiff_t) heard->second.soundAt;
-        for (const auto& stored : history->second)
+        for (const auto& [slot, heard] : heardPanelStore)
         {
-            if (stored.atMessage < heard->second.sentFrom || std::find (savedTo.begin(), panel, stored.values) == panel
-                || std::find (panel, savedTo.end(), stored.values) != savedTo.end())
+            const auto history = storedHistory.find (slot);
+            if (history == storedHistory.end())
                 continue;
-            if (trace)
-                std::fprintf (stderr, "slot %d: message %d stored %s over the panel's sound, heard from message %d on\n", slot,
-                              (int) stored.atMessage, describe (stored.values).c_str(), (int) heard->second.sentFrom);
-            require (false, "no save made before the panel stored a patch is stored over it once the editor has its report");
+            const auto& savedTo = everSaved.at (slot);
+            const auto panel = savedTo.begin() + (std::ptrdiff_t) heard.soundAt;
+            for (const auto& stored : history->second)
+            {
+                if (stored.atMessage < heard.sentFrom || std::find (savedTo.begin(), panel, stored.values) == panel
+                    || std::find (panel, savedTo.end(), stored.values) != savedTo.end())
+                    continue;
+                if (trace)
+                    std::fprintf (stderr, "slot %d: message %d stored %s over the panel's sound, heard from message %d on\n", slot,
+                                  (int) stored.atMessage, describe (stored.values).c_str(), (int) heard.sentFrom);
+                require (false, "no save made before the panel stored a patch is stored over it once the editor has its report");
+            }
         }
     }
 
@@ -1639,6 +1641,7 @@ private:
         require (std::find (lines.begin() + since, lines.end(), "Nelvor is busy! Try again later.") == lines.end(),
                  "Refresh is taken once the traffic has ended");
         runToTheEnd();
+        requireNothingOlderOverThePanel();
         const auto loaded = std::find (lines.begin() + since, lines.end(), "Load all patches OK.");
         require (loaded != lines.end() && std::find (loaded, lines.end(), "Load init patch OK.") != lines.end()
                      && std::find (loaded, lines.end(), "Change patch OK.") != lines.end(),
@@ -2338,6 +2341,11 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("panel-store-under-bank-dump",
                events ({ { 14, 0, 0 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 1, 2 }, panelStores (0, 99), { 1, 1 },
                          handAll }));
+    // The panel stores into the patch being edited and the report is handed over;
+    // then the edit buffer, the sound from before, is saved to Nelvor: a save
+    // made after the panel's, which carries what an older save did.
+    seeds.add ("edit-buffer-saved-over-panel-store",
+               events ({ { 14, 0, 0 }, { 7, 0, 0 }, handAll, panelStores (0, 0), { 0 }, { 6, TransferScopePatch }, handAll }));
     // A category change refused until it is kept; the manager's "Load" cut by
     // the watchdog before it reads anything: the kept change still goes.
     seeds.add ("user-category-load-keeps-kept-category",
