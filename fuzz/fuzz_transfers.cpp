@@ -6,10 +6,11 @@
 // update; the watchdog runs out. The instrument loses a message on its way,
 // refuses a request, answers as late as the input says (but never later than the
 // longest time an answer takes), or loses an answer; it hears nothing for a
-// while, or its cable is out. Its replies are handed over and the editor's timers
-// fired only when the input says so; once the input has ended, the traffic runs
-// to its end: every reply handed over, every wait run out, the connection's load
-// done; then a last connection, on which every message is answered.
+// while, or its cable is out; its own panel stores a patch, and reports it. Its
+// replies are handed over and the editor's timers fired only when the input says
+// so; once the input has ended, the traffic runs to its end: every reply handed
+// over, every wait run out, the connection's load done; then a last connection,
+// on which every message is answered.
 //
 // Checked on every line the editor logs: a save's "OK" comes only when the
 // instrument stored what that save carried (unless a line already said that it
@@ -18,7 +19,10 @@
 // Checked at the end: every value the user saved, and did not load back from the
 // instrument since, is on the instrument, or a line said that it was not sent or
 // stored, or that a load replaces it; the last connection's load ends whole, and
-// stores all that was kept.
+// stores all that was kept. A category kept from a save is still the user's
+// until the user's category load has read it over. A patch the panel stored is
+// the newest thing in its slot (see lastSaved): no save the user made before it
+// is stored over it once the editor has its report.
 //
 // The input is a list of events, an opcode byte (taken modulo 16) and its operands:
 //   0              hand over the oldest reply
@@ -43,7 +47,8 @@
 //   12 c b p       category c % 2 gets entry b:p, then the manager's Exit
 //   13 w x         Refresh; output x % 3 chosen, or the cable out or in (x % 8 = 3),
 //                  or the instrument hears nothing or again (x % 8 = 7); the
-//                  watchdog runs out; an update
+//                  watchdog runs out; an update (w % 8 = 3), or the instrument's
+//                  panel stores a patch into slot (w / 8 % 4):(x % 128) (w % 8 = 7)
 //   14 b p         patch b:p chosen (the save prompt when the edit buffer changed)
 //   15 a           the save prompt answered: Save (a even) or Cancel
 
@@ -317,8 +322,9 @@ public:
                 }
                 case 13:
                 {
-                    const int which = next() % 4;
-                    connection (which, next());
+                    const int which = next();
+                    const int port = next();
+                    which % 8 == 7 ? storeOnThePanel (which / 8 % 4, port % 128) : connection (which % 4, port);
                     break;
                 }
                 case 14:
@@ -338,10 +344,12 @@ public:
             observe();
             require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
             require (fuzz.instrument().getSentCount() - sentBefore <= mostSentAtOnce, "one step floods the instrument");
+            requireNothingOlderOverThePanel();
         }
 
         runToTheEnd();
         require (keptUnexplained == 0, "a line says kept only what the instrument may not hold");
+        requireNothingOlderOverThePanel();
         checkEverySave();
         storeWhatWasKept();
         fuzz.checkInvariants();
@@ -353,10 +361,17 @@ private:
     bool handOver()
     {
         loseWhatCameTooLate();
+        const auto serial = fuzz.instrument().getNextQueuedSerial();
+        const auto sentBefore = fuzz.instrument().getSentCount();
+        const auto linesBefore = lines.size();
         if (! fuzz.instrument().handOverNext())
             return false;
         fuzz.deliver();
         observe();
+        // A report of the panel reaches the editor only where it logs it: the
+        // ports it went to may lead nowhere by now.
+        if (std::find (lines.begin() + (std::ptrdiff_t) linesBefore, lines.end(), "Save patch OK.") != lines.end())
+            heardFromThePanel (serial, sentBefore);
         return true;
     }
 
@@ -712,6 +727,10 @@ private:
         const int since = (int) lines.size();
         const int bank = m.patchSelectorPanel->getSelectedBank();
         const int patch = m.patchSelectorPanel->getSelectedPatch();
+        std::vector<int> keptCategories;
+        for (int c = 0; c < trackedCategories; ++c)
+            if (m.saveLedger.holds ({ SaveLedger::Kind::category, c }))
+                keptCategories.push_back (categoryKey (c));
         switch (which)
         {
             case 0: case 1: case 2:
@@ -744,7 +763,24 @@ private:
                 forget (settingsKey (Expert), settingsKey (Hardware) + 1);
                 forget (lastCurveKey, lastCurveKey + 1);
                 break;
-            default: forget (categoryKey (0), categoryKey (32)); break;
+            default:
+            {
+                // A category kept from the user's last save of it leaves only as the
+                // load reads the instrument's copy over it (see observe).
+                std::map<int, std::vector<int>> stillKept;
+                for (int key : keptCategories)
+                {
+                    const auto last = lastSaved.find (key);
+                    const auto s = saved.find (key);
+                    if (last != lastSaved.end() && s != saved.end() && last->second == s->second.values)
+                        stillKept.insert (*last);
+                }
+                forget (categoryKey (0), categoryKey (32));
+                lastSaved.insert (stillKept.begin(), stillKept.end());
+                for (const auto& entry : stillKept)
+                    categoriesToReadOver.insert (entry.first);
+                break;
+            }
         }
     }
 
@@ -894,6 +930,59 @@ private:
     {
         deaf = nothing;
         fuzz.instrument().setSilent (nothing);
+    }
+
+    /** The instrument's panel stores a sound of its own into a slot and reports it,
+        a reply like any other: handed over, lost or late as the input says. The
+        sound differs from all the slot held and was saved with, so that where it
+        ends up tells it apart. */
+    void storeOnThePanel (int bank, int patch)
+    {
+        const int slot = bank * 128 + patch;
+        auto& savedTo = everSaved[slot];
+        auto values = held (slot);
+        do
+        {
+            const auto name = "Panel " + juce::String (++panelSounds).paddedLeft ('0', 3);
+            for (int i = 0; i < 10; ++i)
+                values[(size_t) (178 + i)] = i < name.length() ? (int) name[i] : ' ';
+        } while (values == held (slot) || values == held (before, slot)
+                 || std::find (savedTo.begin(), savedTo.end(), values) != savedTo.end());
+
+        const auto report = fuzz.instrument().getQueuedSoFar();
+        model.storeOnPanel (bank, patch, values);
+        panelStores.push_back ({ slot, savedTo.size(), saves.size(), report });
+        savedTo.push_back (values);
+        unheardPanelReport[slot] = report;
+        // Until the editor has the report, the slot may end with the panel's
+        // sound or with a save the editor keeps of it: it cannot know.
+        saved.erase (slot);
+        lastSaved.erase (slot);
+    }
+
+    /** The editor read the report of a panel store (see lastSaved). What it sends
+        of the slot from now on must not be older than that store. */
+    void heardFromThePanel (std::uint64_t report, std::size_t sentFrom)
+    {
+        const auto store = std::find_if (panelStores.begin(), panelStores.end(),
+                                         [report] (const PanelStore& p) { return p.report == report; });
+        if (store == panelStores.end())
+            return;
+        const int slot = store->slot;
+        const auto& savedTo = everSaved[slot];
+        // A save of the slot made while the report was on its way may be taken for
+        // newer or older than the panel's sound, and may be stored before the
+        // report comes or not: the slot is held to neither.
+        if (savedTo.size() == store->soundAt + 1 && held (slot) == savedTo[store->soundAt])
+            lastSaved[slot] = savedTo[store->soundAt];
+        else
+        {
+            saved.erase (slot);
+            lastSaved.erase (slot);
+        }
+        heardPanelStore[slot] = { store->soundAt, sentFrom };
+        if (const auto unheard = unheardPanelReport.find (slot); unheard != unheardPanelReport.end() && unheard->second == report)
+            unheardPanelReport.erase (unheard);
     }
 
     void choosePatch (int bank, int patch)
@@ -1145,6 +1234,14 @@ private:
                && std::find (shownThen->second.begin(), shownThen->second.end(), held (key)) != shownThen->second.end();
     }
 
+    /** The instrument's panel stored the slot after the save began: a newer patch
+        than what the save carried there, which the save need no longer store. */
+    bool storedOnThePanelSince (int key, int save) const
+    {
+        return std::any_of (panelStores.begin(), panelStores.end(),
+                            [key, save] (const PanelStore& p) { return p.slot == key && save < (int) p.savesBefore; });
+    }
+
     /** The instrument holds what the saves of a line carried, where no later
         save or edit has replaced that since. */
     bool holdsAsSaved (const Answered& group) const
@@ -1174,7 +1271,7 @@ private:
         saved of the thing by then: a later save's values answer it too. */
     bool storedAsCarried (int key, const std::vector<int>& values, int save) const
     {
-        if (held (key) == values || valueLostUnanswered (key) || heldAsShownAtARefusedExit (key))
+        if (held (key) == values || valueLostUnanswered (key) || heldAsShownAtARefusedExit (key) || storedOnThePanelSince (key, save))
             return true;
         const auto history = storedHistory.find (key);
         if (history == storedHistory.end())
@@ -1224,6 +1321,32 @@ private:
                 storedHistory[tracked].push_back ({ held (tracked), sentAt });
         }
         return replies;
+    }
+
+    /** No save the user made of a slot before its panel store lands on it once
+        the editor has read that store's report (see lastSaved). Looked at once
+        an action is done: a save the action makes is known only then, and may
+        carry what an older save did. */
+    void requireNothingOlderOverThePanel() const
+    {
+        for (const auto& [slot, heard] : heardPanelStore)
+        {
+            const auto history = storedHistory.find (slot);
+            if (history == storedHistory.end())
+                continue;
+            const auto& savedTo = everSaved.at (slot);
+            const auto panel = savedTo.begin() + (std::ptrdiff_t) heard.soundAt;
+            for (const auto& stored : history->second)
+            {
+                if (stored.atMessage < heard.sentFrom || std::find (savedTo.begin(), panel, stored.values) == panel
+                    || std::find (panel, savedTo.end(), stored.values) != savedTo.end())
+                    continue;
+                if (trace)
+                    std::fprintf (stderr, "slot %d: message %d stored %s over the panel's sound, heard from message %d on\n", slot,
+                                  (int) stored.atMessage, describe (stored.values).c_str(), (int) heard.sentFrom);
+                require (false, "no save made before the panel stored a patch is stored over it once the editor has its report");
+            }
+        }
     }
 
     /** What a dump the editor sends stores, as the editor's ledger names it. */
@@ -1329,6 +1452,21 @@ private:
         }
         categoryDumpSeen = dumpingCategories;
 
+        // The user's category load reads the instrument's copy over each category
+        // it passes, and over every one once it ends whole; cut short, it leaves
+        // the rest kept.
+        const bool usersCategoryLoad = m.categoryLoadActive != 0 && m.loadAllActive == 0;
+        for (auto key = categoriesToReadOver.begin(); key != categoriesToReadOver.end();)
+        {
+            if (usersCategoryLoad && *key - categoryKey (0) < m.categoryLoadIndex)
+            {
+                lastSaved.erase (*key);
+                key = categoriesToReadOver.erase (key);
+            }
+            else
+                ++key;
+        }
+
         std::vector<juce::String> step;
         const auto& store = m.midiLog->getStore();
         for (; checkedRows < m.midiLog->getNumRows(); ++checkedRows)
@@ -1357,7 +1495,12 @@ private:
                 keptPatchesGaveUp = true;
 
             if (line == "Load CATEGORY OK!")
+            {
                 categoriesLoaded = true;
+                if (m.loadAllActive == 0)
+                    for (int key : std::exchange (categoriesToReadOver, {}))
+                        lastSaved.erase (key);
+            }
 
             if (const int family = familyLoaded (line); family >= 0)
                 saved.erase (settingsKey (family));
@@ -1411,6 +1554,9 @@ private:
                 requireSlotsAsOnTheInstrument (currentSlot(), 1);
         }
 
+        if (m.categoryLoadActive == 0 || m.loadAllActive != 0)
+            categoriesToReadOver.clear();
+
         checkWhatTheLoadSendsFirst();
     }
 
@@ -1428,6 +1574,8 @@ private:
         {
             if (maybeKept.count (slot) != 0)
                 continue; // the user's, which the load reads nothing over
+            if (unheardPanelReport.count (slot) != 0)
+                continue; // the panel stored there, and the editor has no report of it
             const int* onTheInstrument = model.memory.patch (slot / 128, slot % 128);
             const bool same = std::equal (editorPatch (slot), editorPatch (slot) + patchValues, onTheInstrument);
             if (trace && ! same)
@@ -1493,6 +1641,7 @@ private:
         require (std::find (lines.begin() + since, lines.end(), "Nelvor is busy! Try again later.") == lines.end(),
                  "Refresh is taken once the traffic has ended");
         runToTheEnd();
+        requireNothingOlderOverThePanel();
         const auto loaded = std::find (lines.begin() + since, lines.end(), "Load all patches OK.");
         require (loaded != lines.end() && std::find (loaded, lines.end(), "Load init patch OK.") != lines.end()
                      && std::find (loaded, lines.end(), "Change patch OK.") != lines.end(),
@@ -1537,7 +1686,14 @@ private:
     std::vector<juce::String> lines;
     std::map<int, Saved> saved; // by key
     /** By key, what the user last saved to the instrument, whatever the editor
-        shows since; gone only when the user loads the instrument's copy. */
+        shows since; gone only when the user loads the instrument's copy.
+
+        A patch the instrument's panel stores is the newest thing in its slot,
+        once the editor has read its report: it is then what the slot must end
+        with, in place of what the user saved there before, until the user saves
+        the slot again; and no save the user made of the slot before that store
+        may be stored over it. Until the report comes (or where it is lost) the
+        editor cannot know of it, and the slot is held to nothing. */
     std::map<int, std::vector<int>> lastSaved;
     std::vector<Save> saves;
     /** By family, the saves that await their line, oldest first; a group that
@@ -1594,11 +1750,37 @@ private:
     bool closedByTheSchedule = false; // by its "Exit" or its update, which save what it showed
     /** By key, every content the user saved to it: what the instrument may hold
         beside what it held before. */
-    std::map<int, std::vector<std::vector<int>>> everSaved;
+    std::map<int, std::vector<std::vector<int>>> everSaved; // and every sound the panel stored
+    /** Each panel store: its slot, where its sound is among everSaved of the
+        slot (the user's saves before it come first), how many saves were made
+        before it, and the serial of its report. */
+    struct PanelStore
+    {
+        int slot;
+        std::size_t soundAt;
+        std::size_t savesBefore;
+        std::uint64_t report;
+    };
+    std::vector<PanelStore> panelStores;
+    int panelSounds = 0;
+    /** By slot, the last panel store whose report the editor read, and what the
+        editor had sent before it read it. */
+    struct HeardPanelStore
+    {
+        std::size_t soundAt;
+        std::size_t sentFrom;
+    };
+    std::map<int, HeardPanelStore> heardPanelStore;
+    /** By slot, the report of the panel's latest store there while the editor
+        has not read it (on its way, or lost). */
+    std::map<int, std::uint64_t> unheardPanelReport;
     std::map<int, std::vector<std::vector<int>>> shownAtARefusedExit; // by category key
     /** By key, the save the editor may still keep, not having had it stored (a
         load the user starts replaces it only once it has read it over). */
     std::map<int, int> maybeKept;
+    /** The categories kept from a save that the user's category load has not yet
+        read over. */
+    std::set<int> categoriesToReadOver;
     int loadedBank = -1;
     int loadedSlot = -1;
     bool categoriesLoaded = false;
@@ -2145,6 +2327,30 @@ void writeSeeds (SeedWriter& seeds)
         append (seed, { { 13, 0, 0 }, runOut (TimerReconnect), runOut (TimerLoadAllStart), handAll, handAll });
         seeds.add ("later-load-after-unanswered-versions", seed);
     }
+
+    // A patch saved to Nelvor, refused until it is kept; the instrument's panel
+    // stores into its slot and the report is handed over; the next connection
+    // must not store the older save over the panel's patch.
+    const auto panelStores = [] (int bank, int number) { return Event { 13, 8 * bank + 7, number }; };
+    seeds.add ("panel-store-over-kept-patch",
+               events ({ { 14, 0, 5 }, { 5, 0, 5, 20, 1, 0 }, { 3, patchDump, 1, 0 }, { 3, patchDump, 1, 1 }, { 3, patchDump, 1, 2 },
+                         { 3, patchDump, 1, 3 }, { 7, 0, 5 }, handAll, panelStores (0, 5), handAll, { 13, 2, 0 },
+                         runOut (TimerConnect), handAll, handAll }));
+    // A bank saved to Nelvor; at its 4th patch the panel stores a later patch of
+    // the bank, and the report is handed over before the dump reaches it.
+    seeds.add ("panel-store-under-bank-dump",
+               events ({ { 14, 0, 0 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 1, 2 }, panelStores (0, 99), { 1, 1 },
+                         handAll }));
+    // The panel stores into the patch being edited and the report is handed over;
+    // then the edit buffer, the sound from before, is saved to Nelvor: a save
+    // made after the panel's, which carries what an older save did.
+    seeds.add ("edit-buffer-saved-over-panel-store",
+               events ({ { 14, 0, 0 }, { 7, 0, 0 }, handAll, panelStores (0, 0), { 0 }, { 6, TransferScopePatch }, handAll }));
+    // A category change refused until it is kept; the manager's "Load" cut by
+    // the watchdog before it reads anything: the kept change still goes.
+    seeds.add ("user-category-load-keeps-kept-category",
+               events ({ { 11, 6 }, handAll, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 }, { 3, categoryDump, 1, 2 },
+                         { 3, categoryDump, 1, 3 }, { 12, 0, 1, 5 }, handAll, { 11, 6 }, { 13, 2, 0 } }));
 }
 } // namespace
 

@@ -180,6 +180,16 @@ Bytes patchReply (const int* values)
     return closeBlock (m);
 }
 
+/** What the instrument sends when its panel has stored a patch. */
+Bytes patchSavedReport (const int* values)
+{
+    auto m = frame ({ 0x06, 0x01, 0x00, 0x00 });
+    for (int i = 0; i < InstrumentMemory::patchValues; ++i)
+        m.push_back (b7 (values[i]));
+    // Bytes 8 and 9 are not part of the checksum; they are 0 here anyway.
+    return closeBlock (m);
+}
+
 Bytes acknowledgement (int block) { return closed (frame ({ 0x7E, 0x00, block })); }
 Bytes refusal (int block) { return closed (frame ({ 0x7F, 0x00, block })); }
 
@@ -664,6 +674,17 @@ void InstrumentModel::setPatchAnswers (bool shortAck, bool shortRefusal)
 {
     shortPatchAck = shortAck;
     shortPatchRefusal = shortRefusal;
+}
+
+void InstrumentModel::storeOnPanel (int bank, int number, const std::vector<int>& values)
+{
+    int* p = memory.patch (bank & 3, number & 0x7F);
+    for (int i = 0; i < InstrumentMemory::patchValues; ++i)
+        p[i] = i < (int) values.size() ? values[(size_t) i] & 0x7F : 0;
+    p[2] = bank & 3;
+    p[3] = number & 0x7F;
+    if (instrument != nullptr)
+        instrument->send (patchSavedReport (p));
 }
 
 int InstrumentModel::requestCount (RequestKind kind) const

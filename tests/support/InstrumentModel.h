@@ -161,6 +161,13 @@ public:
     void setPatchAnswers (bool shortAck, bool shortRefusal);
 
     //==============================================================================
+    /** The instrument's own panel stores a patch into (bank, number): it goes into
+        memory, values 2 and 3 naming the slot, and the instrument reports it
+        unasked (06 01, two bytes, the 188 values, their checksum), queued behind
+        what it has sent so far. The report needs attachTo. */
+    void storeOnPanel (int bank, int number, const std::vector<int>& values);
+
+    //==============================================================================
     // What the editor asked.
     int requestCount (RequestKind) const;
     const std::vector<RequestKind>& requestLog() const { return log; }

@@ -321,6 +321,12 @@ std::uint64_t SimulatedInstrument::getQueuedSoFar() const
     return state->queuedSoFar;
 }
 
+std::uint64_t SimulatedInstrument::getNextQueuedSerial() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->queue.empty() ? state->queuedSoFar : state->queue.front().serial;
+}
+
 void SimulatedInstrument::loseQueuedBefore (std::uint64_t serial)
 {
     const juce::ScopedLock sl (state->lock);

@@ -95,6 +95,9 @@ public:
     bool loseNext();
     /** How many messages were queued so far (the serial of the next). */
     std::uint64_t getQueuedSoFar() const;
+    /** The serial of the oldest message still queued: the one handOverNext()
+        hands over next (getQueuedSoFar() when none waits). */
+    std::uint64_t getNextQueuedSerial() const;
     /** Takes off unseen what is still queued of the first `serial` messages
         queued: answers the instrument never gives, so late. */
     void loseQueuedBefore (std::uint64_t serial);
