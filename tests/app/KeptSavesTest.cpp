@@ -5,8 +5,6 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "device/SysexCodes.h"
-#include "device/SysexMessage.h"
 #include "library/PatchFileTestSupport.h"
 
 #include "library/patchSelector.h"
@@ -845,17 +843,10 @@ TEST_F (KeptSavesTest, WhatTheConnectionsLoadReadsOverIsRefusedOrSaid)
 TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
 {
     const auto storeOnPanel = [this] (int slot) {
-        auto* values = model.memory.patch (slot / 128, slot % 128);
+        const int* held = model.memory.patch (slot / 128, slot % 128);
+        std::vector<int> values (held, held + 188);
         values[editedValue] = (values[editedValue] + 50) & 0x7F;
-        std::vector<juce::uint8> report { 0, 0 };
-        int sum = SysexCmdPatchSaved + SysexSubPatch;
-        for (int i = 0; i < 188; ++i)
-        {
-            report.push_back ((juce::uint8) (values[i] & 0x7F));
-            sum += values[i] & 0x7F;
-        }
-        report.push_back ((juce::uint8) (sum & 0x7F));
-        instrument.send (Sysex::editorMessage (SysexCmdPatchSaved, SysexSubPatch, report));
+        model.storeOnPanel (slot / 128, slot % 128, values);
         return values[editedValue];
     };
     const int slot = 5; // A006
