@@ -104,6 +104,12 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
         std::function<void()> check;
     };
     int edited = 0;
+    // GLOBAL setting 2 saved as 6, then changed on the page and not saved again.
+    const auto globalChangedAfterItsSave = [&] { main->globalPage->setGlobalSetting (2, 9, false); };
+    const auto globalStoredAsSaved = [&] {
+        EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
+        EXPECT_EQ (main->globalPage->getGlobalSetting (2), 6);
+    };
     const Road roads[] = {
         // Every value of the EXPERT MODE save lost on its way, its store too: the
         // values go again with the store, not the store alone.
@@ -186,11 +192,7 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               model.refuseOn (RequestKind::GlobalDump);
               post (MsgDumpGlobal);
           },
-          "Kept for the next connection: the GLOBAL settings.", [&] { main->globalPage->setGlobalSetting (2, 9, false); },
-          [&] {
-              EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
-              EXPECT_EQ (main->globalPage->getGlobalSetting (2), 6);
-          } },
+          "Kept for the next connection: the GLOBAL settings.", globalChangedAfterItsSave, globalStoredAsSaved },
         // The fifth touch curve, its save cut by the connection.
         { "the fifth touch curve, cut",
           [&] {
@@ -218,7 +220,8 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ ((int) main->initPatch[editedValue], edited);
           } },
         // Offline after a reconnection found no instrument: "Save Patch" to Nelvor
-        // and the editor, and "Save init patch".
+        // and the editor, and "Save init patch"; then the slot saved again to the
+        // editor only: what goes to Nelvor is what was saved to it.
         { "\"Save Patch\" and the initial patch saved offline",
           [&] {
               goOffline();
@@ -229,7 +232,13 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               post (MsgSaveInitPatch);
               instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
           },
-          "Kept for the next connection: the initial patch.", [] {},
+          "Kept for the next connection: the initial patch.",
+          [&] {
+              main->editBuffer[editedValue] = (edited + 1) & 0x7F;
+              post (MsgOpenSavePatchDialog);
+              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0005);
+              ASSERT_EQ (editorPatch (5)[editedValue], (edited + 1) & 0x7F);
+          },
           [&] {
               EXPECT_EQ (model.memory.patch (0, 5)[editedValue], edited);
               EXPECT_EQ (editorPatch (5)[editedValue], edited);
@@ -245,11 +254,7 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               post (MsgDumpGlobal);
               instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
           },
-          "Kept for the next connection: the GLOBAL settings.", [&] { main->globalPage->setGlobalSetting (2, 9, false); },
-          [&] {
-              EXPECT_EQ (model.memory.global[2] & 0x7F, 6);
-              EXPECT_EQ (main->globalPage->getGlobalSetting (2), 6);
-          } },
+          "Kept for the next connection: the GLOBAL settings.", globalChangedAfterItsSave, globalStoredAsSaved },
         { "the MACRO settings saved offline",
           [&] {
               goOffline();
@@ -274,24 +279,6 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.touchCurves[2][10], 99);
               EXPECT_EQ (main->expertPage->touchCurves[2][10], 99);
           } },
-        // Offline, "Save Patch" to Nelvor and the editor, then the slot saved again
-        // to the editor only: what goes to Nelvor is what was saved to it.
-        { "a patch saved offline, then to the editor only",
-          [&] {
-              goOffline();
-              edited = editPatches (0, 1);
-              post (MsgOpenSavePatchDialog);
-              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeInstrumentAndEditor, 0x0005);
-              instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
-          },
-          "Kept for the next connection: 1 patch.",
-          [&] {
-              main->editBuffer[editedValue] = (edited + 1) & 0x7F;
-              post (MsgOpenSavePatchDialog);
-              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0005);
-              ASSERT_EQ (editorPatch (5)[editedValue], (edited + 1) & 0x7F);
-          },
-          [&] { EXPECT_EQ (model.memory.patch (0, 5)[editedValue], edited); } },
         // Offline, a bank saved to Nelvor from the transfer dialog.
         { "a bank saved to Nelvor offline",
           [&] {
