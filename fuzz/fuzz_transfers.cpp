@@ -727,6 +727,8 @@ private:
         const int since = (int) lines.size();
         const int bank = m.patchSelectorPanel->getSelectedBank();
         const int patch = m.patchSelectorPanel->getSelectedPatch();
+        // What the editor keeps of the categories, asked before the load may
+        // drop it.
         std::vector<int> keptCategories;
         for (int c = 0; c < trackedCategories; ++c)
             if (m.saveLedger.holds ({ SaveLedger::Kind::category, c }))
