@@ -727,6 +727,8 @@ private:
         const int since = (int) lines.size();
         const int bank = m.patchSelectorPanel->getSelectedBank();
         const int patch = m.patchSelectorPanel->getSelectedPatch();
+        // What the editor keeps of the categories, asked before the load may
+        // drop it.
         std::vector<int> keptCategories;
         for (int c = 0; c < trackedCategories; ++c)
             if (m.saveLedger.holds ({ SaveLedger::Kind::category, c }))
@@ -981,6 +983,7 @@ private:
             lastSaved.erase (slot);
         }
         heardPanelStore[slot] = { store->soundAt, sentFrom };
+        store->savesOlder = saves.size();
         if (const auto unheard = unheardPanelReport.find (slot); unheard != unheardPanelReport.end() && unheard->second == report)
             unheardPanelReport.erase (unheard);
     }
@@ -1234,12 +1237,14 @@ private:
                && std::find (shownThen->second.begin(), shownThen->second.end(), held (key)) != shownThen->second.end();
     }
 
-    /** The instrument's panel stored the slot after the save began: a newer patch
-        than what the save carried there, which the save need no longer store. */
+    /** The instrument's panel stored the slot after the save began, or before the
+        editor, having read its report, could tell the two apart: a patch that may
+        be newer than what the save carried there, which the save need no longer
+        store. */
     bool storedOnThePanelSince (int key, int save) const
     {
         return std::any_of (panelStores.begin(), panelStores.end(),
-                            [key, save] (const PanelStore& p) { return p.slot == key && save < (int) p.savesBefore; });
+                            [key, save] (const PanelStore& p) { return p.slot == key && save < (int) p.savesOlder; });
     }
 
     /** The instrument holds what the saves of a line carried, where no later
@@ -1752,13 +1757,14 @@ private:
         beside what it held before. */
     std::map<int, std::vector<std::vector<int>>> everSaved; // and every sound the panel stored
     /** Each panel store: its slot, where its sound is among everSaved of the
-        slot (the user's saves before it come first), how many saves were made
-        before it, and the serial of its report. */
+        slot (the user's saves before it come first), how many of the saves its
+        patch may be newer than (those made before it, and once the editor has
+        read its report, those made before that), and the serial of its report. */
     struct PanelStore
     {
         int slot;
         std::size_t soundAt;
-        std::size_t savesBefore;
+        std::size_t savesOlder;
         std::uint64_t report;
     };
     std::vector<PanelStore> panelStores;
@@ -2346,6 +2352,11 @@ void writeSeeds (SeedWriter& seeds)
     // made after the panel's, which carries what an older save did.
     seeds.add ("edit-buffer-saved-over-panel-store",
                events ({ { 14, 0, 0 }, { 7, 0, 0 }, handAll, panelStores (0, 0), { 0 }, { 6, TransferScopePatch }, handAll }));
+    // A bank saved to Nelvor while the report of the panel's store into it is on
+    // its way: the editor may take the panel's patch for the newer, and leave
+    // that slot out of the dump that it calls OK.
+    seeds.add ("bank-saved-under-panel-report",
+               events ({ { 14, 0, 0 }, { 5, 0, 0, 20, 1, 7 }, panelStores (0, 5), { 6, TransferScopeBank }, { 0 }, handAll }));
     // A category change refused until it is kept; the manager's "Load" cut by
     // the watchdog before it reads anything: the kept change still goes.
     seeds.add ("user-category-load-keeps-kept-category",
