@@ -44,7 +44,8 @@
 //   10 w           settings w saved
 //   11 w           load w: the patch, the bank, all patches, GLOBAL, MACRO,
 //                  EXPERT MODE, categories
-//   12 c b p       category c % 2 gets entry b:p, then the manager's Exit
+//   12 c b p       category c % 2 gets entry b:p, then the manager's Exit; or
+//                  (c % 8 = 7) the manager's Add, then its Exit
 //   13 w x         Refresh; output x % 3 chosen, or the cable out or in (x % 8 = 3),
 //                  or the instrument hears nothing or again (x % 8 = 7); the
 //                  watchdog runs out; an update (w % 8 = 3), or the instrument's
@@ -315,9 +316,10 @@ public:
                 case 11: load (next() % 7); break;
                 case 12:
                 {
-                    const int category = next() % 2;
+                    const int category = next();
                     const int bank = next() % 4;
-                    changeCategory (category, bank << 8 | next() % 128);
+                    const int entry = bank << 8 | next() % 128;
+                    category % 8 == 7 ? addCategory() : changeCategory (category % 2, entry);
                     break;
                 }
                 case 13:
@@ -804,6 +806,30 @@ private:
         manager.categoryData.appendItem (entry);
         post (MsgRefreshCategoryLists);
 
+        leaveCategoryManager (since);
+    }
+
+    /** The manager opened (unless a refused "Exit" left it open), "Add" clicked
+        as the user clicks it, "Exit". After a category load that did not read
+        every category, a new one would take a place the editor never read, and
+        "Exit" would write it over the instrument's own: "Add" makes none. */
+    void addCategory()
+    {
+        // As for a change: the manager shows what the instrument holds only once
+        // it has read the categories.
+        auto& manager = *m.categoryManager;
+        if (! categoriesLoaded)
+            return;
+        const int since = (int) lines.size();
+        if (! manager.isVisible())
+            post (MsgToggleCategoryManager);
+        if (! manager.isVisible())
+            return;
+        const int before = manager.getCategoryCount();
+        manager.addButton.triggerClick();
+        fuzz.deliver();
+        require (categoriesWhole || manager.getCategoryCount() == before,
+                 "a category is added only once the editor has read every category");
         leaveCategoryManager (since);
     }
 
@@ -1499,9 +1525,12 @@ private:
             if (line == "Dump patch fail.Exit dump")
                 keptPatchesGaveUp = true;
 
+            if (line == "Load CATEGORY fail!" || line.startsWith ("Categories incomplete: "))
+                categoriesWhole = false;
             if (line == "Load CATEGORY OK!")
             {
                 categoriesLoaded = true;
+                categoriesWhole = true;
                 if (m.loadAllActive == 0)
                     for (int key : std::exchange (categoriesToReadOver, {}))
                         lastSaved.erase (key);
@@ -1790,6 +1819,9 @@ private:
     int loadedBank = -1;
     int loadedSlot = -1;
     bool categoriesLoaded = false;
+    /** No category load has stopped short of the instrument's last category
+        since the last that read them all. */
+    bool categoriesWhole = true;
     bool updateStarted = false;
     int connections = 0, updates = 0;
 };
@@ -2200,6 +2232,12 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("manager-load-cut",
                events ({ { 11, 6 }, handAll, { 12, 1, 0, 5 }, { 12, 1, 0, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 },
                          { 11, 6 }, { 0 }, { 13, 2, 0 }, { 12, 0, 0, 7 } }));
+
+    // The manager's "Load" cut by the watchdog after category 0, then "Add" and
+    // "Exit" offline: no category is made in a place the load did not read.
+    seeds.add ("add-after-failed-category-load",
+               events ({ { 11, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 }, { 11, 6 }, { 0 }, { 13, 2, 0 },
+                         { 12, 7, 0, 0 } }));
 
     // A bank's 4th patch lost, the rest cut by the watchdog: the next connection,
     // on an instrument that acknowledges 7E 01, sends every kept slot.
