@@ -825,10 +825,10 @@ private:
             post (MsgToggleCategoryManager);
         if (! manager.isVisible())
             return;
-        const int before = manager.getCategoryCount();
+        const int count = manager.getCategoryCount();
         manager.addButton.triggerClick();
         fuzz.deliver();
-        require (categoriesWhole || manager.getCategoryCount() == before,
+        require (categoriesWhole || manager.getCategoryCount() == count,
                  "a category is added only once the editor has read every category");
         leaveCategoryManager (since);
     }
