@@ -74,6 +74,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -788,49 +789,49 @@ private:
         }
     }
 
-    /** The manager opened (unless a refused "Exit" left it open), an entry added,
-        "Exit". Both categories the schedule changes are then the user's as the
-        manager shows them. */
-    void changeCategory (int category, int entry)
+    /** The manager opened (unless a refused "Exit" left it open), the user's edit
+        in it, "Exit". It shows what the instrument holds once it has read the
+        categories: both categories the schedule changes are then the user's as
+        the manager shows them. */
+    void editInTheManager (const std::function<void (category_manage&)>& edit)
     {
-        auto& manager = *m.categoryManager;
-        if (! categoriesLoaded || manager.getCategoryCount() <= category)
-            return;
-
-        const int since = (int) lines.size();
-        if (! manager.isVisible())
-            post (MsgToggleCategoryManager);
-        if (! manager.isVisible())
-            return;
-        manager.selectCategory (category);
-        manager.categoryData.appendItem (entry);
-        post (MsgRefreshCategoryLists);
-
-        leaveCategoryManager (since);
-    }
-
-    /** The manager opened (unless a refused "Exit" left it open), "Add" clicked
-        as the user clicks it, "Exit". After a category load that did not read
-        every category, a new one would take a place the editor never read, and
-        "Exit" would write it over the instrument's own: "Add" makes none. */
-    void addCategory()
-    {
-        // As for a change: the manager shows what the instrument holds only once
-        // it has read the categories.
         auto& manager = *m.categoryManager;
         if (! categoriesLoaded)
             return;
+
         const int since = (int) lines.size();
         if (! manager.isVisible())
             post (MsgToggleCategoryManager);
         if (! manager.isVisible())
             return;
-        const int count = manager.getCategoryCount();
-        manager.addButton.triggerClick();
-        fuzz.deliver();
-        require (categoriesWhole || manager.getCategoryCount() == count,
-                 "a category is added only once the editor has read every category");
+        edit (manager);
         leaveCategoryManager (since);
+    }
+
+    /** An entry added to a category. */
+    void changeCategory (int category, int entry)
+    {
+        if (m.categoryManager->getCategoryCount() <= category)
+            return;
+        editInTheManager ([&] (category_manage& manager) {
+            manager.selectCategory (category);
+            manager.categoryData.appendItem (entry);
+            post (MsgRefreshCategoryLists);
+        });
+    }
+
+    /** "Add", clicked as the user clicks it. After a category load that did not
+        read every category, a new one would take a place the editor never read,
+        and "Exit" would write it over the instrument's own: "Add" makes none. */
+    void addCategory()
+    {
+        editInTheManager ([&] (category_manage& manager) {
+            const int count = manager.getCategoryCount();
+            manager.addButton.triggerClick();
+            fuzz.deliver();
+            require (categoriesWhole || manager.getCategoryCount() == count,
+                     "a category is added only once the editor has read every category");
+        });
     }
 
     /** "Exit": refused beside a transfer, the manager stays open for a later
