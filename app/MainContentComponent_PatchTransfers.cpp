@@ -22,6 +22,21 @@ juce::String storedNameOf (const juce::String& name)
         stored += juce::String::charToString ((juce::juce_wchar) byte);
     return stored;
 }
+
+/** The slots a patch dump of this range saves, from `first` to before `end`. */
+struct Slots
+{
+    int first, end;
+};
+
+Slots slotsOf (int mode, int bank, int patch)
+{
+    constexpr int perBank = MainContentComponent::patchesPerBank;
+    if (mode == PatchRangeAll)
+        return { 0, MainContentComponent::numBanks * perBank };
+    const int first = (bank & 3) * perBank + (mode == PatchRangeOne ? (patch & 0x7F) : 0);
+    return { first, first + (mode == PatchRangeBank ? perBank : 1) };
+}
 } // namespace
 
 void MainContentComponent::loadPatchesFromDevice()
@@ -376,11 +391,10 @@ void MainContentComponent::recordPatchSave (int mode, int bank, int patch)
         return;
     }
 
-    const int first = mode == PatchRangeAll ? 0 : (bank & 3) * patchesPerBank + (mode == PatchRangeOne ? (patch & 0x7F) : 0);
-    const int count = mode == PatchRangeAll ? numBanks * patchesPerBank : mode == PatchRangeBank ? patchesPerBank : 1;
     if (! hasCompletePatchMemory())
         return;
-    for (int slot = first; slot < first + count; ++slot)
+    const auto slots = slotsOf (mode, bank, patch);
+    for (int slot = slots.first; slot < slots.end; ++slot)
         saveLedger.save ({ SaveLedger::Kind::patch, slot },
                          { DataBlocks::makePatchDump (slot / patchesPerBank, slot % patchesPerBank, patchMemory.data() + (size_t) slot * numPatchParams) });
 }
@@ -458,10 +472,9 @@ std::vector<SaveLedger::Key> MainContentComponent::patchDumpKeys() const
         return saveLedger.keys();
     if (dumpBank == initPatchBank)
         return { { SaveLedger::Kind::initPatch, 0 } };
-    const int first = patchDumpMode == PatchRangeAll ? 0 : (dumpBank & 3) * patchesPerBank + (patchDumpMode == PatchRangeOne ? (dumpPatch & 0x7F) : 0);
-    const int count = patchDumpMode == PatchRangeAll ? numBanks * patchesPerBank : patchDumpMode == PatchRangeBank ? patchesPerBank : 1;
+    const auto slots = slotsOf (patchDumpMode, dumpBank, dumpPatch);
     std::vector<SaveLedger::Key> keys;
-    for (int slot = first; slot < first + count; ++slot)
+    for (int slot = slots.first; slot < slots.end; ++slot)
         keys.push_back ({ SaveLedger::Kind::patch, slot });
     return keys;
 }
@@ -569,8 +582,8 @@ void MainContentComponent::advancePatchDump()
         {
             // Every slot of the range was saved when the dump began; one the
             // ledger no longer holds was stored on the instrument's panel since.
-            const int last = patchDumpMode == PatchRangeAll ? numBanks * patchesPerBank - 1 : (dumpBank & 3) * patchesPerBank + patchesPerBank - 1;
-            for (int slot = dumpKey().index + 1; slot <= last; ++slot)
+            const int end = slotsOf (patchDumpMode, dumpBank, dumpPatch).end;
+            for (int slot = dumpKey().index + 1; slot < end; ++slot)
             {
                 if (saveLedger.holds ({ SaveLedger::Kind::patch, slot }))
                 {
