@@ -68,15 +68,15 @@ struct MainContentState
     OwedAnswers owedAnswers;
 
     //==============================================================================
-    // What runs with the instrument: read by transferRunning, cleared by
-    // endAllTransfers and named by endTransfersWithLines (MainContentComponent).
-    // A new transfer adds its state here and to all three, or it is not a transfer.
+    // What runs with the instrument. Each transfer's flag is a row of
+    // MainContentComponent::transfers, which says whether it runs, its wait, its
+    // stop line and its end. A flag of type int holds, while its reply is awaited,
+    // the owner number its requests are recorded under in owedAnswers (0: nothing
+    // awaited), so that only an answer to its own request moves it on; a bool
+    // flag only says that it runs.
 
-    // The load-all and the page loads. Each flag below, while its reply is
-    // awaited, holds the owner number its requests are recorded under in
-    // owedAnswers (0: nothing awaited), so that only an answer to its own request
-    // moves it on.
-    int loadAllActive = 0;         // from its start to the patches' end
+    // The load-all and the page loads
+    bool loadAllActive = false;    // from its start to the patches' end
     /** A silence of the instrument fell in the load of this connection: what its
         start sent of saveLedger may have gone unheard. */
     bool loadStartUnheard = false;
@@ -104,7 +104,7 @@ struct MainContentState
     juce::uint8 loadPatch = 0;
 
     // Patch dumps
-    int patchDumpActive = 0;
+    bool patchDumpActive = false;
     int patchDumpMode = PatchRangeOne;
     int dumpRetryCount = 0;
     juce::uint8 dumpBank = 0;
@@ -115,7 +115,7 @@ struct MainContentState
     bool panelStoredUnderDump = false;
 
     // Category dumps
-    int categoryDumpActive = 0;
+    bool categoryDumpActive = false;
     int categoryDumpPosition = 0;
     int categoryDumpCount = 0;
     int categoryDumpRetries = 0;
@@ -133,8 +133,6 @@ struct MainContentState
     /** The saves of each settings block that wait for their answer, by
         settingsDumpBlocks index (their messages are in owedAnswers). */
     std::array<SettingsDumpAnswers, 5> settingsDumpAnswers {};
-
-    // (The firmware update's updateActive, with the update state, counts too.)
 
     //==============================================================================
     // Patch store
@@ -177,7 +175,7 @@ struct MainContentState
     bool reconnecting = false;
 
     // Firmware update state
-    int updateActive = 0;
+    bool updateActive = false;
     juce::String updateFilePath;
     int deviceFirmware1Version = 0;
     int deviceResourceVersion = 0;
@@ -360,17 +358,62 @@ public:
     //==============================================================================
     // Transfers with the instrument: one at a time, and nothing else reaches the
     // instrument beside one.
-    //
-    // What runs is told by the transfer state of MainContentState, read by
-    // transferRunning, cleared by endAllTransfers and named by
-    // endTransfersWithLines (the line an update or a lost connection logs for each
-    // transfer it stops), just below: a new transfer adds its state there and to
-    // all three, or it is not a transfer.
 
-    /** What patch and category dumps are still owed. Each is bound to its dump's
-        resend count in the state, and so stays out of it. */
+    /** The saves of patches and of categories that wait for their answers. Each
+        is bound to its dump's resend count in the state, and so stays out of it. */
     DumpAnswers patchDumpAnswers { dumpRetryCount, owedAnswers, SysexBlockPatch };
     DumpAnswers categoryDumpAnswers { categoryDumpRetries, owedAnswers, SysexBlockCategory };
+
+    /** A transfer with the instrument, one row of `transfers`: whether it runs,
+        the wait that moves it on, the name its stop line gives it, and what its
+        end clears beside its flag. transferRunning, endAllTransfers and
+        endTransfersWithLines walk these rows, and the tests fire their timers: a
+        new transfer is a new row (and its flag in MainContentState). */
+    struct Transfer
+    {
+        enum class Kind
+        {
+            loadAll,      // a part of the connection's load: its stop line is "Load all"
+            load,         // a page's load or a patch load, which the load-all may run as its step
+            dump,         // a patch or category dump
+            settingsDump, // may run beside another settings dump (SettingsDumps::mayRunBeside)
+            update        // a firmware update: it ends itself, and no stop line names it
+        };
+        using Main = MainContentComponent;
+
+        Kind kind;
+        /** Its wait: the timer whose expiry moves it on. */
+        int timer;
+        /** What runs: the owner number of what it awaits (an int flag), a bool
+            flag, or, with neither, `running`. */
+        int MainContentState::*owner = nullptr;
+        bool MainContentState::*flag = nullptr;
+        bool (*running) (const Main&) = nullptr;
+        /** "<name> stopped <reason>."; without a name, `names` tells them. */
+        const char* name = nullptr;
+        juce::StringArray (*names) (const Main&) = nullptr;
+        /** Clears what it holds beside its flag, when it ends with the others. */
+        void (*clear) (Main&) = nullptr;
+        /** The line for what it lacks when it is stopped short. */
+        void (*logIncomplete) (Main&) = nullptr;
+        /** A step of the load-all: its time-out's retry line and request, and the
+            block whose refusal it takes. */
+        const char* retryText = nullptr;
+        void (Main::*askAgain)() = nullptr;
+        int block = -1;
+
+        static Transfer awaiting (Kind kind, int timer, int MainContentState::*owner, const char* name);
+        static Transfer flagged (Kind kind, int timer, bool MainContentState::*flag, const char* name);
+        Transfer& step (const char* retry, void (Main::*request)(), int stepBlock);
+        Transfer& namedBy (juce::StringArray (*named) (const Main&));
+        Transfer& clearing (void (*cleared) (Main&));
+        Transfer& sayingIncomplete (void (*incomplete) (Main&));
+
+        bool runs (const Main& main) const;
+    };
+    /** Every transfer, the load-all's steps in the order it runs them and its
+        start after them. */
+    static const std::vector<Transfer>& transfers();
 
     /** Whether a settings dump counts as a running transfer. Settings dumps are
         answered by their own block's acknowledgement, so another settings dump
@@ -381,11 +424,18 @@ public:
         mayRunBeside
     };
 
-    /** Whether a load from the instrument or a dump to it runs: the load-all or
-        one of its steps (the two patch requests that end it among them), a page's
-        load, a patch load, a patch, category or settings dump, or a firmware
-        update. */
+    /** Whether a transfer runs: the load-all or one of its steps (the two patch
+        requests that end it among them), a page's load, a patch load, a patch,
+        category or settings dump, or a firmware update. */
     bool transferRunning (SettingsDumps settingsDumps = SettingsDumps::count) const;
+    /** A transfer's flag set as it starts: an int flag takes a new owner number
+        for what it awaits (it keeps the one it holds). */
+    void startTransfer (int& owner);
+    void startTransfer (bool& flag);
+    /** A transfer's flag cleared as it ends: what it still owes is owned by
+        nothing. */
+    void endTransfer (int& owner);
+    void endTransfer (bool& flag);
     /** Logs the refusal and returns true when a transfer runs. */
     bool refuseWhileTransferRunning (SettingsDumps settingsDumps = SettingsDumps::count);
     /** Logs "Nelvor is not connected!" and returns true without both editor ports. */
@@ -404,8 +454,9 @@ public:
     void barrierAnswered (const OwedAnswers::Taken& taken);
     /** Whether a dump's item or a save waits for a barrier's reply. */
     bool somethingSettles() const;
-    /** A connection ends every load and dump that was running. What a dump had not
-        had stored is held for the next load, what a load awaited stays owed. */
+    /** A connection ends every load and dump that was running (not an update).
+        What a dump had not had stored is held for the next load, what a load
+        awaited stays owed. */
     void endAllTransfers();
     /** The ports are taken away (a firmware update takes them over, or the
         connection is lost): every load and dump that runs ends, each with its line
@@ -666,8 +717,6 @@ private:
     /** Starts a step's wait, marks its reply awaited (the step's owner number in
         owedAnswers) and sends its request under it. */
     void startLoadStep (int stepTimer, int& stepActive, const std::vector<juce::uint8>& request);
-    /** The step no longer waits: what it still owes is owned by nothing. */
-    void endLoadStep (int& stepActive);
     /** A load of a block whose reply the request of an ended load could take
         sends a barrier first: its reply comes before the load's own, and forgets
         what was lost. */

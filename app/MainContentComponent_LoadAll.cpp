@@ -58,7 +58,7 @@ void MainContentComponent::onLoadAllStartTimer()
     }
 
     loadRetryCount = 0;
-    loadAllActive = 1;
+    startTransfer (loadAllActive);
 
     if (patchSelectorPanel->isFilterEnabled())
     {
@@ -85,7 +85,7 @@ bool MainContentComponent::readsOver (const SaveLedger::Key& key, bool awaited)
     // A load the user starts replaces what it reads (it said so at its start);
     // the load of a connection, or a reply later than its load, reads nothing
     // over what is held.
-    if (awaited && loadAllActive == 0)
+    if (awaited && ! loadAllActive)
     {
         saveLedger.drop (key);
         return true;
@@ -108,10 +108,8 @@ void MainContentComponent::requestVersions()
 {
     startTimer (TimerVersions, Waits::versionsReply);
     if (versionsRequested == 0)
-    {
-        versionsRequested = owedAnswers.newOwner();
         versionsReplyCame = false;
-    }
+    startTransfer (versionsRequested);
     sendSysEx (Sysex::editorMessage (SysexCmdVersions, SysexSubVersions), versionsRequested);
     globalPage->setSerialNumber ("---");
     // The device-id request: a barrier, whose reply forgets what earlier loads and
@@ -133,7 +131,7 @@ void MainContentComponent::onVersionsTimer()
     }
 
     // The versions are a courtesy: a silent reply never fails the sequence.
-    endLoadStep (versionsRequested);
+    endTransfer (versionsRequested);
     logStatus ("Load version fail! Ignore");
     loadRetryCount = 0;
     loadMacroStep();
@@ -142,7 +140,7 @@ void MainContentComponent::onVersionsTimer()
 void MainContentComponent::versionsSettled()
 {
     // Its reply, if it came, showed the versions: the load goes on as after it.
-    endLoadStep (versionsRequested);
+    endTransfer (versionsRequested);
     stopTimer (TimerVersions);
     loadRetryCount = 0;
     loadMacroStep();
@@ -157,7 +155,7 @@ void MainContentComponent::readVersions (int firmware2, int firmware1, int resou
     logStatus ("Get versions.");
     if (versionsRequested == 0 || ! ownRequest)
         return; // a late copy, or the answer to an earlier load's request
-    endLoadStep (versionsRequested);
+    endTransfer (versionsRequested);
     stopTimer (TimerVersions);
     loadRetryCount = 0;
     loadMacroStep();
@@ -190,15 +188,8 @@ void MainContentComponent::handleRequestMacro()
 void MainContentComponent::startLoadStep (int stepTimer, int& stepActive, const std::vector<juce::uint8>& request)
 {
     startTimer (stepTimer, Waits::loadStepReply);
-    if (stepActive == 0)
-        stepActive = owedAnswers.newOwner();
+    startTransfer (stepActive);
     sendSysEx (request, stepActive);
-}
-
-void MainContentComponent::endLoadStep (int& stepActive)
-{
-    owedAnswers.disown (stepActive);
-    stepActive = 0;
 }
 
 void MainContentComponent::settleBeforeLoading (int block)
@@ -215,14 +206,14 @@ bool MainContentComponent::loadAllMovesOn (bool awaited, bool good, int& stepAct
     if (! awaited)
         return false;
 
-    if (! good && loadAllActive != 0)
+    if (! good && loadAllActive)
     {
         startTimer (stepTimer, Waits::badReplyRetry);
         return false;
     }
 
-    endLoadStep (stepActive);
-    if (loadAllActive == 0 || ! good)
+    endTransfer (stepActive);
+    if (! loadAllActive || ! good)
         return false;
 
     stopTimer (stepTimer);
@@ -374,9 +365,9 @@ void MainContentComponent::hardwareValuesEnded()
 
     logStatus ("Load HARDWARE OK.");
     readsOver ({ SaveLedger::Kind::hardware, 0 }, true);
-    endLoadStep (hardwareLoadActive);
+    endTransfer (hardwareLoadActive);
     touchCurveLoadIndex = 0;
-    if (loadAllActive != 0)
+    if (loadAllActive)
     {
         stopTimer (TimerHardware);
         loadRetryCount = 0;
@@ -452,8 +443,7 @@ void MainContentComponent::handleRequestCategories()
 
 void MainContentComponent::requestCategory (int n)
 {
-    if (categoryLoadActive == 0)
-        categoryLoadActive = owedAnswers.newOwner();
+    startTransfer (categoryLoadActive);
     sendSysEx (Sysex::editorMessageWithChecksum (SysexCmdRequestBlock, SysexBlockCategory, { n }), categoryLoadActive);
 }
 
@@ -536,13 +526,13 @@ void MainContentComponent::finishCategoryLoad()
             showCategory (key.index, saved.name, saved.refs);
     }
 
-    endLoadStep (categoryLoadActive);
+    endTransfer (categoryLoadActive);
     setCategoriesIncomplete (false);
     logStatus ("Load CATEGORY OK!");
     categoryManager->selectCategory (savedCategoryIndex);
     refreshCategoryFilter();
 
-    if (loadAllActive != 0)
+    if (loadAllActive)
     {
         stopTimer (TimerCategory);
         loadRetryCount = 0;
@@ -550,35 +540,14 @@ void MainContentComponent::finishCategoryLoad()
     }
 }
 
-namespace
-{
-/** A load step's time-out: the flag that says its reply is awaited, its retry
-    line and how it is asked for again; and the block its refusal names. */
-struct LoadStep
-{
-    int timer;
-    int MainContentComponent::*active;
-    const char* retryText;
-    void (MainContentComponent::*load)();
-    int block;
-};
-
-const LoadStep loadSteps[] = {
-    { TimerMacro, &MainContentComponent::macroLoadActive, "Load MACRO fail!", &MainContentComponent::loadMacroStep, SysexBlockMacro },
-    { TimerGlobal, &MainContentComponent::globalLoadActive, "Load GLOBAL fail!", &MainContentComponent::loadGlobalStep, SysexBlockGlobal },
-    { TimerMidiCc, &MainContentComponent::midiCcLoadActive, "Load MIDI CC fail!", &MainContentComponent::loadMidiCcStep, SysexBlockMidiCc },
-    { TimerHardware, &MainContentComponent::hardwareLoadActive, "Load HARDWARE fail!", &MainContentComponent::loadHardwareStep, SysexBlockHardware },
-    { TimerCategory, &MainContentComponent::categoryLoadActive, "Load CATEGORY fail!", &MainContentComponent::loadCategoriesStep, SysexBlockCategory },
-};
-} // namespace
-
 void MainContentComponent::onStepTimer (int timerID)
 {
-    const auto step = std::find_if (std::begin (loadSteps), std::end (loadSteps), [timerID] (const LoadStep& s) { return s.timer == timerID; });
-    if (step == std::end (loadSteps))
+    const auto& rows = transfers();
+    const auto step = std::find_if (rows.begin(), rows.end(), [timerID] (const Transfer& t) { return t.askAgain != nullptr && t.timer == timerID; });
+    if (step == rows.end())
         return;
 
-    int* flag = &(this->*(step->active));
+    int* flag = &(this->*(step->owner));
     if (*flag == 0)
         return;
 
@@ -586,20 +555,20 @@ void MainContentComponent::onStepTimer (int timerID)
     {
         ++loadRetryCount;
         logStatus (step->retryText);
-        (this->*(step->load))();
+        (this->*(step->askAgain))();
         return;
     }
 
-    endLoadStep (*flag);
+    endTransfer (*flag);
 
     // Only a failed load-all means the instrument is gone: a step asked for on its
     // own (the EXPERT MODE page's request, say) just ends.
-    if (loadAllActive == 0)
+    if (! loadAllActive)
         return;
 
     // Only a patch time-out disables the patch selector: the other steps leave the
     // patch memory, and so what the selector offers, as it was.
-    loadAllActive = 0;
+    endTransfer (loadAllActive);
     logStatus ("Load all fail!");
     startTimer (TimerWatchdog, Waits::watchdogAfterFail);
 }
@@ -608,7 +577,7 @@ void MainContentComponent::loadAllPatches()
 {
     loadBank = 0;
     loadPatch = 0;
-    patchLoadActive = owedAnswers.newOwner();
+    startTransfer (patchLoadActive);
     patchLoadMode = PatchRangeAll;
     logStatus ("Start to load all patches:");
     requestPendingPatch();
@@ -619,8 +588,8 @@ void MainContentComponent::requestInitAndCurrentPatch()
     // The load ends with these two replies: until they are stored, or their
     // time-out gives up on them, nothing else may start beside them, or it would
     // take them for its own.
-    initPatchAwaited = owedAnswers.newOwner();
-    currentPatchAwaited = owedAnswers.newOwner();
+    startTransfer (initPatchAwaited);
+    startTransfer (currentPatchAwaited);
     startTimer (TimerPatches, Waits::patchReply);
     sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubPatch, { initPatchBank, 0x00 }), initPatchAwaited);
     sendSysEx (Sysex::editorMessage (SysexCmdRequest, SysexSubBlock, { SysexBlockPatch, 0x00 }), currentPatchAwaited);
@@ -631,14 +600,14 @@ void MainContentComponent::loadEndReplyStored (int& awaited)
 {
     if (awaited == 0)
         return;
-    endLoadStep (awaited);
+    endTransfer (awaited);
     if (! initPatchAwaited && ! currentPatchAwaited)
         loadAllEnded();
 }
 
 bool MainContentComponent::connectionLoadUnderWay() const
 {
-    return isTimerRunning (TimerLoadAllStart) || loadAllActive != 0 || initPatchAwaited != 0 || currentPatchAwaited != 0;
+    return isTimerRunning (TimerLoadAllStart) || loadAllActive || initPatchAwaited != 0 || currentPatchAwaited != 0;
 }
 
 void MainContentComponent::loadAllEnded()
@@ -717,18 +686,19 @@ void MainContentComponent::loadEndTimedOut()
         logStatus ("Load init patch fail!");
     if (currentPatchAwaited != 0)
         logStatus ("Load current patch fail!");
-    endLoadStep (initPatchAwaited);
-    endLoadStep (currentPatchAwaited);
+    endTransfer (initPatchAwaited);
+    endTransfer (currentPatchAwaited);
     loadAllEnded();
 }
 
 bool MainContentComponent::loadRefused (int block, const OwedAnswers::Taken& taken)
 {
     // Asked again soon, as after a damaged reply; the step's time-out counts it.
-    const auto step = std::find_if (std::begin (loadSteps), std::end (loadSteps), [block] (const LoadStep& s) { return s.block == block; });
-    if (step != std::end (loadSteps))
+    const auto& rows = transfers();
+    const auto step = std::find_if (rows.begin(), rows.end(), [block] (const Transfer& t) { return t.askAgain != nullptr && t.block == block; });
+    if (step != rows.end())
     {
-        if (! taken.isFor (this->*(step->active)))
+        if (! taken.isFor (this->*(step->owner)))
             return false;
         startTimer (step->timer, Waits::badReplyRetry);
         return true;

@@ -569,7 +569,7 @@ void MainContentComponent::handleToggleCategoryManager()
         // An update closes the manager, and nothing may reach the instrument
         // while it runs: the changes are saved as they are, and go with the load
         // after the update.
-        const bool hold = updateActive != 0;
+        const bool hold = updateActive;
 
         // Closed now, its changes would never be sent nor kept: the next opening
         // compares with a new snapshot. It stays open for "Exit" once the transfer
@@ -588,7 +588,7 @@ void MainContentComponent::handleToggleCategoryManager()
     {
         // A load reading the categories would write over what the manager shows
         // while it is open.
-        if (loadAllActive != 0 || categoryLoadActive != 0)
+        if (loadAllActive || categoryLoadActive != 0)
         {
             logStatus ("Nelvor is busy! Try again later.");
             return;

@@ -156,7 +156,7 @@ bool MainContentComponent::sendSysEx (const juce::uint8* bytes, int count, int o
     // While the instrument is being updated it hears only the update's own
     // messages (sent apart from this): nothing queued before the update, nor any
     // late answer's consequence, may reach it in the middle of a write.
-    if (midiOutput == nullptr || bytes == nullptr || count <= 0 || updateActive != 0)
+    if (midiOutput == nullptr || bytes == nullptr || count <= 0 || updateActive)
         return false;
 
     midiOutput->sendMessageNow (juce::MidiMessage (bytes, count, 0.0));

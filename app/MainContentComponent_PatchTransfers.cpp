@@ -68,7 +68,7 @@ void MainContentComponent::loadPatchesFromDevice()
     if (! hasCompletePatchMemory())
         refillFromFactory();
 
-    patchLoadActive = owedAnswers.newOwner();
+    startTransfer (patchLoadActive);
     loadRetryCount = 0;
     const int first = (loadBank & 3) * patchesPerBank + (loadPatch & 0x7F);
     announceReplacing ({ SaveLedger::Kind::patch }, first, patchLoadMode == PatchRangeAll ? numBanks * patchesPerBank : patchLoadMode == PatchRangeBank ? patchesPerBank : 1);
@@ -116,7 +116,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
                 return;
             }
             loadPatch = 0;
-            endLoadStep (patchLoadActive);
+            endTransfer (patchLoadActive);
             logStatus ("Load bank patches OK.");
             refreshPatchNames();
             patchSelectorPanel->setControlsEnabled (true);
@@ -144,19 +144,19 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
             }
 
             loadBank = 0;
-            endLoadStep (patchLoadActive);
+            endTransfer (patchLoadActive);
             logStatus ("Load all patches OK.");
             stopTimer (TimerPatches);
             logKeptOverTheInstruments (saveLedger.keys (SaveLedger::Kind::patch));
 
-            if (loadAllActive != 0)
+            if (loadAllActive)
             {
                 requestInitAndCurrentPatch();
                 refreshPatchNames();
                 patchSelectorPanel->setControlsEnabled (true);
                 patchSelectorPanel->fillBankList (0);
                 patchSelectorPanel->setCurrentPatch (0, 0);
-                loadAllActive = 0;
+                endTransfer (loadAllActive);
             }
             else
             {
@@ -170,7 +170,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
         }
 
         stopTimer (TimerPatches);
-        endLoadStep (patchLoadActive);
+        endTransfer (patchLoadActive);
         selectPatch (loadBank, loadPatch);
         logStatus ("Load patch OK.");
         setPatchNameEverywhere (loadBank, loadPatch, getStoredPatchName (loadBank, loadPatch));
@@ -216,11 +216,11 @@ void MainContentComponent::onPatchesTimer()
 
     // The requests for the awaited slot may still be answered, before anything
     // asked later: they stay owed.
-    endLoadStep (patchLoadActive);
+    endTransfer (patchLoadActive);
 
-    if (loadAllActive != 0)
+    if (loadAllActive)
     {
-        loadAllActive = 0;
+        endTransfer (loadAllActive);
         logStatus ("Load all fail!");
         startTimer (TimerWatchdog, Waits::watchdogAfterFail);
         patchSelectorPanel->setControlsEnabled (false);
@@ -377,7 +377,7 @@ bool MainContentComponent::startPatchDump (int mode, int bank, int patch)
         return false;
     }
 
-    patchDumpActive = 1;
+    startTransfer (patchDumpActive);
     patchDumpAnswers.begin();
     sendPatchDumpItem();
     return true;
@@ -615,7 +615,7 @@ void MainContentComponent::advancePatchDump()
 void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const OwedAnswers::Taken& taken)
 {
     // Between dumps the record has taken the answer: it tells nothing more.
-    if (patchDumpActive == 0)
+    if (! patchDumpActive)
         return;
 
     const bool refused = answer == PatchDumpAnswer::patchRefused || answer == PatchDumpAnswer::blockRefused;
@@ -658,13 +658,13 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
 void MainContentComponent::onPatchDumpTimer()
 {
     // Unanswered, the patch is sent again as a refused one is.
-    if (patchDumpActive != 0)
+    if (patchDumpActive)
         continuePatchDump (patchDumpAnswers.timedOut(), false);
 }
 
 void MainContentComponent::endPatchDump()
 {
-    patchDumpActive = 0;
+    endTransfer (patchDumpActive);
     panelStoredUnderDump = false;
     patchDumpAnswers.begin();
     stopTimer (TimerPatchDump);

@@ -150,7 +150,7 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
         logStatus ("The patch stored on Nelvor replaces held changes: " + describeHeld ({ key }) + ".");
     // The instrument answers in order: a copy of the dump's item to this slot
     // still unanswered reached it after the panel's store, and goes over it.
-    if (patchDumpActive != 0 && dumpKey() == key && patchDumpAnswers.getOwed() > 0)
+    if (patchDumpActive && dumpKey() == key && patchDumpAnswers.getOwed() > 0)
         panelStoredUnderDump = true;
 }
 
@@ -189,7 +189,7 @@ void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count
         {
             // The HARDWARE settings the user saved and the instrument does not hold
             // are read over only by the load the user started of them.
-            const bool readable = ! saveLedger.holds ({ SaveLedger::Kind::hardware, 0 }) || (hardwareLoadActive != 0 && loadAllActive == 0);
+            const bool readable = ! saveLedger.holds ({ SaveLedger::Kind::hardware, 0 }) || (hardwareLoadActive != 0 && ! loadAllActive);
             if (readable && index < 16)
             {
                 expertPage->setExpertSetting (index, bytes[10], bytes[11]);

@@ -195,7 +195,7 @@ bool MainContentComponent::startCategoryDump (const int* categories, int count, 
 
     categoryDumpPosition = 0;
     categoryDumpAnswers.begin();
-    categoryDumpActive = 1;
+    startTransfer (categoryDumpActive);
     sendCategoryDumpItem();
     return true;
 }
@@ -254,7 +254,7 @@ void MainContentComponent::sendCategoryDump (int n)
 void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
 {
     const auto end = [this] {
-        categoryDumpActive = 0;
+        endTransfer (categoryDumpActive);
         categoryDumpCount = 0;
         categoryDumpAnswers.begin();
         stopTimer (TimerCategoryDump);
@@ -310,7 +310,7 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
 void MainContentComponent::categoryDumpAnswered (bool accepted, const OwedAnswers::Taken& taken)
 {
     // A category load's request refused tells nothing of a dump.
-    if (categoryDumpActive != 0 && categoryDumpCount > 0)
+    if (categoryDumpActive && categoryDumpCount > 0)
     {
         // A refusal says the category failed where it goes again or is given up:
         // one that answers a message sent before it, or a copy of it while its
@@ -331,7 +331,7 @@ void MainContentComponent::categoryDumpAnswered (bool accepted, const OwedAnswer
 
 void MainContentComponent::onCategoryDumpTimer()
 {
-    if (categoryDumpActive == 0 || categoryDumpCount <= 0)
+    if (! categoryDumpActive || categoryDumpCount <= 0)
         return;
 
     // Unanswered, the category counts as refused (sent again without a failure

@@ -116,7 +116,7 @@ void MainContentComponent::onConnectTimer()
 
 void MainContentComponent::onWatchdogTimer()
 {
-    if (updateActive != 0)
+    if (updateActive)
         return;
 
     // The watchdog cannot wait for what runs: it ends with a line, and what a dump

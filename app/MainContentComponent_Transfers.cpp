@@ -16,112 +16,232 @@ const char* const transferRunningText = "Nelvor is busy! Try again later.";
 const char* const notConnectedText = "Nelvor is not connected!";
 } // namespace
 
+using Transfer = MainContentComponent::Transfer;
+
+Transfer Transfer::awaiting (Kind kind, int timer, int MainContentState::*owner, const char* name)
+{
+    Transfer t { kind, timer };
+    t.owner = owner;
+    t.name = name;
+    return t;
+}
+
+Transfer Transfer::flagged (Kind kind, int timer, bool MainContentState::*flag, const char* name)
+{
+    Transfer t { kind, timer };
+    t.flag = flag;
+    t.name = name;
+    return t;
+}
+
+Transfer& Transfer::step (const char* retry, void (Main::*request)(), int stepBlock)
+{
+    retryText = retry;
+    askAgain = request;
+    block = stepBlock;
+    return *this;
+}
+
+Transfer& Transfer::namedBy (juce::StringArray (*named) (const Main&))
+{
+    names = named;
+    return *this;
+}
+
+Transfer& Transfer::clearing (void (*cleared) (Main&))
+{
+    clear = cleared;
+    return *this;
+}
+
+Transfer& Transfer::sayingIncomplete (void (*incomplete) (Main&))
+{
+    logIncomplete = incomplete;
+    return *this;
+}
+
+bool Transfer::runs (const Main& main) const
+{
+    if (owner != nullptr)
+        return main.*owner != 0;
+    if (flag != nullptr)
+        return main.*flag;
+    return running (main);
+}
+
+const std::vector<Transfer>& MainContentComponent::transfers()
+{
+    using M = MainContentComponent;
+    using K = Transfer::Kind;
+
+    // What the load-all awaits stays owed when it ends: the instrument answers
+    // what it received, also after the ports were opened again, and an answer
+    // owned by nothing is never taken for what is asked later. What a dump had not
+    // had stored, the item being sent included, stays in saveLedger for the next
+    // load, and so do the saves of the settings dumps.
+    static const std::vector<Transfer> rows {
+        Transfer::awaiting (K::loadAll, TimerVersions, &M::versionsRequested, "Load all"),
+        Transfer::awaiting (K::load, TimerMacro, &M::macroLoadActive, "Load MACRO")
+            .step ("Load MACRO fail!", &M::loadMacroStep, SysexBlockMacro),
+        Transfer::awaiting (K::load, TimerGlobal, &M::globalLoadActive, "Load GLOBAL")
+            .step ("Load GLOBAL fail!", &M::loadGlobalStep, SysexBlockGlobal),
+        Transfer::awaiting (K::load, TimerMidiCc, &M::midiCcLoadActive, "Load MIDI CC")
+            .step ("Load MIDI CC fail!", &M::loadMidiCcStep, SysexBlockMidiCc),
+        Transfer::awaiting (K::load, TimerHardware, &M::hardwareLoadActive, "Load HARDWARE")
+            .step ("Load HARDWARE fail!", &M::loadHardwareStep, SysexBlockHardware)
+            .clearing ([] (M& m) { m.touchCurveLoadIndex = 0; }),
+        Transfer::awaiting (K::load, TimerCategory, &M::categoryLoadActive, "Load CATEGORY")
+            .step ("Load CATEGORY fail!", &M::loadCategoriesStep, SysexBlockCategory)
+            .clearing ([] (M& m) { m.categoryLoadIndex = 0; })
+            .sayingIncomplete ([] (M& m) {
+                m.logStatus ("Categories incomplete: " + juce::String (m.categoryLoadIndex) + " of up to 32 loaded.");
+            }),
+        Transfer::awaiting (K::load, TimerPatches, &M::patchLoadActive, nullptr)
+            .namedBy ([] (const M& m) {
+                return juce::StringArray (m.patchLoadMode == PatchRangeOne    ? "Load patch"
+                                          : m.patchLoadMode == PatchRangeBank ? "Load bank patches"
+                                                                              : "Load all patches");
+            })
+            .clearing ([] (M& m) {
+                m.patchLoadMode = PatchRangeOne;
+                m.loadBank = 0;
+                m.loadPatch = 0;
+            })
+            .sayingIncomplete ([] (M& m) {
+                // A load cut short leaves what it had not read as it was: never shown as whole.
+                if (m.patchLoadMode == PatchRangeBank)
+                    m.logStatus (juce::String ("Bank ") + (char) ('A' + (m.loadBank & 3)) + " incomplete: "
+                                 + juce::String (m.loadPatch & 0x7F) + " of 128 patches loaded.");
+                else if (m.patchLoadMode == PatchRangeAll)
+                    m.logStatus ("Patch memory incomplete: " + juce::String ((m.loadBank & 3) * patchesPerBank + (m.loadPatch & 0x7F))
+                                 + " of 512 patches loaded.");
+            }),
+        // The two requests that end the load-all share the patch loads' wait.
+        Transfer::awaiting (K::loadAll, TimerPatches, &M::initPatchAwaited, "Load all"),
+        Transfer::awaiting (K::loadAll, TimerPatches, &M::currentPatchAwaited, "Load all"),
+        // The load-all's start waits, last, for whatever runs beside it to end.
+        Transfer::flagged (K::loadAll, TimerLoadAllStart, &M::loadAllActive, "Load all")
+            .clearing ([] (M& m) {
+                m.loadStartUnheard = false;
+                m.resendingUnanswered = false;
+                m.versionsReplyCame = false;
+                m.loadRetryCount = 0;
+            }),
+
+        Transfer::flagged (K::dump, TimerPatchDump, &M::patchDumpActive, nullptr)
+            .namedBy ([] (const M& m) { return juce::StringArray (m.patchDumpName()); })
+            .clearing ([] (M& m) {
+                m.panelStoredUnderDump = false;
+                m.patchDumpMode = PatchRangeOne;
+                m.dumpBank = 0;
+                m.dumpPatch = 0;
+                m.patchDumpAnswers.begin(); // what it owes may still come on the ports opened again
+                m.dumpRetryCount = 0;
+            }),
+        Transfer::flagged (K::dump, TimerCategoryDump, &M::categoryDumpActive, "Dump CATEGORY")
+            .clearing ([] (M& m) {
+                m.categoryDumpPosition = 0;
+                m.categoryDumpCount = 0;
+                m.categoryDumpAnswers.begin();
+                m.categoryDumpRetries = 0;
+            }),
+        [] {
+            Transfer t { K::settingsDump, TimerSettingsDump };
+            t.running = [] (const M& m) { return m.settingsDumpAwaited(); };
+            t.names = [] (const M& m) {
+                juce::StringArray awaiting;
+                for (size_t i = 0; i < m.settingsDumpAnswers.size(); ++i)
+                    if (m.settingsDumpAnswers[i].awaiting())
+                        awaiting.add (settingsDumpName (i));
+                return awaiting;
+            };
+            t.clear = [] (M& m) {
+                for (auto& answers : m.settingsDumpAnswers)
+                    answers.end (m.owedAnswers);
+            };
+            return t;
+        }(),
+
+        Transfer::flagged (K::update, TimerUpdateStep, &M::updateActive, nullptr),
+    };
+    return rows;
+}
+
 bool MainContentComponent::transferRunning (SettingsDumps settingsDumps) const
 {
-    const bool loadOrDump = loadAllActive != 0 || patchLoadActive != 0 || patchDumpActive != 0 || categoryDumpActive != 0
-                            || versionsRequested != 0 || macroLoadActive != 0 || globalLoadActive != 0
-                            || midiCcLoadActive != 0 || hardwareLoadActive != 0 || categoryLoadActive != 0
-                            || initPatchAwaited || currentPatchAwaited || updateActive != 0;
-    if (loadOrDump || settingsDumps == SettingsDumps::mayRunBeside)
-        return loadOrDump;
+    return std::any_of (transfers().begin(), transfers().end(), [this, settingsDumps] (const Transfer& t) {
+        return (t.kind != Transfer::Kind::settingsDump || settingsDumps == SettingsDumps::count) && t.runs (*this);
+    });
+}
 
-    return settingsDumpAwaited();
+void MainContentComponent::startTransfer (int& owner)
+{
+    if (owner == 0)
+        owner = owedAnswers.newOwner();
+}
+
+void MainContentComponent::startTransfer (bool& flag)
+{
+    flag = true;
+}
+
+void MainContentComponent::endTransfer (int& owner)
+{
+    owedAnswers.disown (owner);
+    owner = 0;
+}
+
+void MainContentComponent::endTransfer (bool& flag)
+{
+    flag = false;
 }
 
 void MainContentComponent::endAllTransfers()
 {
-    // What a load still awaits may yet come: the instrument answers what it
-    // received, also after the ports were opened again. It stays owed, owned by
-    // nothing, so that it is never taken for what is asked later.
-
-    // The load-all and the page loads
-    loadAllActive = 0;
-    loadStartUnheard = false;
-    resendingUnanswered = false;
-    versionsReplyCame = false;
-    for (int* step : { &versionsRequested, &macroLoadActive, &globalLoadActive, &midiCcLoadActive, &hardwareLoadActive,
-                       &categoryLoadActive, &initPatchAwaited, &currentPatchAwaited })
-        endLoadStep (*step);
-    loadRetryCount = 0;
-    touchCurveLoadIndex = 0;
-    categoryLoadIndex = 0;
-
-    // Patch loads
-    endLoadStep (patchLoadActive);
-    patchLoadMode = PatchRangeOne;
-    loadBank = 0;
-    loadPatch = 0;
-
-    // Patch dumps: what the dump had not had stored, the patch being sent
-    // included, stays in saveLedger for the next load.
-    patchDumpActive = 0;
-    panelStoredUnderDump = false;
-    patchDumpMode = PatchRangeOne;
-    dumpBank = 0;
-    dumpPatch = 0;
-    patchDumpAnswers.begin(); // what it owes may still come on the ports opened again
-    dumpRetryCount = 0;
-
-    // Category dumps: the same.
-    categoryDumpActive = 0;
-    categoryDumpPosition = 0;
-    categoryDumpCount = 0;
-    categoryDumpAnswers.begin();
-    categoryDumpRetries = 0;
-
-    // Settings dumps: the saves that wait end; what they carried stays in
-    // saveLedger for the next load.
-    for (auto& answers : settingsDumpAnswers)
-        answers.end (owedAnswers);
+    for (const auto& t : transfers())
+    {
+        if (t.kind == Transfer::Kind::update)
+            continue;
+        if (t.owner != nullptr)
+            endTransfer (this->*(t.owner));
+        if (t.flag != nullptr)
+            endTransfer (this->*(t.flag));
+        if (t.clear != nullptr)
+            t.clear (*this);
+    }
 }
 
 void MainContentComponent::endTransfersWithLines (const juce::String& reason)
 {
+    // The load-all is named once, over the steps it runs.
+    const auto& rows = transfers();
+    const bool loadAll = std::any_of (rows.begin(), rows.end(), [this] (const Transfer& t) {
+        return t.kind == Transfer::Kind::loadAll && t.runs (*this);
+    });
+
     juce::StringArray ended;
-
-    if (loadAllActive != 0 || versionsRequested != 0 || initPatchAwaited || currentPatchAwaited)
+    std::vector<const Transfer*> stopped;
+    for (const auto& t : rows)
     {
-        ended.add ("Load all");
+        if (t.kind == Transfer::Kind::update || ! t.runs (*this))
+            continue;
+        stopped.push_back (&t);
+        if (t.kind == Transfer::Kind::load && loadAll)
+            continue;
+        if (t.name != nullptr)
+            ended.addIfNotAlreadyThere (t.name);
+        else
+            ended.addArray (t.names (*this));
     }
-    else
-    {
-        // A page's load, or a patch load from the transfer dialog.
-        if (macroLoadActive != 0)
-            ended.add ("Load MACRO");
-        if (globalLoadActive != 0)
-            ended.add ("Load GLOBAL");
-        if (midiCcLoadActive != 0)
-            ended.add ("Load MIDI CC");
-        if (hardwareLoadActive != 0)
-            ended.add ("Load HARDWARE");
-        if (categoryLoadActive != 0)
-            ended.add ("Load CATEGORY");
-        if (patchLoadActive != 0)
-            ended.add (patchLoadMode == PatchRangeOne ? "Load patch" : patchLoadMode == PatchRangeBank ? "Load bank patches" : "Load all patches");
-    }
-
-    if (patchDumpActive != 0)
-        ended.add (patchDumpName());
-    if (categoryDumpActive != 0)
-        ended.add ("Dump CATEGORY");
-    for (size_t i = 0; i < settingsDumpAnswers.size(); ++i)
-        if (settingsDumpAnswers[i].awaiting())
-            ended.add (settingsDumpName (i));
 
     for (const auto& name : ended)
         logStatus (name + " stopped " + reason + ".");
     if (! ended.isEmpty())
         logKept();
 
-    // A load cut short leaves what it had not read as it was: never shown as whole.
-    if (patchLoadActive != 0 && patchLoadMode == PatchRangeBank)
-        logStatus (juce::String ("Bank ") + (char) ('A' + (loadBank & 3)) + " incomplete: " + juce::String (loadPatch & 0x7F)
-                   + " of 128 patches loaded.");
-    else if (patchLoadActive != 0 && patchLoadMode == PatchRangeAll)
-        logStatus ("Patch memory incomplete: " + juce::String ((loadBank & 3) * patchesPerBank + (loadPatch & 0x7F))
-                   + " of 512 patches loaded.");
-    if (categoryLoadActive != 0)
-        logStatus ("Categories incomplete: " + juce::String (categoryLoadIndex) + " of up to 32 loaded.");
+    for (const auto* t : stopped)
+        if (t->logIncomplete != nullptr)
+            t->logIncomplete (*this);
 
     endAllTransfers();
 }
@@ -168,11 +288,11 @@ void MainContentComponent::owedLost (const std::vector<int>& owners)
 
     // A dump that settled goes on.
     const auto patchNext = patchDumpAnswers.barrierAnswered();
-    if (patchDumpActive != 0 && patchNext != DumpAnswers::Next::wait)
+    if (patchDumpActive && patchNext != DumpAnswers::Next::wait)
         continuePatchDump (patchNext, false);
 
     const auto categoryNext = categoryDumpAnswers.barrierAnswered();
-    if (categoryDumpActive != 0 && categoryDumpCount > 0 && categoryNext != DumpAnswers::Next::wait)
+    if (categoryDumpActive && categoryDumpCount > 0 && categoryNext != DumpAnswers::Next::wait)
         continueCategoryDump (categoryNext);
 
     settingsDumpsSettled();
@@ -194,7 +314,7 @@ void MainContentComponent::barrierAnswered (const OwedAnswers::Taken& taken)
 
 bool MainContentComponent::somethingSettles() const
 {
-    return (patchDumpActive != 0 && patchDumpAnswers.isSettling()) || (categoryDumpActive != 0 && categoryDumpAnswers.isSettling())
+    return (patchDumpActive && patchDumpAnswers.isSettling()) || (categoryDumpActive && categoryDumpAnswers.isSettling())
            || std::any_of (settingsDumpAnswers.begin(), settingsDumpAnswers.end(), [] (const SettingsDumpAnswers& a) { return a.isSettling(); });
 }
 

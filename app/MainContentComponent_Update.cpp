@@ -52,7 +52,7 @@ int MainContentComponent::chooseFirstUpdateStage()
 
 void MainContentComponent::updateFromFile()
 {
-    if (updateActive != 0)
+    if (updateActive)
         return;
 
     // The file comes first, so that cancelling the chooser leaves the ports alone.
@@ -69,7 +69,7 @@ void MainContentComponent::updateFromFile()
 
 void MainContentComponent::updateFromBuiltInImage()
 {
-    if (updateActive != 0)
+    if (updateActive)
         return;
 
     // Without a carried image there is nothing to update from: say so before the
@@ -360,7 +360,7 @@ void MainContentComponent::openUpdateFile (int firstStage)
 
     if (! dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Update", text, "Yes", "No"))
     {
-        updateActive = 0;
+        endTransfer (updateActive);
         closeUpdateSource();
         return;
     }
@@ -370,7 +370,7 @@ void MainContentComponent::openUpdateFile (int firstStage)
     // closing the progress panel starts.
     endTransfersWithLines ("for the update");
     stopTimer (TimerLoadAllStart);
-    updateActive = 1;
+    startTransfer (updateActive);
     if (categoryManager->isVisible())
         postCustomMessage (this, MsgToggleCategoryManager);
     setMainControlsEnabled (false);
@@ -416,7 +416,7 @@ void MainContentComponent::showUpdateFailed()
 void MainContentComponent::finishUpdate (bool succeeded)
 {
     closeUpdateSource();
-    updateActive = 0;
+    endTransfer (updateActive);
     stopTimer (TimerUpdateStep);
     stopTimer (TimerUpdatePorts);
     stopTimer (TimerUpdateProgress);
@@ -437,7 +437,7 @@ void MainContentComponent::failUpdateRead (juce::int64 partOffset)
 
 void MainContentComponent::animateUpdateProgress()
 {
-    if (updateActive == 0)
+    if (! updateActive)
         return;
 
     double next = updateProgress;
@@ -464,7 +464,7 @@ void MainContentComponent::animateUpdateProgress()
 
 void MainContentComponent::onUpdateStepTimeout()
 {
-    if (updateActive == 0)
+    if (! updateActive)
         return;
 
     if (++updateRetries >= updateStepTimeOuts)
@@ -596,7 +596,7 @@ void MainContentComponent::continueAfterLoaderPart (bool partWritten)
 
 void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
 {
-    if (updateActive == 0 || bytes == nullptr)
+    if (! updateActive || bytes == nullptr)
         return;
 
     const int target = bytes[5];

@@ -83,7 +83,7 @@ void MainContentComponent::openUpdateInput()
 
 void MainContentComponent::scanUpdatePorts()
 {
-    if (updateActive == 0)
+    if (! updateActive)
         return;
 
     connectionState = 0;
@@ -175,7 +175,7 @@ void MainContentComponent::handleFlashReply (const juce::uint8* bytes, int lengt
 {
     // Flash messages answer only the firmware 2 stage; one that arrives while a
     // loader part is written must not touch that step's time-out.
-    if (updateActive == 0 || updateStage != StageFirmware2 || bytes == nullptr || length < 7)
+    if (! updateActive || updateStage != StageFirmware2 || bytes == nullptr || length < 7)
         return;
 
     stopTimer (TimerUpdateStep);

@@ -75,15 +75,29 @@ protected:
         exchangeUntil ([] { return false; });
     }
 
-    /** The waits of a connection's load: its steps in the order it runs them,
-        then its start, last although it runs first. While a transfer runs (a
-        dump, a page's load) the start only waits again, so it must come after
-        every timer that can run beside it (see runFiring()). */
-    static inline const std::vector<int> loadTimers { TimerVersions, TimerMacro, TimerGlobal, TimerMidiCc,
-                                                      TimerHardware, TimerCategory, TimerPatches, TimerLoadAllStart };
+    /** The waits of the transfers of these kinds, in the order of the editor's
+        table of transfers, each once. */
+    static std::vector<int> timersOf (std::initializer_list<MainContentComponent::Transfer::Kind> kinds)
+    {
+        std::vector<int> timers;
+        for (const auto& t : MainContentComponent::transfers())
+            if (std::find (kinds.begin(), kinds.end(), t.kind) != kinds.end()
+                && std::find (timers.begin(), timers.end(), t.timer) == timers.end())
+                timers.push_back (t.timer);
+        return timers;
+    }
+
+    /** The waits of a connection's load and of the page and patch loads: its
+        steps in the order it runs them, then its start, last although it runs
+        first. While a transfer runs (a dump, a page's load) the start only waits
+        again, so it must come after every timer that can run beside it (see
+        runFiring()). */
+    static inline const std::vector<int> loadTimers = timersOf ({ MainContentComponent::Transfer::Kind::loadAll,
+                                                                  MainContentComponent::Transfer::Kind::load });
 
     /** The waits of the patch, category and settings dumps. */
-    static inline const std::vector<int> dumpTimers { TimerPatchDump, TimerCategoryDump, TimerSettingsDump };
+    static inline const std::vector<int> dumpTimers = timersOf ({ MainContentComponent::Transfer::Kind::dump,
+                                                                  MainContentComponent::Transfer::Kind::settingsDump });
 
     /** These timers, then the load's: the load's start stays last. */
     static std::vector<int> withTheLoad (std::vector<int> timers)
