@@ -701,6 +701,9 @@ private:
         held, or the awaited reply of a load the user started (the entry is
         dropped: the load said so at its start). */
     bool readsOver (const SaveLedger::Key& key, bool awaited);
+    /** The same question, leaving the entry where it is (a read of many
+        replies drops it at its end). */
+    bool mayReadOver (const SaveLedger::Key& key, bool awaited) const;
     /** A load the user starts says which held things it replaces. */
     void announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch = 0, int patches = 0);
     void showCategory (int n, const juce::String& name, std::vector<int> refs);
@@ -729,6 +732,8 @@ private:
     void readGlobalBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     void readMidiCcBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     void handleRequestHardware();
+    /** A HARDWARE value from the instrument, its index and its message. */
+    void readHardwareValue (int index, const juce::uint8* bytes, int count);
     void hardwareValuesEnded();
     void readTouchCurveBlock (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken);
     void handleRequestCategories();

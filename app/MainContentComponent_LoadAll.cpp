@@ -77,20 +77,20 @@ void MainContentComponent::sendHeldChanges()
         startHeldCategoryDump();
 }
 
-bool MainContentComponent::readsOver (const SaveLedger::Key& key, bool awaited)
+bool MainContentComponent::mayReadOver (const SaveLedger::Key& key, bool awaited) const
 {
-    if (! saveLedger.holds (key))
-        return true;
-
     // A load the user starts replaces what it reads (it said so at its start);
     // the load of a connection, or a reply later than its load, reads nothing
     // over what is held.
-    if (awaited && ! loadAllActive)
-    {
-        saveLedger.drop (key);
-        return true;
-    }
-    return false;
+    return ! saveLedger.holds (key) || (awaited && ! loadAllActive);
+}
+
+bool MainContentComponent::readsOver (const SaveLedger::Key& key, bool awaited)
+{
+    if (! mayReadOver (key, awaited))
+        return false;
+    saveLedger.drop (key);
+    return true;
 }
 
 void MainContentComponent::announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch, int patches)
@@ -355,6 +355,28 @@ void MainContentComponent::handleRequestHardware()
 void MainContentComponent::loadHardwareStep()
 {
     startLoadStep (TimerHardware, hardwareLoadActive, Sysex::editorMessage (SysexCmdRequest, SysexSubHardwareParam, { touchCurveLoadIndex, 0x00, 0x00, 0x00, 0x00 }));
+}
+
+void MainContentComponent::readHardwareValue (int index, const juce::uint8* bytes, int count)
+{
+    // The values come one by one after the HARDWARE request; only the last one
+    // ends the read, and so what the user saved is dropped only then.
+    const bool readable = mayReadOver ({ SaveLedger::Kind::hardware, 0 }, hardwareLoadActive != 0);
+    if (readable && index < 16)
+    {
+        expertPage->setExpertSetting (index, bytes[10], bytes[11]);
+    }
+    else if (readable && index <= 40)
+    {
+        // A per-key value carries two values, up to byte 13.
+        constexpr int perKeyValueLength = 16;
+        if (count < perKeyValueLength)
+            return;
+        expertPage->setExpertSetting (index, bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
+    }
+
+    if (index == 40)
+        hardwareValuesEnded();
 }
 
 void MainContentComponent::hardwareValuesEnded()
@@ -709,21 +731,20 @@ bool MainContentComponent::loadRefused (int block, const OwedAnswers::Taken& tak
 
     // A refusal of a slot asked for before the awaited one (a repeated request's)
     // tells nothing of the awaited slot.
-    const auto asksFor = [&taken] (int slot) { return taken.owner == OwedAnswers::nothingOwed || taken.asked.index == slot; };
-    if (taken.isFor (patchLoadActive) && asksFor ((loadBank & 3) * patchesPerBank + (loadPatch & 0x7F)))
+    if (taken.isFor (patchLoadActive, (loadBank & 3) * patchesPerBank + (loadPatch & 0x7F)))
     {
         startTimer (TimerPatches, Waits::badReplyRetry);
         return true;
     }
 
     // The two requests that end the load-all, answered in order.
-    if (taken.isFor (initPatchAwaited) && asksFor (Asked::initPatchSlot))
+    if (taken.isFor (initPatchAwaited, Asked::initPatchSlot))
     {
         logStatus ("Load init patch fail!");
         loadEndReplyStored (initPatchAwaited);
         return true;
     }
-    if (taken.isFor (currentPatchAwaited) && asksFor (Asked::currentPatchSlot))
+    if (taken.isFor (currentPatchAwaited, Asked::currentPatchSlot))
     {
         logStatus ("Load current patch fail!");
         loadEndReplyStored (currentPatchAwaited);

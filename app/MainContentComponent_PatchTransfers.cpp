@@ -88,7 +88,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
     // timed out and was repeated, or one to a load that ended, belongs to no slot
     // asked for now.
     const int awaitedSlot = (loadBank & 3) * patchesPerBank + (loadPatch & 0x7F);
-    const bool awaited = taken.isFor (patchLoadActive) && (taken.owner == OwedAnswers::nothingOwed || taken.asked.index == awaitedSlot);
+    const bool awaited = taken.isFor (patchLoadActive, awaitedSlot);
 
     if (! DataBlocks::isGoodPatchReply (bytes, count))
     {
@@ -180,8 +180,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
 
     // Asked for at the end of a load-all, or unasked. Any other reply answers a
     // request that ended, and is used up there.
-    const bool endOfLoadAll = (taken.isFor (initPatchAwaited) && taken.asked.index == Asked::initPatchSlot)
-                              || (taken.isFor (currentPatchAwaited) && taken.asked.index == Asked::currentPatchSlot);
+    const bool endOfLoadAll = taken.isFor (initPatchAwaited, Asked::initPatchSlot) || taken.isFor (currentPatchAwaited, Asked::currentPatchSlot);
     if (taken.owner == OwedAnswers::nothingOwed || endOfLoadAll)
         readUnaskedPatch (bytes);
 }
@@ -619,7 +618,7 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
         return;
 
     const bool refused = answer == PatchDumpAnswer::patchRefused || answer == PatchDumpAnswer::blockRefused;
-    if (refused && (taken.owner == patchDumpAnswers.getItem() || taken.owner == OwedAnswers::nothingOwed))
+    if (refused && taken.isFor (patchDumpAnswers.getItem()))
         saveLedger.refused (dumpKey(), dumpVersion);
 
     switch (answer)
@@ -639,7 +638,7 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
 
         case PatchDumpAnswer::blockRefused:
             // The refusal of something sent before the item says nothing of it.
-            if (taken.owner != OwedAnswers::nothingOwed && taken.owner != patchDumpAnswers.getItem())
+            if (! taken.isFor (patchDumpAnswers.getItem()))
             {
                 continuePatchDump (patchDumpAnswers.answered (taken.owner, false), false);
                 return;

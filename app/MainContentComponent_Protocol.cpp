@@ -19,10 +19,8 @@ namespace
 {
 int value14 (const juce::uint8* bytes, int index) { return bytes[index] * 128 + bytes[index + 1]; }
 
-/** A single-value message carries its value up to byte 11; a per-key HARDWARE
-    value up to byte 13. */
+/** A single-value message carries its value up to byte 11. */
 constexpr int singleValueLength = 14;
-constexpr int perKeyValueLength = 16;
 constexpr int patchSavedLength = 200;
 } // namespace
 
@@ -186,25 +184,8 @@ void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count
             break;
 
         case SysexSubHardwareParam:
-        {
-            // The HARDWARE settings the user saved and the instrument does not hold
-            // are read over only by the load the user started of them.
-            const bool readable = ! saveLedger.holds ({ SaveLedger::Kind::hardware, 0 }) || (hardwareLoadActive != 0 && ! loadAllActive);
-            if (readable && index < 16)
-            {
-                expertPage->setExpertSetting (index, bytes[10], bytes[11]);
-            }
-            else if (readable && index <= 40)
-            {
-                if (count < perKeyValueLength)
-                    return;
-                expertPage->setExpertSetting (index, bytes[10] * 256 + bytes[11], bytes[12] * 256 + bytes[13]);
-            }
-
-            if (index == 40)
-                hardwareValuesEnded();
+            readHardwareValue (index, bytes, count);
             break;
-        }
 
         case SysexSubKeyScan:
             expertPage->showKeyScanValue (bytes[9], (juce::uint16) value);
@@ -335,7 +316,7 @@ void MainContentComponent::readDumpAnswer (const juce::uint8* bytes, int count, 
     // A load's request is refused with the same bytes as a dump of its block: the
     // record tells whose it is. A load that waits for it asks again; the refusal
     // of one that ended goes to the dumps as an answer to an earlier message.
-    if (! accepted && (taken.answersLoad() || taken.owner == OwedAnswers::nothingOwed) && loadRefused (bytes[8], taken))
+    if (! accepted && loadRefused (bytes[8], taken))
         return;
 
     if (isSettingsDumpBlock (bytes[8]))

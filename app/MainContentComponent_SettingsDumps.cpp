@@ -315,7 +315,7 @@ void MainContentComponent::categoryDumpAnswered (bool accepted, const OwedAnswer
         // A refusal says the category failed where it goes again or is given up:
         // one that answers a message sent before it, or a copy of it while its
         // other copy is owed, tells nothing of it yet.
-        if (! accepted && (taken.owner == categoryDumpAnswers.getItem() || taken.owner == OwedAnswers::nothingOwed))
+        if (! accepted && taken.isFor (categoryDumpAnswers.getItem()))
             saveLedger.refused ({ SaveLedger::Kind::category, categoryDumpList[categoryDumpPosition] }, categoryDumpVersion);
         const auto next = categoryDumpAnswers.answered (taken.owner, accepted);
         if (! accepted && (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp))
@@ -438,7 +438,7 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
 {
     const int index = settingsDumpIndex (block);
     auto& answers = settingsDumpAnswers[(size_t) index];
-    const auto answer = answers.answered (owedAnswers, taken.owner, { accepted ? Answer::Kind::acknowledged : Answer::Kind::refused, block, 0, false });
+    const auto answer = answers.answered (owedAnswers, taken.owner, taken.answer);
 
     if (! settingsDumpAwaited())
         stopTimer (TimerSettingsDump);

@@ -213,9 +213,13 @@ OwedAnswers::Taken OwedAnswers::answered (const Answer& answer)
 
     auto at = std::find_if (owed.begin(), owed.end(), [&answer] (const Message& m) { return admits (m.asked, answer); });
     if (at == owed.end())
-        return {};
+    {
+        Taken nobodys;
+        nobodys.answer = answer;
+        return nobodys;
+    }
 
-    Taken taken { at->owner, at->asked, {} };
+    Taken taken { at->owner, at->asked, {}, answer };
 
     if (answer.kind == Answer::Kind::deviceId)
     {

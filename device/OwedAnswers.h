@@ -143,7 +143,7 @@ public:
     /** How many waits have forgotten what was owed in a silence so far. */
     int getSilences() const noexcept { return silences; }
 
-    /** Whose an answer is. */
+    /** Whose an answer is, and what it answers. */
     struct Taken
     {
         /** The owner of the message it answers: 0 for one owned by nothing,
@@ -153,11 +153,17 @@ public:
         Asked asked;
         /** A barrier's reply: the owners of what it showed lost. */
         std::vector<int> forgotten;
+        /** The answer itself, as it was read. */
+        Answer answer;
 
         /** Whether it answers the transfer that waits under `waiting` (0: none
             waits): its own message, or one that nothing owed could take, which
             only a transfer that waits for it can have asked for. */
         bool isFor (int waiting) const noexcept { return waiting != 0 && (owner == waiting || owner == nothingOwed); }
+        /** The same, for the request of `index` (a slot, a category, a touch
+            curve): one of the transfer's own messages that asked for another
+            answers that one, not the awaited. */
+        bool isFor (int waiting, int index) const noexcept { return isFor (waiting) && (owner == nothingOwed || asked.index == index); }
         /** Whether it answers a load's request. */
         bool answersLoad() const noexcept { return owner != nothingOwed && asked.kind == Asked::Kind::load; }
     };
