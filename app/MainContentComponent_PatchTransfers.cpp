@@ -445,15 +445,15 @@ bool MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
     // What was saved of the slot while the instrument does not hold it, else the
     // slot as the editor holds it.
     if (const auto* saved = saveLedger.find ({ SaveLedger::Kind::patch, bank * patchesPerBank + patch }))
-        return sendSysEx (saved->messages.front(), patchDumpAnswers.getItem());
-    return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)), patchDumpAnswers.getItem());
+        return sendSysEx (saved->messages.front(), patchDumpAnswers.getItemOwner());
+    return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)), patchDumpAnswers.getItemOwner());
 }
 
 bool MainContentComponent::sendInitPatchDump()
 {
     if (const auto* saved = saveLedger.find ({ SaveLedger::Kind::initPatch, 0 }))
-        return sendSysEx (saved->messages.front(), patchDumpAnswers.getItem());
-    return sendSysEx (makeInitPatchDump(), patchDumpAnswers.getItem());
+        return sendSysEx (saved->messages.front(), patchDumpAnswers.getItemOwner());
+    return sendSysEx (makeInitPatchDump(), patchDumpAnswers.getItemOwner());
 }
 
 juce::String MainContentComponent::patchDumpName() const
@@ -618,7 +618,7 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
         return;
 
     const bool refused = answer == PatchDumpAnswer::patchRefused || answer == PatchDumpAnswer::blockRefused;
-    if (refused && taken.isFor (patchDumpAnswers.getItem()))
+    if (refused && taken.isFor (patchDumpAnswers.getItemOwner()))
         saveLedger.refused (dumpKey(), dumpVersion);
 
     switch (answer)
@@ -638,7 +638,7 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
 
         case PatchDumpAnswer::blockRefused:
             // The refusal of something sent before the item says nothing of it.
-            if (! taken.isFor (patchDumpAnswers.getItem()))
+            if (! taken.isFor (patchDumpAnswers.getItemOwner()))
             {
                 continuePatchDump (patchDumpAnswers.answered (taken.owner, false), false);
                 return;
@@ -665,6 +665,6 @@ void MainContentComponent::endPatchDump()
 {
     endTransfer (patchDumpActive);
     panelStoredUnderDump = false;
-    patchDumpAnswers.begin();
+    patchDumpAnswers.end();
     stopTimer (TimerPatchDump);
 }

@@ -246,9 +246,9 @@ void MainContentComponent::sendCategoryDump (int n)
     // What was saved of the category while the instrument does not hold it, else
     // the category as the manager holds it.
     if (const auto* saved = saveLedger.find ({ SaveLedger::Kind::category, n }))
-        sendSysEx (saved->messages.front(), categoryDumpAnswers.getItem());
+        sendSysEx (saved->messages.front(), categoryDumpAnswers.getItemOwner());
     else
-        sendSysEx (makeCategoryDump (n), categoryDumpAnswers.getItem());
+        sendSysEx (makeCategoryDump (n), categoryDumpAnswers.getItemOwner());
 }
 
 void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
@@ -256,7 +256,7 @@ void MainContentComponent::continueCategoryDump (DumpAnswers::Next next)
     const auto end = [this] {
         endTransfer (categoryDumpActive);
         categoryDumpCount = 0;
-        categoryDumpAnswers.begin();
+        categoryDumpAnswers.end();
         stopTimer (TimerCategoryDump);
     };
 
@@ -315,7 +315,7 @@ void MainContentComponent::categoryDumpAnswered (bool accepted, const OwedAnswer
         // A refusal says the category failed where it goes again or is given up:
         // one that answers a message sent before it, or a copy of it while its
         // other copy is owed, tells nothing of it yet.
-        if (! accepted && taken.isFor (categoryDumpAnswers.getItem()))
+        if (! accepted && taken.isFor (categoryDumpAnswers.getItemOwner()))
             saveLedger.refused ({ SaveLedger::Kind::category, categoryDumpList[categoryDumpPosition] }, categoryDumpVersion);
         const auto next = categoryDumpAnswers.answered (taken.owner, accepted);
         if (! accepted && (next == DumpAnswers::Next::resend || next == DumpAnswers::Next::giveUp))
@@ -373,18 +373,18 @@ void MainContentComponent::sendSettingsSave (int index, const SaveLedger::Key& k
         return;
 
     saveLedger.markSent (key);
-    const int number = owedAnswers.newOwner();
+    const int owner = owedAnswers.newOwner();
     const auto& messages = saved->messages;
     bool sent = false;
     for (size_t i = lastMessageOnly ? messages.size() - 1 : 0; i < messages.size(); ++i)
-        sent = sendSysEx (messages[i], number);
+        sent = sendSysEx (messages[i], owner);
     if (! sent)
     {
         logStatus (settingsDumpBlocks[index].failText);
         logKept ({ key });
         return;
     }
-    settingsDumpAnswers[(size_t) index].sent (number, { key.index, saved->version });
+    settingsDumpAnswers[(size_t) index].sent (owner, { key.index, saved->version });
     startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 }
 
@@ -442,7 +442,7 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
 
     if (! settingsDumpAwaited())
         stopTimer (TimerSettingsDump);
-    else if (answer.owner == SettingsDumpAnswers::Owner::runningSave)
+    else if (answer.whose == SettingsDumpAnswers::Whose::runningSave)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 
     // Saves whose acknowledgement came while another save's answer was owed are
@@ -453,7 +453,7 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
         logStatus (settingsDumpBlocks[index].okText);
     }
 
-    if (answer.owner == SettingsDumpAnswers::Owner::runningSave)
+    if (answer.whose == SettingsDumpAnswers::Whose::runningSave)
     {
         if (! accepted)
             saveLedger.refused (settingsKey (index, answer.save.item), answer.save.version);
@@ -479,7 +479,7 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
     // connection, the answer of one that ended would read as that save's, and
     // says nothing. A load's request refused tells nothing of a save.
     const bool laterSaveOpen = answers.awaiting() || saveLedger.count (settingsDumpBlocks[index].kind) > 0;
-    if ((answer.owner == SettingsDumpAnswers::Owner::endedSave && laterSaveOpen) || taken.answersLoad())
+    if ((answer.whose == SettingsDumpAnswers::Whose::endedSave && laterSaveOpen) || taken.answersLoad())
         return;
     logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);
 }
@@ -527,10 +527,10 @@ void MainContentComponent::settingsDumpsSettled()
                 continue;
             bool sent = false;
             for (const auto& message : saved->messages)
-                sent = sendSysEx (message, resend.number);
+                sent = sendSysEx (message, resend.owner);
             if (sent)
             {
-                answers.resent (resend.number, saved->version);
+                answers.resent (resend.owner, saved->version);
                 sentAgain = true;
             }
         }

@@ -135,14 +135,14 @@ const std::vector<Transfer>& MainContentComponent::transfers()
                 m.patchDumpMode = PatchRangeOne;
                 m.dumpBank = 0;
                 m.dumpPatch = 0;
-                m.patchDumpAnswers.begin(); // what it owes may still come on the ports opened again
+                m.patchDumpAnswers.end(); // what it owes may still come on the ports opened again
                 m.dumpRetryCount = 0;
             }),
         Transfer::flagged (K::dump, TimerCategoryDump, &M::categoryDumpActive, "Dump CATEGORY")
             .clearing ([] (M& m) {
                 m.categoryDumpPosition = 0;
                 m.categoryDumpCount = 0;
-                m.categoryDumpAnswers.begin();
+                m.categoryDumpAnswers.end();
                 m.categoryDumpRetries = 0;
             }),
         [] {

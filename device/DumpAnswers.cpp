@@ -17,18 +17,14 @@ constexpr int settlesBeforeGivingUp = 4;
 //==============================================================================
 void DumpAnswers::begin() noexcept
 {
-    record.disown (item);
-    item = record.newOwner();
-    takenForEarlier = 0;
-    stored = false;
-    settling = false;
-    settleWaits = 0;
-    resends = 0;
+    end();
+    itemOwner = record.newOwner();
 }
 
-void DumpAnswers::restart() noexcept
+void DumpAnswers::end() noexcept
 {
-    item = 0;
+    record.disown (itemOwner);
+    itemOwner = 0;
     takenForEarlier = 0;
     stored = false;
     settling = false;
@@ -39,7 +35,7 @@ void DumpAnswers::restart() noexcept
 DumpAnswers::Next DumpAnswers::answered (int owner, bool acknowledged)
 {
     // The instrument answers in order: what was sent before the item comes first.
-    if (owner != OwedAnswers::nothingOwed && owner != item)
+    if (owner != OwedAnswers::nothingOwed && owner != itemOwner)
     {
         ++takenForEarlier;
         return Next::wait;
@@ -51,7 +47,7 @@ DumpAnswers::Next DumpAnswers::answered (int owner, bool acknowledged)
     if (acknowledged)
         stored = true;
 
-    if (owner == item && record.owedBy (item) > 0)
+    if (owner == itemOwner && record.owedBy (itemOwner) > 0)
         return Next::wait;
     if (stored)
     {
@@ -78,7 +74,7 @@ DumpAnswers::Next DumpAnswers::timedOut()
         return Next::nextItem;
 
     // The answers taken for earlier items may have been the item's own.
-    if (takenForEarlier > 0 || record.owesEndedBefore (item, itemAsks))
+    if (takenForEarlier > 0 || record.owesEndedBefore (itemOwner, itemAsks))
     {
         settling = true;
         takenForEarlier = 0;
@@ -89,7 +85,7 @@ DumpAnswers::Next DumpAnswers::timedOut()
 
 DumpAnswers::Next DumpAnswers::barrierAnswered()
 {
-    if (! settling || record.owedBy (item) > 0)
+    if (! settling || record.owedBy (itemOwner) > 0)
         return Next::wait;
 
     // Everything sent before the barrier is answered or lost: what the item sends
@@ -110,34 +106,34 @@ DumpAnswers::Next DumpAnswers::failed() noexcept
 }
 
 //==============================================================================
-void SettingsDumpAnswers::sent (int number, Saved save)
+void SettingsDumpAnswers::sent (int owner, Saved save)
 {
     if (running.empty())
     {
         takenForEnded = 0;
         settles = 0;
     }
-    running.push_back ({ number, save });
+    running.push_back ({ owner, save });
 }
 
-void SettingsDumpAnswers::resent (int number, int version)
+void SettingsDumpAnswers::resent (int owner, int version)
 {
-    if (auto* save = findRunning (number))
+    if (auto* save = findRunning (owner))
         save->saved.version = version;
 }
 
-SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int number)
+SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int owner)
 {
     for (auto& save : running)
-        if (save.number == number)
+        if (save.owner == owner)
             return &save;
     return nullptr;
 }
 
-void SettingsDumpAnswers::endSave (OwedAnswers& record, int number)
+void SettingsDumpAnswers::endSave (OwedAnswers& record, int owner)
 {
-    record.disown (number);
-    running.erase (std::remove_if (running.begin(), running.end(), [number] (const Save& s) { return s.number == number; }),
+    record.disown (owner);
+    running.erase (std::remove_if (running.begin(), running.end(), [owner] (const Save& s) { return s.owner == owner; }),
                    running.end());
 }
 
@@ -151,12 +147,12 @@ SettingsDumpAnswers::Outcome SettingsDumpAnswers::answered (OwedAnswers& record,
     {
         if (! running.empty())
             ++takenForEnded;
-        Outcome outcome { Owner::endedSave, {}, true, {} };
+        Outcome outcome { Whose::endedSave, {}, true, {} };
         outcome.confirmed = confirmUnsure (record, answer);
         return outcome;
     }
 
-    Outcome outcome { Owner::runningSave, save->saved, true, {} };
+    Outcome outcome { Whose::runningSave, save->saved, true, {} };
     if (answer.kind == Answer::Kind::acknowledged)
     {
         // Were an earlier answer lost, this would be a later copy's: it stores
@@ -212,7 +208,7 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut (OwedAnswers& record,
 
     const bool settlingAlready = std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.settling; });
     const bool unsure = std::any_of (running.begin(), running.end(), [] (const Save& s) { return s.unsure; });
-    const bool mayHavePaidTheDebt = takenForEnded > 0 || unsure || record.owesEndedBefore (running.front().number, { Asked::Kind::dump, block, 0 });
+    const bool mayHavePaidTheDebt = takenForEnded > 0 || unsure || record.owesEndedBefore (running.front().owner, { Asked::Kind::dump, block, 0 });
 
     const bool settle = settlingAlready ? ++settleWaits < settleWaitsBeforeGivingUp : mayHavePaidTheDebt;
     if (settle && ++settles <= settlesBeforeGivingUp)
@@ -229,7 +225,7 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut (OwedAnswers& record,
     while (! running.empty())
     {
         result.failed.push_back (running.front().saved.item);
-        endSave (record, running.front().number);
+        endSave (record, running.front().owner);
     }
     return result;
 }
@@ -240,11 +236,11 @@ std::vector<SettingsDumpAnswers::Resend> SettingsDumpAnswers::barrierAnswered (c
     std::vector<Resend> resends;
     for (auto& save : running)
     {
-        if (save.settling && record.owedBy (save.number) == 0)
+        if (save.settling && record.owedBy (save.owner) == 0)
         {
             save.settling = false;
             save.unsure = false;
-            resends.push_back ({ save.saved.item, save.number });
+            resends.push_back ({ save.saved.item, save.owner });
         }
     }
     if (! resends.empty())
@@ -258,7 +254,7 @@ std::vector<int> SettingsDumpAnswers::end (OwedAnswers& record)
     while (! running.empty())
     {
         items.push_back (running.front().saved.item);
-        endSave (record, running.front().number);
+        endSave (record, running.front().owner);
     }
     takenForEnded = 0;
     settleWaits = 0;

@@ -43,12 +43,15 @@ public:
     {
     }
 
-    /** A new item (or none): nothing sent, no resends; what the item before still
-        owes stays owed, owned by nothing. */
+    /** A new item: nothing sent, no resends; what the item before still owes
+        stays owed, owned by nothing. */
     void begin() noexcept;
+    /** No item: the dump ended, and what its item still owes stays owed, owned
+        by nothing. */
+    void end() noexcept;
 
-    /** The owner the item's copies are recorded under. */
-    int getItem() const noexcept { return item; }
+    /** The owner the item's copies are recorded under (0: no item). */
+    int getItemOwner() const noexcept { return itemOwner; }
 
     /** An acknowledgement (true) or a refusal (false) arrived, which the record
         gave to `owner`'s message (OwedAnswers::Taken). */
@@ -62,9 +65,7 @@ public:
     Next barrierAnswered();
 
     /** The copies of the current item still owed. */
-    int getOwed() const { return item == 0 ? 0 : record.owedBy (item); }
-    /** No item, as a fresh editor's (whose record is put back with its state). */
-    void restart() noexcept;
+    int getOwed() const { return itemOwner == 0 ? 0 : record.owedBy (itemOwner); }
     bool isSettling() const noexcept { return settling; }
 
 private:
@@ -73,7 +74,7 @@ private:
     int& resends;
     OwedAnswers& record;
     const Asked itemAsks;    // what each copy of an item is answered as
-    int item = 0;            // the current item's owner number in the record
+    int itemOwner = 0;       // the current item's owner number in the record
     int takenForEarlier = 0; // answers taken for earlier messages since the item began
     bool stored = false;
     bool settling = false;
@@ -83,9 +84,10 @@ private:
     DumpAnswers& operator= (const DumpAnswers&) = delete;
 };
 
-/** Counts the answers owed to the saves of one settings block (GLOBAL, MIDI CC,
-    MACRO, a touch curve or HARDWARE), in the editor's record of what the
-    instrument owes.
+/** Tells which save of one settings block (GLOBAL, MIDI CC, MACRO, a touch
+    curve or HARDWARE) an answer of the block ends, and when its saves settle or
+    fail. What the instrument owes is kept by the editor's record (OwedAnswers),
+    under each save's owner number; this class keeps the saves that wait.
 
     Every copy of a save that went out is answered once, in order, by the block's
     acknowledgement or refusal, as a dump's item is (see OwedAnswers). Several
@@ -103,7 +105,8 @@ private:
 class SettingsDumpAnswers
 {
 public:
-    enum class Owner
+    /** Whose an answer of the block is. */
+    enum class Whose
     {
         runningSave, // a save that waits: its copy was answered
         endedSave,   // an answer to something sent before: a save that ended, or a load
@@ -121,7 +124,7 @@ public:
 
     struct Outcome
     {
-        Owner owner = Owner::none;
+        Whose whose = Whose::none;
         Saved save;
         /** For a running save: the answer ends it (stored, or refused with no
             other copy of it left to answer). */
@@ -132,8 +135,8 @@ public:
         std::vector<Saved> confirmed;
     };
 
-    /** A save of the block went out, recorded under `number` (a new owner). */
-    void sent (int number, Saved save);
+    /** A save of the block went out, recorded under `owner` (a new owner number). */
+    void sent (int owner, Saved save);
 
     /** An answer of the block arrived, which the record gave to `owner`'s message. */
     Outcome answered (OwedAnswers& record, int owner, const Answer& answer);
@@ -148,18 +151,18 @@ public:
         of what ends may still come. */
     TimeOut timedOut (OwedAnswers& record, int block);
 
-    /** A save that settled, to go out again under its number. */
+    /** A save that settled, to go out again under its owner number. */
     struct Resend
     {
         int item;
-        int number;
+        int owner;
     };
 
-    /** What the save under `number` carries now that it went again. */
-    void resent (int number, int version);
+    /** What the save under `owner` carries now that it went again. */
+    void resent (int owner, int version);
 
     /** A barrier's reply arrived and the record forgot what it showed lost: the
-        saves that settled, to go out again under their numbers (a copy that
+        saves that settled, to go out again under their owner numbers (a copy that
         does not go out owes nothing). */
     std::vector<Resend> barrierAnswered (const OwedAnswers& record);
 
@@ -174,14 +177,14 @@ public:
 private:
     struct Save
     {
-        int number = 0;
+        int owner = 0;
         Saved saved;
         bool unsure = false;    // acknowledged, the owner not sure: stored if nothing owed is lost
         bool settling = false;
     };
 
-    Save* findRunning (int number);
-    void endSave (OwedAnswers& record, int number);
+    Save* findRunning (int owner);
+    void endSave (OwedAnswers& record, int owner);
     /** With every copy of the block answered, the unsure acknowledgements were their saves'. */
     std::vector<Saved> confirmUnsure (const OwedAnswers& record, const Answer& answer);
 

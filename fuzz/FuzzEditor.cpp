@@ -93,8 +93,6 @@ void FuzzEditor::reset()
     // What an earlier input's dumps still owe belongs to that input: each input
     // starts as a fresh editor's.
     m.endAllTransfers();
-    m.patchDumpAnswers.restart();
-    m.categoryDumpAnswers.restart();
 
     // Every value at once, as it stood after connecting.
     static_cast<MainContentState&> (m) = connected;

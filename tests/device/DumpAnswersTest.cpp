@@ -29,7 +29,7 @@ std::vector<Next> play (OwedAnswers& record, DumpAnswers& answers, const std::st
     {
         switch (e)
         {
-            case 's': record.sent (answers.getItem(), patchDump); break;
+            case 's': record.sent (answers.getItemOwner(), patchDump); break;
             case 'a': results.push_back (answers.answered (record.answered (acknowledgement).owner, true)); break;
             case 'r': results.push_back (answers.answered (record.answered (refusal).owner, false)); break;
             case 't': results.push_back (answers.timedOut()); break;
@@ -207,7 +207,7 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
             {
                 const Answer answer { e == 'a' ? Answer::Kind::acknowledged : Answer::Kind::refused, SysexBlockGlobal, 0, false };
                 const auto outcome = answers.answered (record, record.answered (answer).owner, answer);
-                results += outcome.owner == SettingsDumpAnswers::Owner::runningSave && ! outcome.saveEnds ? 'W' : "REN"[(int) outcome.owner];
+                results += outcome.whose == SettingsDumpAnswers::Whose::runningSave && ! outcome.saveEnds ? 'W' : "REN"[(int) outcome.whose];
                 results += std::string (outcome.confirmed.size(), 'C');
             }
             else if (e == 't')
@@ -228,7 +228,7 @@ TEST (SettingsDumpAnswers, AnAnswerOwedByAnEndedSaveNeverClosesALaterOne)
                 for (const auto& resend : answers.barrierAnswered (record))
                 {
                     items += (items.empty() ? "" : " ") + std::to_string (resend.item);
-                    record.sent (resend.number, globalDump);
+                    record.sent (resend.owner, globalDump);
                 }
                 results += "[" + items + "]";
             }
