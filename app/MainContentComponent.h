@@ -283,6 +283,8 @@ public:
     void closeMidiOutput();
     void reopenChosenInput();
     void reopenChosenOutput();
+    /** A device list shows these port names, item i + 1 for name i. */
+    static void fillDeviceList (juce::ComboBox& box, const juce::StringArray& names);
     /** The device lists show the ports that are open again (a choice refused). */
     void showOpenPorts();
     /** False when nothing went out: no output, or an update holds the ports. What
@@ -436,6 +438,8 @@ public:
         nothing. */
     void endTransfer (int& owner);
     void endTransfer (bool& flag);
+    /** The one line for whatever would start beside a running transfer. */
+    static constexpr const char* busyText = "Nelvor is busy! Try again later.";
     /** Logs the refusal and returns true when a transfer runs. */
     bool refuseWhileTransferRunning (SettingsDumps settingsDumps = SettingsDumps::count);
     /** Logs "Nelvor is not connected!" and returns true without both editor ports. */
@@ -523,6 +527,8 @@ public:
     void sendMacroDump();
     /** The 25 GLOBAL settings as the GLOBAL dump and the GLOBAL file carry them. */
     void getGlobalSettings (int (&settings)[25]) const;
+    /** The 16 MIDI CC numbers as the MIDI CC dump and the GLOBAL file carry them. */
+    void getMidiCcNumbers (int (&numbers)[16]) const;
     /** False when the dump is refused (nothing to send, offline or busy). A dump
         of what saveLedger holds (`held`) saves nothing anew. */
     bool startCategoryDump (const int* categories, int count, bool held = false);

@@ -58,8 +58,7 @@ void MainContentComponent::saveGlobalFile (const juce::String& path)
     getGlobalSettings (settings);
 
     int ccNumbers[16];
-    for (int s = 0; s < 16; ++s)
-        ccNumbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
+    getMidiCcNumbers (ccNumbers);
 
     if (! SettingsFiles::writeFileReplacing (path, SettingsFiles::makeGlobalFile (settings, ccNumbers)))
         dialogs.showAlert (juce::MessageBoxIconType::WarningIcon, "Error", saveErrorText + path, "OK");

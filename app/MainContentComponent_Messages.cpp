@@ -590,7 +590,7 @@ void MainContentComponent::handleToggleCategoryManager()
         // while it is open.
         if (loadAllActive || categoryLoadActive != 0)
         {
-            logStatus ("Nelvor is busy! Try again later.");
+            logStatus (busyText);
             return;
         }
         patchSelectorPanel->setVisible (false);

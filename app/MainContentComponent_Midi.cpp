@@ -16,19 +16,19 @@ bool isInstrumentPortName (const juce::String& name)
     return name == "Nelvor" || name == "NelVor";
 }
 
-void fillDeviceList (juce::ComboBox& box, const juce::StringArray& names)
-{
-    box.clear (juce::dontSendNotification);
-    for (int i = 0; i < names.size(); ++i)
-        box.addItem (names[i], i + 1);
-}
-
 void disableAllItems (juce::ComboBox& box)
 {
     for (int i = 0; i < box.getNumItems(); ++i)
         box.setItemEnabled (box.getItemId (i), false);
 }
 } // namespace
+
+void MainContentComponent::fillDeviceList (juce::ComboBox& box, const juce::StringArray& names)
+{
+    box.clear (juce::dontSendNotification);
+    for (int i = 0; i < names.size(); ++i)
+        box.addItem (names[i], i + 1);
+}
 
 void MainContentComponent::openMidiOutput()
 {

@@ -72,6 +72,12 @@ void MainContentComponent::getGlobalSettings (int (&settings)[25]) const
     settings[24] = auxPage->getAudioRouting();
 }
 
+void MainContentComponent::getMidiCcNumbers (int (&numbers)[16]) const
+{
+    for (int s = 0; s < 16; ++s)
+        numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
+}
+
 void MainContentComponent::sendHardwareStore()
 {
     sendSettingsDump (SysexBlockHardware);
@@ -109,8 +115,7 @@ std::vector<juce::uint8> MainContentComponent::makeSettingsDump (int block, int 
         case SysexBlockMidiCc:
         {
             int numbers[16];
-            for (int s = 0; s < 16; ++s)
-                numbers[s] = ccNumberByIndex (globalPage->getCcSlotId (s)) & 0x7F;
+            getMidiCcNumbers (numbers);
             return DataBlocks::makeMidiCcDump (numbers);
         }
         case SysexBlockMacro:

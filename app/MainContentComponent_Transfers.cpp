@@ -11,8 +11,6 @@
 
 namespace
 {
-/** The one line for whatever would start beside a running transfer. */
-const char* const transferRunningText = "Nelvor is busy! Try again later.";
 const char* const notConnectedText = "Nelvor is not connected!";
 } // namespace
 
@@ -251,7 +249,7 @@ bool MainContentComponent::refuseWhileTransferRunning (SettingsDumps settingsDum
     if (! transferRunning (settingsDumps))
         return false;
 
-    logStatus (transferRunningText);
+    logStatus (busyText);
     return true;
 }
 

@@ -20,13 +20,6 @@ bool isUpdatePortName (const juce::String& name)
     return name == "KVORB-FMIDI" || name == "KVORB S-Update";
 }
 
-void refillDeviceList (juce::ComboBox& box, const juce::StringArray& names)
-{
-    box.clear (juce::dontSendNotification);
-    for (int i = 0; i < names.size(); ++i)
-        box.addItem (names[i], i + 1);
-}
-
 const juce::uint8 enterUpdateData[2] = { 0x01, 0x01 };
 } // namespace
 
@@ -36,7 +29,7 @@ const juce::uint8 enterUpdateData[2] = { 0x01, 0x01 };
 void MainContentComponent::openUpdateOutput()
 {
     const auto names = midiDevices.getOutputNames();
-    refillDeviceList (*deviceOutCombo, names);
+    fillDeviceList (*deviceOutCombo, names);
     midiOutput.reset();
 
     for (int i = 0; i < names.size(); ++i)
@@ -60,7 +53,7 @@ void MainContentComponent::openUpdateInput()
 {
     closeMidiInput();
     const auto names = midiDevices.getInputNames();
-    refillDeviceList (*deviceInCombo, names);
+    fillDeviceList (*deviceInCombo, names);
 
     for (int i = 0; i < names.size(); ++i)
     {
