@@ -7,12 +7,12 @@
 
 #include "device/Dialogs.h"
 #include "device/FileAccess.h"
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "pages/settings/allOther.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
+#include "widgets/MidiEventLog.h"
 #include "widgets/sliderComboBox.h"
 
 #include <cstring>

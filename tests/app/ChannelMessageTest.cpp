@@ -1,7 +1,7 @@
 #include "support/MainComponentFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
+#include "widgets/MidiEventLog.h"
 
 using namespace nelvor::test;
 

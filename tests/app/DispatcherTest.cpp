@@ -1,7 +1,6 @@
 #include "support/MainComponentFixture.h"
 #include "support/SysexFrame.h"
 
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -9,6 +8,7 @@
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/MidiEventLog.h"
 
 using namespace nelvor::test;
 

@@ -4,7 +4,6 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "device/SysexCodes.h"
 #include "library/category_manage.h"
 #include "pages/settings/allOther.h"
@@ -12,6 +11,7 @@
 #include "pages/sound/tabMacro.h"
 #include "resources/ControllerTables.h"
 #include "support/InstrumentModel.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 

@@ -1,6 +1,5 @@
 #include "support/MainComponentFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/PatchFileTestSupport.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
@@ -12,6 +11,7 @@
 #include "resources/FactoryPatches.h"
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 #include <map>

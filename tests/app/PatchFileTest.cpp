@@ -3,12 +3,12 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/PatchFileTestSupport.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/FileSizeLimit.h"
 #include "support/InstrumentModel.h"
+#include "widgets/MidiEventLog.h"
 
 using namespace nelvor::test;
 using namespace nelvor::test::patchfiles;

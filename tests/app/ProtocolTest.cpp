@@ -3,13 +3,13 @@
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 

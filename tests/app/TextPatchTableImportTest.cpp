@@ -3,9 +3,9 @@
 
 #include "support/ConnectedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "support/SysexFrame.h"
+#include "widgets/MidiEventLog.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/PatchFileTestSupport.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/InstrumentModel.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 
