@@ -129,7 +129,7 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
     updatePanel->setVisible (false);
 
     closeMidiOutput();
-    patchMemory.assign ((size_t) patchMemorySize, 0);
+    patchMemory.resetToZeros();
 
     // Fill the device lists; the ports found are closed again below and opened
     // for real by the connect timer.

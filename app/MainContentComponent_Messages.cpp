@@ -348,7 +348,7 @@ void MainContentComponent::handleSelectPatch (int bank, int patch)
         return;
     }
 
-    if ((int) patchMemory.size() != patchMemorySize)
+    if (! patchMemory.isComplete())
     {
         editBufferModified = false;
         patchSelectorPanel->setModified (currentBank, currentPatch, false);

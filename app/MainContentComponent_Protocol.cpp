@@ -126,7 +126,7 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
         return;
     }
 
-    if ((int) patchMemory.size() != patchMemorySize)
+    if (! patchMemory.isComplete())
         return;
 
     const int bank = bytes[12] & 3;

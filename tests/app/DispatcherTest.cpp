@@ -247,7 +247,7 @@ TEST_F (DispatcherTest, SelectingAPatchMasksItsNumbersAndWaitsForAModifiedPatchT
     EXPECT_TRUE (main->tabs->isEnabled());
 
     // With an incomplete patch memory the modified state is dropped and it selects at once.
-    main->patchMemory.resize (10);
+    main->patchMemory = PatchMemory (std::vector<int> (10));
     main->editBufferModified = true;
     post (MsgSelectPatch, 0, 1);
     EXPECT_FALSE (main->editBufferModified);
