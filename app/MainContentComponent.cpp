@@ -1,7 +1,6 @@
 #include "app/MainContentComponent.h"
 
 #include "device/Dialogs.h"
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -15,6 +14,7 @@
 #include "resources/Pictures.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/MidiEventLog.h"
 #include "widgets/PageLook.h"
 #include "widgets/SpeicalViewPort.h"
 #include "widgets/sliderComboBox.h"
@@ -129,7 +129,7 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
     updatePanel->setVisible (false);
 
     closeMidiOutput();
-    patchMemory.assign ((size_t) patchMemorySize, 0);
+    patchMemory.resetToZeros();
 
     // Fill the device lists; the ports found are closed again below and opened
     // for real by the connect timer.

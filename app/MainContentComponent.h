@@ -7,6 +7,7 @@
 #include "device/DumpAnswers.h"
 #include "device/SaveLedger.h"
 #include "device/MidiDevices.h"
+#include "device/PatchMemory.h"
 #include "device/SysexCodes.h"
 #include "resources/UpdateImageData.h"
 #include "widgets/LookAndFeelCustom.h"
@@ -136,7 +137,7 @@ struct MainContentState
 
     //==============================================================================
     // Patch store
-    std::vector<int> patchMemory;
+    PatchMemory patchMemory;
     int pendingBankSelect = -1; // -1: no bank select seen yet
     int pendingProgram = 0;
     int currentBank = 0;
@@ -305,8 +306,6 @@ public:
     void selectPatch (int bank, int patch);
     void refreshPatchNames();
     void markModified();
-    static int patchStart (int bank, int patch);
-    bool hasCompletePatchMemory() const;
     void refillFromFactory();
     juce::String getStoredPatchName (int bank, int patch) const;
     void setPatchNameEverywhere (int bank, int patch, const juce::String& name);

@@ -6,13 +6,13 @@
 
 #include "app/MainContentComponent.h"
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/ModulationRouter.h"
 #include "pages/sound/tabArgOsc.h"
+#include "widgets/MidiEventLog.h"
 #include "widgets/sliderComboBox.h"
 
 void MainContentComponent::handleChannelMessage (const CCustomMessage& message)

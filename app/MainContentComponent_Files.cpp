@@ -30,10 +30,10 @@ void MainContentComponent::importTextPatchFile (const juce::String& path)
     {
         std::vector<int> values;
         if (TextPatchTable::readTable (path, values, (size_t) patchMemorySize))
-            patchMemory = std::move (values);
+            patchMemory = PatchMemory (std::move (values));
     }
 
-    if (hasCompletePatchMemory())
+    if (patchMemory.isComplete())
     {
         patchFileLabel->setText (path, juce::dontSendNotification);
         logStatus ("Load " + path);

@@ -669,7 +669,7 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 
     loadEndReplyStored (currentPatchAwaited);
 
-    if (! hasCompletePatchMemory())
+    if (! patchMemory.isComplete())
         refillFromFactory();
 
     loadBank = (juce::uint8) (bytes[12] & 3);

@@ -3,7 +3,7 @@
 #include "app/MainContentComponent.h"
 
 #include "device/Dialogs.h"
-#include "device/MidiEventLog.h"
+#include "widgets/MidiEventLog.h"
 
 void MainContentComponent::logStatus (const juce::String& text)
 {

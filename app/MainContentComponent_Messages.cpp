@@ -4,7 +4,6 @@
 #include "app/MainContentComponent.h"
 
 #include "device/Dialogs.h"
-#include "device/MidiEventLog.h"
 #include "device/PatchName.h"
 #include "device/PatchParameters.h"
 #include "device/SysexCodes.h"
@@ -17,6 +16,7 @@
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabArgOsc.h"
 #include "pages/sound/tabMacro.h"
+#include "widgets/MidiEventLog.h"
 #include "widgets/sliderComboBox.h"
 
 #include <vector>
@@ -348,7 +348,7 @@ void MainContentComponent::handleSelectPatch (int bank, int patch)
         return;
     }
 
-    if ((int) patchMemory.size() != patchMemorySize)
+    if (! patchMemory.isComplete())
     {
         editBufferModified = false;
         patchSelectorPanel->setModified (currentBank, currentPatch, false);

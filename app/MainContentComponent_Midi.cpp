@@ -3,10 +3,10 @@
 
 #include "app/MainContentComponent.h"
 
-#include "device/MidiEventLog.h"
 #include "device/SysexCodes.h"
 #include "pages/settings/allOther.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/MidiEventLog.h"
 
 namespace
 {

@@ -36,7 +36,7 @@ void MainContentComponent::exportSinglePatch (const juce::String& path, int bank
 
 void MainContentComponent::writePatchFile (const juce::String& path, int firstPatch, int count, const juce::String& okText)
 {
-    if (! hasCompletePatchMemory())
+    if (! patchMemory.isComplete())
         return;
 
     // Each record carries the slot it is written from, whatever values 2 and 3 hold.
@@ -45,7 +45,7 @@ void MainContentComponent::writePatchFile (const juce::String& path, int firstPa
     for (int k = firstPatch; k < firstPatch + count; ++k)
     {
         const int bank = k / patchesPerBank, patch = k % patchesPerBank;
-        const auto record = DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch));
+        const auto record = DataBlocks::makePatchDump (bank, patch, patchMemory.slot (bank, patch));
         bytes.insert (bytes.end(), record.begin(), record.end());
     }
 
@@ -88,11 +88,11 @@ bool MainContentComponent::readPatchFileRecords (const juce::String& path, int c
 
 void MainContentComponent::storePatchRecord (const juce::uint8* record, int bank, int patch)
 {
-    const auto start = (size_t) patchStart (bank, patch);
+    auto* values = patchMemory.slot (bank, patch);
     for (size_t i = 0; i < (size_t) numPatchParams; ++i)
-        patchMemory[start + i] = record[10 + i];
-    patchMemory[start + 2] = bank;
-    patchMemory[start + 3] = patch;
+        values[i] = record[10 + i];
+    values[2] = bank;
+    values[3] = patch;
 }
 
 void MainContentComponent::showLoadedMemory()
@@ -115,7 +115,7 @@ void MainContentComponent::importAllPatches (const juce::String& path)
     if (! readPatchFileRecords (path, numBanks * patchesPerBank, records))
         return;
 
-    patchMemory.assign ((size_t) patchMemorySize, 0);
+    patchMemory.resetToZeros();
     for (int k = 0; k < numBanks * patchesPerBank; ++k)
         storePatchRecord (records.data() + (size_t) k * patchRecordLength, k / patchesPerBank, k % patchesPerBank);
 
@@ -127,7 +127,7 @@ void MainContentComponent::importAllPatches (const juce::String& path)
 
 void MainContentComponent::importBankPatches (const juce::String& path, int bank)
 {
-    if (! hasCompletePatchMemory())
+    if (! patchMemory.isComplete())
     {
         logStatus ("Current sound bank error! Can't load patches!");
         return;
@@ -161,7 +161,7 @@ void MainContentComponent::importBankPatches (const juce::String& path, int bank
 
 void MainContentComponent::importSinglePatch (const juce::String& path, int bank, int patch)
 {
-    if (! hasCompletePatchMemory())
+    if (! patchMemory.isComplete())
     {
         logStatus ("Current sound bank error! Can't load patch!");
         return;
@@ -195,7 +195,7 @@ void MainContentComponent::importSinglePatch (const juce::String& path, int bank
 void MainContentComponent::exportPatchesToFile (int choice)
 {
     // A load running beside the export would leave half of its memory in the file.
-    if (! juce::isPositiveAndBelow (choice, 3) || ! hasCompletePatchMemory() || refuseWhileTransferRunning())
+    if (! juce::isPositiveAndBelow (choice, 3) || ! patchMemory.isComplete() || refuseWhileTransferRunning())
         return;
 
     const auto file = dialogs.chooseFileToSave (juce::translate ("export patch to file"), "*.syx");
@@ -204,7 +204,7 @@ void MainContentComponent::exportPatchesToFile (int choice)
 
     // Unsaved edits of the current patch are exported: the edit buffer stands in
     // for its slot while the file is written, and the slot is put back after.
-    const auto start = patchMemory.begin() + patchStart (currentBank, currentPatch);
+    auto* const start = patchMemory.slot (currentBank, currentPatch);
     std::vector<int> kept (start, start + numPatchParams);
     std::copy (std::begin (editBuffer), std::end (editBuffer), start);
 
@@ -217,5 +217,5 @@ void MainContentComponent::exportPatchesToFile (int choice)
         default: break;
     }
 
-    std::copy (kept.begin(), kept.end(), patchMemory.begin() + patchStart (currentBank, currentPatch));
+    std::copy (kept.begin(), kept.end(), patchMemory.slot (currentBank, currentPatch));
 }

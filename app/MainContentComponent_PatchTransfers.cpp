@@ -65,7 +65,7 @@ void MainContentComponent::loadPatchesFromDevice()
             return;
     }
 
-    if (! hasCompletePatchMemory())
+    if (! patchMemory.isComplete())
         refillFromFactory();
 
     startTransfer (patchLoadActive);
@@ -102,7 +102,7 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
     if (awaited)
     {
         // The reply is the awaited slot's, whatever its own values 2 and 3 say.
-        if (! hasCompletePatchMemory())
+        if (! patchMemory.isComplete())
             refillFromFactory();
 
         if (readsOver ({ SaveLedger::Kind::patch, awaitedSlot }, true))
@@ -187,9 +187,9 @@ void MainContentComponent::readPatchBlock (const juce::uint8* bytes, int count, 
 
 void MainContentComponent::storeReplyPatch (const juce::uint8* bytes, int bank, int patch)
 {
-    const auto start = (size_t) patchStart (bank, patch);
+    auto* values = patchMemory.slot (bank, patch);
     for (int i = 0; i < numPatchParams; ++i)
-        patchMemory[start + (size_t) i] = bytes[10 + i] & 0x7F;
+        values[i] = bytes[10 + i] & 0x7F;
 }
 
 void MainContentComponent::onPatchesTimer()
@@ -240,7 +240,7 @@ void MainContentComponent::savePatchesToDevice()
 {
     // Offline the save is made all the same: the dump keeps it for the next
     // connection, with its lines.
-    if (refuseWhileTransferRunning() || ! hasCompletePatchMemory())
+    if (refuseWhileTransferRunning() || ! patchMemory.isComplete())
         return;
 
     if (nameEditPending)
@@ -250,7 +250,7 @@ void MainContentComponent::savePatchesToDevice()
         setPatchNameEverywhere (editedNameBank, editedNamePatch, storedNameOf (editedName));
     }
 
-    std::copy (std::begin (editBuffer), std::end (editBuffer), patchMemory.begin() + patchStart (currentBank, currentPatch));
+    std::copy (std::begin (editBuffer), std::end (editBuffer), patchMemory.slot (currentBank, currentPatch));
     editBufferModified = false;
     patchSelectorPanel->setModified (currentBank, currentPatch, false);
 
@@ -272,7 +272,7 @@ void MainContentComponent::savePatchesToDevice()
 
 void MainContentComponent::savePatchToSlot (int bank, int slot)
 {
-    if (! juce::isPositiveAndBelow (bank, numBanks) || ! juce::isPositiveAndBelow (slot, patchesPerBank) || ! hasCompletePatchMemory())
+    if (! juce::isPositiveAndBelow (bank, numBanks) || ! juce::isPositiveAndBelow (slot, patchesPerBank) || ! patchMemory.isComplete())
         return;
 
     // Beside a load the slot would be overwritten, beside a dump the instrument
@@ -288,11 +288,11 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
         return;
     }
 
-    const auto start = (size_t) patchStart (bank, slot);
+    auto* values = patchMemory.slot (bank, slot);
 
     const auto nameBytes = makePatchNameBytes (transferDialog->getPatchName());
     for (size_t i = 0; i < nameBytes.size(); ++i)
-        patchMemory[start + 178 + i] = nameBytes[i];
+        values[178 + i] = nameBytes[i];
     const auto name = getStoredPatchName (bank, slot);
 
     // Saved into another slot, a pending rename goes with this copy only: the
@@ -306,9 +306,9 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
     setPatchNameEverywhere (bank, slot, name);
 
     for (size_t i = 0; i < 178; ++i)
-        patchMemory[start + i] = editBuffer[i];
-    patchMemory[start + 2] = bank;
-    patchMemory[start + 3] = slot;
+        values[i] = editBuffer[i];
+    values[2] = bank;
+    values[3] = slot;
 
     if (bank == currentBank && slot == currentPatch)
     {
@@ -390,12 +390,12 @@ void MainContentComponent::recordPatchSave (int mode, int bank, int patch)
         return;
     }
 
-    if (! hasCompletePatchMemory())
+    if (! patchMemory.isComplete())
         return;
     const auto slots = slotsOf (mode, bank, patch);
     for (int slot = slots.first; slot < slots.end; ++slot)
         saveLedger.save ({ SaveLedger::Kind::patch, slot },
-                         { DataBlocks::makePatchDump (slot / patchesPerBank, slot % patchesPerBank, patchMemory.data() + (size_t) slot * numPatchParams) });
+                         { DataBlocks::makePatchDump (slot / patchesPerBank, slot % patchesPerBank, patchMemory.slot (slot / patchesPerBank, slot % patchesPerBank)) });
 }
 
 std::vector<juce::uint8> MainContentComponent::makeInitPatchDump() const
@@ -439,14 +439,14 @@ void MainContentComponent::sendPatchDumpItem()
 
 bool MainContentComponent::sendPatchDump (juce::uint8 bank, juce::uint8 patch)
 {
-    if (bank > 3 || patch > 127 || ! hasCompletePatchMemory())
+    if (bank > 3 || patch > 127 || ! patchMemory.isComplete())
         return false;
 
     // What was saved of the slot while the instrument does not hold it, else the
     // slot as the editor holds it.
     if (const auto* saved = saveLedger.find ({ SaveLedger::Kind::patch, bank * patchesPerBank + patch }))
         return sendSysEx (saved->messages.front(), patchDumpAnswers.getItemOwner());
-    return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.data() + patchStart (bank, patch)), patchDumpAnswers.getItemOwner());
+    return sendSysEx (DataBlocks::makePatchDump (bank, patch, patchMemory.slot (bank, patch)), patchDumpAnswers.getItemOwner());
 }
 
 bool MainContentComponent::sendInitPatchDump()

@@ -31,20 +31,10 @@ bool selfSendingCombo (int i)
 }
 } // namespace
 
-int MainContentComponent::patchStart (int bank, int patch)
-{
-    return (bank * patchesPerBank + patch) * numPatchParams;
-}
-
-bool MainContentComponent::hasCompletePatchMemory() const
-{
-    return (int) patchMemory.size() == patchMemorySize;
-}
-
 void MainContentComponent::refillFromFactory()
 {
     const auto& factory = getFactoryPatchTable();
-    patchMemory.assign (factory.begin(), factory.end());
+    patchMemory = PatchMemory (std::vector<int> (factory.begin(), factory.end()));
     for (auto& v : patchMemory)
         v &= 0x7F;
 }
@@ -56,7 +46,7 @@ void MainContentComponent::selectPatch (int bank, int patch)
     patch &= 0x7F;
 
     // A bank outside the memory has nothing to select.
-    if (! init && (bank > 3 || ! hasCompletePatchMemory()))
+    if (! init && (bank > 3 || ! patchMemory.isComplete()))
         return;
 
     const bool modifiedBefore = editBufferModified;
@@ -80,9 +70,9 @@ void MainContentComponent::selectPatch (int bank, int patch)
             sendSysEx (Sysex::valueMessage (SysexSubPatchParam, { 0x00, 0x03, 0x00, patch }));
         }
 
-        const auto start = (size_t) patchStart (bank, patch);
+        const auto* values = patchMemory.slot (bank, patch);
         for (int i = 0; i < numPatchParams; ++i)
-            editBuffer[i] = patchMemory[start + (size_t) i];
+            editBuffer[i] = values[i];
 
         // A rename lives in the edits it was typed into. Whether they were just
         // saved or are dropped now, it ends here, so that no other patch takes
@@ -230,13 +220,13 @@ void MainContentComponent::showEditBufferOnControls()
 juce::String MainContentComponent::getStoredPatchName (int bank, int patch) const
 {
     juce::String name;
-    if (! hasCompletePatchMemory() || ! juce::isPositiveAndBelow (bank, 4) || ! juce::isPositiveAndBelow (patch, 128))
+    if (! patchMemory.isComplete() || ! juce::isPositiveAndBelow (bank, 4) || ! juce::isPositiveAndBelow (patch, 128))
         return name;
 
-    const auto start = (size_t) patchStart (bank, patch) + 178;
+    const auto* nameValues = patchMemory.slot (bank, patch) + 178;
     for (size_t i = 0; i < 10; ++i)
     {
-        const auto ch = (juce::juce_wchar) (patchMemory[start + i] & 0xFF);
+        const auto ch = (juce::juce_wchar) (nameValues[i] & 0xFF);
         if (ch == 0)
             break;
         name += juce::String::charToString (ch);
@@ -253,7 +243,7 @@ void MainContentComponent::setPatchNameEverywhere (int bank, int patch, const ju
 
 void MainContentComponent::refreshPatchNames()
 {
-    if (! hasCompletePatchMemory())
+    if (! patchMemory.isComplete())
         return;
 
     for (int b = 0; b < numBanks; ++b)

@@ -4,7 +4,6 @@
 #include "app/MainContentComponent.h"
 
 #include "device/DataBlocks.h"
-#include "device/MidiEventLog.h"
 #include "device/SysexCodes.h"
 #include "device/SysexMessage.h"
 #include "library/category_manage.h"
@@ -14,6 +13,7 @@
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
+#include "widgets/MidiEventLog.h"
 
 namespace
 {
@@ -124,7 +124,7 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
         return;
     }
 
-    if ((int) patchMemory.size() != patchMemorySize)
+    if (! patchMemory.isComplete())
         return;
 
     const int bank = bytes[12] & 3;

@@ -3,9 +3,9 @@
 
 #include "app/MainContentComponent.h"
 
-#include "device/MidiEventLog.h"
 #include "device/SysexCodes.h"
 #include "device/SysexMessage.h"
+#include "widgets/MidiEventLog.h"
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 
 #include "device/Dialogs.h"
 #include "device/FileAccess.h"
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "pages/settings/allOther.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
+#include "widgets/MidiEventLog.h"
 #include "widgets/sliderComboBox.h"
 
 #include <cstring>
@@ -687,16 +687,16 @@ void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
 
 void MainContentComponent::refreshParamFromMemory (int param)
 {
-    if (! juce::isPositiveAndBelow (param, numPatchParams) || (int) patchMemory.size() != patchMemorySize)
+    if (! juce::isPositiveAndBelow (param, numPatchParams) || ! patchMemory.isComplete())
         return;
 
-    const int start = patchStart (currentBank, currentPatch);
-    const int stored = patchMemory[(size_t) (start + param)];
+    const auto* values = patchMemory.slot (currentBank, currentPatch);
+    const int stored = values[param];
     const auto async = juce::sendNotificationAsync;
 
     if (param == 106)
     {
-        const int stored107 = patchMemory[(size_t) (start + 107)];
+        const int stored107 = values[107];
         if ((stored != editBuffer[106] || stored107 != editBuffer[107]) && paramControl[106] != nullptr)
             paramControl[106]->setValue (stored * 128 + (stored107 & 0x7F), async);
         markModified();

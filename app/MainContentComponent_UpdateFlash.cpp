@@ -3,11 +3,11 @@
 
 #include "app/MainContentComponent.h"
 
-#include "device/MidiEventLog.h"
 #include "pages/settings/allOther.h"
 #include "resources/UpdateImageData.h"
 #include "update/UpdateFormat.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/MidiEventLog.h"
 
 #include <cstring>
 

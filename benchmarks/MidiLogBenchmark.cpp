@@ -1,4 +1,4 @@
-#include "device/MidiEventLog.h"
+#include "widgets/MidiEventLog.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "device/MidiLogStore.h"
 
+#include "device/TextLogWriter.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -134,4 +136,25 @@ juce::String MidiLogStore::getRowText (int row) const
 void MidiLogStore::clear()
 {
     entries.clear();
+}
+
+bool writeMidiLogFile (const MidiLogStore& store, const juce::String& path)
+{
+    TextLogWriter writer;
+
+    if (writer.openLogFile (path) != 0)
+        return false;
+
+    for (int row = 0; row < store.getCount(); ++row)
+    {
+        writer.writeLogLine (store.getRowText (row));
+        writer.printLogLine ("\n");
+    }
+
+    return writer.closeLogFile();
+}
+
+juce::String getMidiLogSaveErrorMessage (const juce::String& path)
+{
+    return "Error saving messages to file!" + path;
 }

@@ -78,3 +78,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiLogStore)
 };
+
+/** Writes every row's text, each followed by CR LF, to the file at the path,
+    which it replaces whole. Returns false when the file cannot be written; a file
+    that was there then stays as it was. */
+bool writeMidiLogFile (const MidiLogStore& store, const juce::String& path);
+
+/** The message of the alert shown when the log cannot be saved to the path. */
+juce::String getMidiLogSaveErrorMessage (const juce::String& path);

@@ -1,6 +1,6 @@
 #include "FuzzEditor.h"
 
-#include "device/MidiEventLog.h"
+#include "widgets/MidiEventLog.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -97,7 +97,7 @@ protected:
     {
         for (int slot = first; slot < first + count; ++slot)
             for (int i = 0; i < MainContentComponent::numPatchParams; ++i)
-                ASSERT_EQ (main->patchMemory[(size_t) MainContentComponent::patchStart (slot / 128, slot % 128) + (size_t) i],
+                ASSERT_EQ (main->patchMemory.slot (slot / 128, slot % 128)[i],
                            model.memory.patch (slot / 128, slot % 128)[i])
                     << "slot " << slot << " value " << i;
     }
@@ -523,7 +523,7 @@ TEST_F (AnswerTest, TheRefusalOfALoadThatEndedAnswersNoSave)
           },
           [this] {
               for (int p = 0; p < 128; ++p)
-                  main->patchMemory[(size_t) MainContentComponent::patchStart (0, p) + 30] = 99;
+                  main->patchMemory.slot (0, p)[30] = 99;
               main->editBuffer[30] = 99;
               post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
           },

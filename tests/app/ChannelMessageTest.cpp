@@ -1,7 +1,7 @@
 #include "support/MainComponentFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
+#include "widgets/MidiEventLog.h"
 
 using namespace nelvor::test;
 
@@ -89,9 +89,9 @@ TEST_F (ChannelMessageTest, ProgramChangesFollowTheInstrumentsBankSelect)
 
     // Bank 4: the initial patch in the current slot, marked modified. The initial
     // patch differs from the current one in every value, so that only it can pass.
-    const int start = MainContentComponent::patchStart (2, 5);
+    const auto* stored = main->patchMemory.slot (2, 5);
     for (int i = 0; i < MainContentComponent::numPatchParams; ++i)
-        main->initPatch[i] = (juce::uint8) ((main->patchMemory[(size_t) (start + i)] + 1 + i % 3) & 0x7F);
+        main->initPatch[i] = (juce::uint8) ((stored[i] + 1 + i % 3) & 0x7F);
 
     receive ({ 0xB0, 0, 4 });
     receive ({ 0xC0, 9 });

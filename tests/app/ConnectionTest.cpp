@@ -27,7 +27,7 @@ constexpr int editedValue = 20;
 class ConnectionTest : public LoadedEditorFixture
 {
 protected:
-    int* editorPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
+    int* editorPatch (int bank, int patch) { return main->patchMemory.slot (bank, patch); }
 
     /** The user's edit of value 20 in slots [first, first + count), in the editor
         only; the current patch's edit is in its edit buffer, which a save takes. */

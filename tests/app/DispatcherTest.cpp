@@ -1,7 +1,6 @@
 #include "support/MainComponentFixture.h"
 #include "support/SysexFrame.h"
 
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -9,6 +8,7 @@
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/MidiEventLog.h"
 
 using namespace nelvor::test;
 
@@ -247,7 +247,7 @@ TEST_F (DispatcherTest, SelectingAPatchMasksItsNumbersAndWaitsForAModifiedPatchT
     EXPECT_TRUE (main->tabs->isEnabled());
 
     // With an incomplete patch memory the modified state is dropped and it selects at once.
-    main->patchMemory.resize (10);
+    main->patchMemory = PatchMemory (std::vector<int> (10));
     main->editBufferModified = true;
     post (MsgSelectPatch, 0, 1);
     EXPECT_FALSE (main->editBufferModified);

@@ -4,7 +4,6 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "device/SysexCodes.h"
 #include "library/category_manage.h"
 #include "pages/settings/allOther.h"
@@ -12,6 +11,7 @@
 #include "pages/sound/tabMacro.h"
 #include "resources/ControllerTables.h"
 #include "support/InstrumentModel.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 
@@ -80,7 +80,7 @@ protected:
         }
     }
 
-    std::vector<int> editorPatches() const { return main->patchMemory; }
+    std::vector<int> editorPatches() const { return main->patchMemory.getValues(); }
 };
 
 /** A save of one settings block, as its page or the dispatcher starts it. */
@@ -272,7 +272,7 @@ TEST_F (DumpTest, APatchDumpWithALostOrLateAnswerResendsAndGoesOn)
         EXPECT_EQ (lines[lines.size() - 1], c.keptText != nullptr ? c.keptText : c.endText);
 
         if (juce::String (c.endText) == "Dump all patches OK.")
-            EXPECT_EQ (model.memory.patches, main->patchMemory);
+            EXPECT_EQ (model.memory.patches, main->patchMemory.getValues());
         else if (juce::String (c.endText) == "Dump bank patches OK.")
             EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
         else if (juce::String (c.endText) == "Save init patch OK.")

@@ -24,7 +24,7 @@ constexpr int editedValue = 20;
 class KeptSavesTest : public LoadedEditorFixture
 {
 protected:
-    int* editorPatch (int slot) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (slot / 128, slot % 128)]; }
+    int* editorPatch (int slot) { return main->patchMemory.slot (slot / 128, slot % 128); }
 
     /** Value 20 of slots [first, first + count) edited in the editor; the current
         patch's in its edit buffer too. Returns the edited value of `first`. */

@@ -1,6 +1,5 @@
 #include "support/MainComponentFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/PatchFileTestSupport.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
@@ -12,6 +11,7 @@
 #include "resources/FactoryPatches.h"
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 #include <map>
@@ -338,7 +338,7 @@ TEST_F (LoadAllTest, ALoadAfterAFailedOneStillOwesItsReplies)
         model.dropOn (RequestKind::Patch, request);
     runLoadAll();
     ASSERT_TRUE (statusLines().contains ("Load all fail!"));
-    ASSERT_EQ (main->patchMemory[(size_t) MainContentComponent::patchStart (0, 0) + 178], a001[178]);
+    ASSERT_EQ (main->patchMemory.slot (0, 0)[178], a001[178]);
 
     model.clearFaults();
     model.clearRequestLog();
@@ -474,7 +474,7 @@ TEST_F (LoadAllTest, APatchReplyGoesToTheAwaitedSlotWhateverSlotItsValuesName)
 
     // The same for "Load from Nelvor" of one patch and of a bank, A010 chosen.
     main->patchSelectorPanel->setCurrentPatch (0, 9);
-    const auto bankA = main->patchMemory.begin() + MainContentComponent::patchStart (0, 0);
+    auto* const bankA = main->patchMemory.slot (0, 0);
     for (int scope : { TransferScopePatch, TransferScopeBank })
     {
         SCOPED_TRACE (scope);
@@ -539,7 +539,7 @@ TEST_F (LoadAllTest, ALateCopyAfterABankLoadLeavesTheUsersPatchAlone)
     {
         SCOPED_TRACE (copyLost ? "the first answer lost" : "the first answer late");
         ASSERT_EQ (main->patchSelectorPanel->getSelectedBank(), 2);
-        const auto bankC = main->patchMemory.begin() + MainContentComponent::patchStart (2, 0);
+        auto* const bankC = main->patchMemory.slot (2, 0);
         std::fill (bankC, bankC + 128 * 188, 0);
         model.clearRequestLog();
         main->midiLog->clearLog();

@@ -1,6 +1,5 @@
 #include "support/MainComponentFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -10,6 +9,7 @@
 #include "resources/InitPatch.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/MidiEventLog.h"
 #include "widgets/PageLook.h"
 
 using namespace nelvor::test;

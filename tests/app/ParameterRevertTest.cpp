@@ -29,9 +29,9 @@ struct RevertCase
 class ParameterRevertTest : public LoadedEditorFixture
 {
 protected:
-    int start() const { return MainContentComponent::patchStart (main->currentBank, main->currentPatch); }
+    int* stored() const { return main->patchMemory.slot (main->currentBank, main->currentPatch); }
 
-    void store (int param, int value) { main->patchMemory[(size_t) (start() + param)] = value; }
+    void store (int param, int value) { stored()[param] = value; }
 
     /** The values of every single-parameter message for `param` the instrument got. */
     std::vector<int> sentValues (int param) const
@@ -123,7 +123,7 @@ TEST_F (ParameterRevertTest, AnUnchangedValueSendsNothingAndLeavesTheMarkAlone)
     for (int param : { 40, 27, 38, 29, 114 })
     {
         SCOPED_TRACE (param);
-        main->editBuffer[param] = main->patchMemory[(size_t) (start() + param)];
+        main->editBuffer[param] = stored()[param];
         main->editBufferModified = false;
         selector().setModified (0, 0, false);
 

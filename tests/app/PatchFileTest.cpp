@@ -3,12 +3,12 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/PatchFileTestSupport.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/FileSizeLimit.h"
 #include "support/InstrumentModel.h"
+#include "widgets/MidiEventLog.h"
 
 using namespace nelvor::test;
 using namespace nelvor::test::patchfiles;
@@ -50,7 +50,7 @@ protected:
 
     std::vector<int> patch (int bank, int number) const
     {
-        const auto start = main->patchMemory.begin() + MainContentComponent::patchStart (bank, number);
+        const auto* start = main->patchMemory.slot (bank, number);
         return { start, start + 188 };
     }
 
@@ -234,7 +234,7 @@ TEST_F (PatchFileTest, ASinglePatchFromNoBankWaitsForTheUserToChooseOne)
     click (*dialog().actionButton);
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_EQ (patch (1, 0), valuesOf (ScratchDirectory::read (file), 0, 1, 0));
-    EXPECT_EQ (patch (3, 3), std::vector<int> (before.begin() + MainContentComponent::patchStart (3, 3), before.begin() + MainContentComponent::patchStart (3, 3) + 188));
+    EXPECT_EQ (patch (3, 3), std::vector<int> (before.slot (3, 3), before.slot (3, 3) + 188));
 }
 
 TEST_F (PatchFileTest, AnExportToAFolderThatIsNotThereSaysSo)

@@ -3,13 +3,13 @@
 #include "support/InstrumentModel.h"
 #include "support/SysexFrame.h"
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/InsertEffect.h"
 #include "pages/sound/tabMacro.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 
@@ -293,7 +293,7 @@ TEST_F (ProtocolTest, SavingAllPatchesSendsEverySlotOnceInOrder)
     ASSERT_EQ (slots.size(), (size_t) 512);
     for (int k = 0; k < 512; ++k)
         ASSERT_EQ (slots[(size_t) k], (k / 128) << 8 | (k % 128)) << k;
-    EXPECT_EQ (model.memory.patches, main->patchMemory);
+    EXPECT_EQ (model.memory.patches, main->patchMemory.getValues());
     EXPECT_EQ (lastLogRow(), "Dump all patches OK.");
 }
 
@@ -608,7 +608,7 @@ TEST_F (ProtocolTest, SavingTheLogOverAFileOnAFullDiskLeavesTheOldFileWhole)
 
 TEST_F (ProtocolTest, SelectingAPatchNeverReadsPastAShortMemory)
 {
-    main->patchMemory.resize (100);
+    main->patchMemory = PatchMemory (std::vector<int> (100));
     main->editBuffer[5] = 42;
     instrument.clearSent();
     main->selectPatch (3, 127);

@@ -175,7 +175,7 @@ TEST_F (SilenceTest, WhatFailedOnAnotherOutputIsStoredOnceTheOutputIsBack)
           [this] {
               useOutput (0);
               for (int p = 0; p < 128; ++p)
-                  main->patchMemory[(size_t) MainContentComponent::patchStart (1, p) + 20] = 99;
+                  main->patchMemory.slot (1, p)[20] = 99;
               main->patchSelectorPanel->setCurrentPatch (1, 0);
               main->transferScope = TransferScopeBank;
               for (int attempt = 0; attempt < 3; ++attempt)

@@ -3,9 +3,9 @@
 
 #include "support/ConnectedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "support/SysexFrame.h"
+#include "widgets/MidiEventLog.h"
 
 #include <algorithm>
 
@@ -96,12 +96,12 @@ protected:
 
 
     juce::TemporaryFile folder { scratchFolder().getChildFile ("tables") };
-    std::vector<int> factory;
+    PatchMemory factory;
 };
 
 TEST_F (TextPatchTableImportTest, TheBlankPathGivesTheFactoryPatchesSilently)
 {
-    main->patchMemory.assign (10, 1);
+    main->patchMemory = PatchMemory (std::vector<int> (10, 1));
 
     // Even where a file named by one blank exists, the offline reset reads none.
     const auto previous = juce::File::getCurrentWorkingDirectory();

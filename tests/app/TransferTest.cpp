@@ -3,12 +3,12 @@
 
 #include "LoadedEditorFixture.h"
 
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/PatchFileTestSupport.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "support/InstrumentModel.h"
+#include "widgets/MidiEventLog.h"
 
 #include <functional>
 
@@ -30,7 +30,7 @@ protected:
 
     std::vector<int> editorPatch (int bank, int number) const
     {
-        const auto start = main->patchMemory.begin() + MainContentComponent::patchStart (bank, number);
+        const auto* start = main->patchMemory.slot (bank, number);
         return { start, start + 188 };
     }
 
@@ -81,7 +81,7 @@ TEST_F (TransferTest, SavingToAnotherSlotChangesOnlyThatSlotAndMakesItCurrent)
 
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_TRUE (main->tabs->isEnabled());
-    EXPECT_EQ (changedSlots (editorBefore, main->patchMemory), (std::vector<int> { 0x109 }));
+    EXPECT_EQ (changedSlots (editorBefore.getValues(), main->patchMemory.getValues()), (std::vector<int> { 0x109 }));
     EXPECT_EQ (changedSlots (instrumentBefore, model.memory.patches), (std::vector<int> { 0x109 }));
     EXPECT_EQ (instrumentPatch (1, 9), editorPatch (1, 9));
 
@@ -287,7 +287,7 @@ TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
 {
     // Bank C differs in the editor, and C006 is being edited.
     for (int p = 0; p < 128; ++p)
-        main->patchMemory[(size_t) MainContentComponent::patchStart (2, p) + 20] = (p * 11) % 127 + 1;
+        main->patchMemory.slot (2, p)[20] = (p * 11) % 127 + 1;
     selector().setCurrentPatch (2, 5);
     main->selectPatch (2, 5);
     exchange();
@@ -323,7 +323,7 @@ TEST_F (TransferTest, ABankSavedToTheInstrumentLoadsBackTheSame)
 
     // Wipe the editor's bank C and load it back from the instrument.
     const auto saved = main->patchMemory;
-    std::fill (main->patchMemory.begin() + MainContentComponent::patchStart (2, 0), main->patchMemory.begin() + MainContentComponent::patchStart (3, 0), 0);
+    std::fill (main->patchMemory.slot (2, 0), main->patchMemory.slot (3, 0), 0);
     main->buttonClicked (main->loadFromDeviceButton.get());
     dialog().scopeToggle2->setToggleState (true, juce::sendNotificationSync);
     click (*dialog().actionButton);
@@ -501,8 +501,8 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
         EXPECT_EQ (model.requestCount (RequestKind::Patch), road.besideADump ? 0 : 512 + 1);
 
         // Saved: both hold the editor's memory; loaded: both the instrument's.
-        EXPECT_EQ (main->patchMemory, road.besideADump ? editorBefore : instrumentBefore.patches);
-        EXPECT_EQ (model.memory.patches, main->patchMemory);
+        EXPECT_EQ (main->patchMemory.getValues(), road.besideADump ? editorBefore.getValues() : instrumentBefore.patches);
+        EXPECT_EQ (model.memory.patches, main->patchMemory.getValues());
         EXPECT_EQ (model.memory.initPatch, instrumentBefore.initPatch);
         EXPECT_TRUE (std::equal (initBefore.begin(), initBefore.end(), std::begin (main->initPatch)));
     }

@@ -1,6 +1,5 @@
 #include "support/MainComponentFixture.h"
 #include "device/FileAccess.h"
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
@@ -11,6 +10,7 @@
 #include "support/UpdateModel.h"
 #include "update/UpdateFormat.h"
 #include "update/UpdateMessage.h"
+#include "widgets/MidiEventLog.h"
 
 #include <algorithm>
 #include <array>

@@ -29,7 +29,7 @@ protected:
     }
 
     /** The values of a patch in the main component's memory. */
-    int* storedPatch (int bank, int patch) { return &main->patchMemory[(size_t) MainContentComponent::patchStart (bank, patch)]; }
+    int* storedPatch (int bank, int patch) { return main->patchMemory.slot (bank, patch); }
 };
 
 /** The same on an instrument that answers as the instrument model does. */

@@ -2,7 +2,6 @@
 
 // For the test programs that link the main component.
 
-#include "device/MidiEventLog.h"
 #include "library/patchSelector.h"
 #include "support/DrivenMainComponent.h"
 #include "support/Exchange.h"
@@ -11,6 +10,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
 #include "support/StringArrayPrinter.h"
+#include "widgets/MidiEventLog.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 
 #include "app/SynthEditorApplication.h"
 #include "device/Dialogs.h"
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
@@ -21,6 +20,7 @@
 #include "support/SimulatedInstrument.h"
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
+#include "widgets/MidiEventLog.h"
 #include "window/EditorWindow.h"
 #include "window/TextFitCheck.h"
 

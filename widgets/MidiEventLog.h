@@ -93,11 +93,3 @@ void logStatus (CMidiEventTableList& log, const juce::String& text);
     entry of the device (MidiLogIn or MidiLogOut), each further row as a text entry
     (MidiLogInText or MidiLogOutText) of " %02x" per byte. */
 void logSysEx (CMidiEventTableList& log, int device, const juce::uint8* bytes, int count);
-
-/** Writes every row's text, each followed by CR LF, to the file at the path,
-    which it replaces whole. Returns false when the file cannot be written; a file
-    that was there then stays as it was. */
-bool writeMidiLogFile (const MidiLogStore& store, const juce::String& path);
-
-/** The message of the alert shown when the log cannot be saved to the path. */
-juce::String getMidiLogSaveErrorMessage (const juce::String& path);

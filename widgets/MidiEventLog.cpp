@@ -1,6 +1,5 @@
-#include "device/MidiEventLog.h"
+#include "widgets/MidiEventLog.h"
 
-#include "device/TextLogWriter.h"
 #include "widgets/PageLook.h"
 
 namespace
@@ -225,25 +224,4 @@ void logSysEx (CMidiEventTableList& log, int device, const juce::uint8* bytes, i
 
         log.logBytes (textDevice, text, rowBytes * 3);
     }
-}
-
-bool writeMidiLogFile (const MidiLogStore& store, const juce::String& path)
-{
-    TextLogWriter writer;
-
-    if (writer.openLogFile (path) != 0)
-        return false;
-
-    for (int row = 0; row < store.getCount(); ++row)
-    {
-        writer.writeLogLine (store.getRowText (row));
-        writer.printLogLine ("\n");
-    }
-
-    return writer.closeLogFile();
-}
-
-juce::String getMidiLogSaveErrorMessage (const juce::String& path)
-{
-    return "Error saving messages to file!" + path;
 }
