@@ -1,6 +1,6 @@
 #include "app/MainContentComponent.h"
 
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"

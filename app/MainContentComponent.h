@@ -55,10 +55,10 @@ enum PatchRange : int
     input): a member added here goes back with the others. */
 struct MainContentState
 {
-    static constexpr int numPatchParams = 188;
-    static constexpr int numBanks = 4;
-    static constexpr int patchesPerBank = 128;
-    static constexpr int patchMemorySize = numBanks * patchesPerBank * numPatchParams; // 96,256
+    static constexpr int numPatchParams = PatchMemory::valuesPerPatch;
+    static constexpr int numBanks = PatchMemory::numBanks;
+    static constexpr int patchesPerBank = PatchMemory::patchesPerBank;
+    static constexpr int patchMemorySize = PatchMemory::completeSize; // 96,256
     static constexpr int workBufferSize = 8192;
     static constexpr int sysexReadLength = 512;
 

@@ -3,7 +3,7 @@
 #include "app/MainContentComponent.h"
 
 #include "device/DataBlocks.h"
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "device/SettingsFiles.h"
 #include "device/TextPatchTable.h"
 #include "library/patchSelector.h"

@@ -2,7 +2,7 @@
 
 #include "app/MainContentComponent.h"
 
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "widgets/MidiEventLog.h"
 
 void MainContentComponent::logStatus (const juce::String& text)

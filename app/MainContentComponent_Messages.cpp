@@ -3,7 +3,7 @@
 
 #include "app/MainContentComponent.h"
 
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "device/PatchName.h"
 #include "device/PatchParameters.h"
 #include "device/SysexCodes.h"

@@ -4,7 +4,7 @@
 #include "app/MainContentComponent.h"
 
 #include "device/DataBlocks.h"
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "device/SettingsFiles.h"
 #include "library/PatchFileExamination.h"
 #include "library/patchSelector.h"

@@ -5,7 +5,7 @@
 
 #include "app/MainContentComponent.h"
 
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "device/FileAccess.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"

@@ -1,6 +1,6 @@
 #include "app/SynthEditorApplication.h"
 
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "app/MainContentComponent.h"
 #include "device/MidiDevices.h"
 

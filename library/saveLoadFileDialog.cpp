@@ -3,7 +3,7 @@
 #include "library/PanelLook.h"
 #include "widgets/CustomMessage.h"
 #include "widgets/MessageTypes.h"
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "device/PatchName.h"
 #include "resources/FactoryPatches.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <deque>
 #include <functional>

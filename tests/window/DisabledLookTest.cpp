@@ -1,7 +1,7 @@
 // What a dialog does to the look of the window it holds, and to a tooltip that is
 // up when it opens.
 
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"

@@ -5,7 +5,7 @@
 // into the working directory (the build's tests folder under ctest).
 
 #include "app/SynthEditorApplication.h"
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 #include "library/category_manage.h"
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"

@@ -1,4 +1,4 @@
-#include "device/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 juce::File Dialogs::chooseFileToSave (const juce::String& title, const juce::String& pattern)
 {
