@@ -18,14 +18,6 @@
 
 using namespace nelvor::test;
 
-namespace
-{
-int countOf (const juce::StringArray& lines, const juce::String& text)
-{
-    return (int) std::count (lines.begin(), lines.end(), text);
-}
-} // namespace
-
 class LoadAllTest : public MainComponentFixture
 {
 protected:

@@ -260,7 +260,7 @@ TEST_F (SilenceTest, ConnectingToASilentInstrumentSendsSixPairsAndThenTheMacroRe
     const int ignore = lines.indexOf ("Load version fail! Ignore");
     EXPECT_GE (ignore, 0);
     EXPECT_EQ (lines.indexOf ("Load version fail! Retry...", false, ignore), -1);
-    EXPECT_EQ (countOfLine ("Load version fail! Retry..."), 5);
+    EXPECT_EQ (countOf ("Load version fail! Retry..."), 5);
 }
 
 // The instrument hears nothing while a connection's load asks for the versions,

@@ -192,12 +192,14 @@ protected:
         return lines;
     }
 
-    /** How many status lines read `text`. */
-    int countOfLine (const juce::String& text) const
+    /** How many of `lines` read `text`. */
+    static int countOf (const juce::StringArray& lines, const juce::String& text)
     {
-        const auto lines = statusLines();
         return (int) std::count (lines.begin(), lines.end(), text);
     }
+
+    /** How many status lines read `text`. */
+    int countOf (const juce::String& text) const { return countOf (statusLines(), text); }
 
     static Bytes bytes (std::initializer_list<int> values)
     {
