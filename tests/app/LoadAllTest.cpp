@@ -50,15 +50,12 @@ protected:
         return runFiring (loadTimers, maxTimeouts);
     }
 
-    /** A new editor on the same instrument, its faults and request log cleared. */
-    void rebuild()
+    /** With startAfresh(), the instrument keeps the memory the test gave it: only
+        its faults and its request log are cleared. */
+    void freshInstrument() override
     {
-        main.reset();
-        exchange(); // what the instrument still had to say goes to no port
-        instrument.clearSent();
         model.clearFaults();
         model.clearRequestLog();
-        build();
     }
 
     void expectMemoryAsOnTheInstrument() const
@@ -240,7 +237,7 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
     for (Fault fault : { &InstrumentModel::delayOn, &InstrumentModel::dropOn })
     {
         SCOPED_TRACE (fault == &InstrumentModel::delayOn ? "late" : "lost");
-        rebuild();
+        startAfresh();
         (model.*fault) (RequestKind::Patch, 130);     // B003
         (model.*fault) (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
         (model.*fault) (RequestKind::Category, 1);    // "Pads"
@@ -294,7 +291,7 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        rebuild();
+        startAfresh();
         (model.*c.fault) (RequestKind::Patch, 130); // B003
         for (int request : c.lostLater)
             model.dropOn (RequestKind::Patch, request);
@@ -369,7 +366,7 @@ TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        rebuild();
+        startAfresh();
         ASSERT_EQ (runLoadAll(), 0);
         model.clearRequestLog();
 
@@ -620,7 +617,7 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
     model.memory.patch (1, 2)[3] = 100;
 
     const auto prepare = [this] {
-        rebuild();
+        startAfresh();
         model.memory.currentBank = 0;
         model.memory.currentPatch = 30;
         model.delayOn (RequestKind::Patch, 130);     // B003
@@ -729,7 +726,7 @@ TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
     for (const auto& load : loads)
     {
         SCOPED_TRACE (load.name);
-        rebuild();
+        startAfresh();
         main->fire (TimerConnect);
         main->stopTimer (TimerLoadAllStart);
         exchange();
@@ -792,7 +789,7 @@ TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
     {
         SCOPED_TRACE (lateAcknowledgement ? "acknowledged late" : "acknowledged at once");
         model.memory.categories[1] = { "Pads", pads };
-        rebuild();
+        startAfresh();
         EXPECT_EQ (runLoadAll(), 0);
 
         auto& manager = *main->categoryManager;
@@ -945,7 +942,7 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        rebuild();
+        startAfresh();
         exportFile.deleteFile();
         const auto before = model.memory;
         model.dropOn (RequestKind::Patch, 145); // the load waits for its 146th patch
@@ -1049,7 +1046,7 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
         for (const auto& ending : endings)
         {
             SCOPED_TRACE (juce::String (road.name) + ", " + ending.name);
-            rebuild();
+            startAfresh();
             model.silentFor (RequestKind::InitPatch, 1);
             model.silentFor (RequestKind::CurrentPatch, 1);
             startLoadAll();

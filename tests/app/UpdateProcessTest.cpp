@@ -726,15 +726,11 @@ protected:
         });
     }
 
-    /** A fresh editor on a fresh instrument, for each road of a table: what an
-        earlier road's update cut and kept, or left owed, goes with it. */
-    void startAfresh()
+    /** With startAfresh(), what an earlier road's update cut and kept goes too. */
+    void freshInstrument() override
     {
-        TearDown();
-        while (instrument.loseNext()) {}
         editor = InstrumentModel();
         model = UpdateModel();
-        SetUp();
     }
 
     /** The editor-protocol messages sent from message number `from` on. */

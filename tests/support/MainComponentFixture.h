@@ -44,6 +44,21 @@ protected:
         drainMessages();
     }
 
+    /** A fresh editor on a fresh instrument, for each road of a table: what the
+        last one left queued, owed or held goes with it. The fixture's SetUp()
+        builds the editor again; freshInstrument() renews what answers for the
+        instrument. */
+    void startAfresh()
+    {
+        TearDown();
+        while (instrument.loseNext()) {}
+        freshInstrument();
+        SetUp();
+    }
+
+    /** Renews what answers for the instrument, for startAfresh(). */
+    virtual void freshInstrument() {}
+
     /** Posts a message to the main component and delivers it (and what it posts). */
     void post (int type, int a = 0, int b = 0, int c = 0)
     {
