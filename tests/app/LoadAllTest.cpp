@@ -200,7 +200,7 @@ TEST_P (LoadFaultMatrix, EveryStepUnderEveryFault)
     }
 
     EXPECT_TRUE (lines.contains ("Load all fail!"));
-    EXPECT_EQ (countOf (lines, step.timeoutText), 5);
+    EXPECT_EQ (countOf (lines, step.timeoutText), MainContentComponent::loadRetries);
     EXPECT_EQ (main->loadAllActive, 0);
     EXPECT_TRUE (main->isTimerRunning (TimerWatchdog));
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
@@ -677,7 +677,7 @@ TEST_F (LoadAllTest, ASilentVersionsStepIsSkippedAfterItsRetries)
     runLoadAll();
 
     const auto lines = statusLines();
-    EXPECT_EQ (countOf (lines, "Load version fail! Retry..."), 5);
+    EXPECT_EQ (countOf (lines, "Load version fail! Retry..."), MainContentComponent::loadRetries);
     EXPECT_TRUE (lines.contains ("Load version fail! Ignore"));
     EXPECT_TRUE (lines.contains ("Load all patches OK."));
     EXPECT_FALSE (lines.contains ("Load all fail!"));
@@ -737,8 +737,8 @@ TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
         post (load.message);
         runFiring ({ TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory });
 
-        EXPECT_EQ (model.requestCount (load.kind), 1 + 5);
-        EXPECT_EQ (countOf (statusLines(), load.timeoutText), 5);
+        EXPECT_EQ (model.requestCount (load.kind), 1 + MainContentComponent::loadRetries);
+        EXPECT_EQ (countOf (statusLines(), load.timeoutText), MainContentComponent::loadRetries);
         EXPECT_FALSE (main->transferRunning());
         EXPECT_FALSE (statusLines().contains ("Load all fail!"));
         EXPECT_FALSE (main->isTimerRunning (TimerWatchdog) && main->getTimerInterval (TimerWatchdog) == 1000);
@@ -746,7 +746,7 @@ TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
 
         // The same load asked for again is sent, not refused.
         post (load.message);
-        EXPECT_EQ (model.requestCount (load.kind), 1 + 5 + 1);
+        EXPECT_EQ (model.requestCount (load.kind), 1 + MainContentComponent::loadRetries + 1);
         EXPECT_FALSE (statusLines().contains ("Nelvor is busy! Try again later."));
     }
 }
