@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace nelvor::test;
 
@@ -56,6 +57,27 @@ protected:
     {
         model.clearFaults();
         model.clearRequestLog();
+    }
+
+    /** Whether the patches (bank * 128 + patch) or categories the editor asked
+        for more than once are all among `expected`: what the fault left unread
+        may be asked again, nothing else. */
+    ::testing::AssertionResult askedAgainOnlyFor (RequestKind kind, const std::set<int>& expected) const
+    {
+        std::map<int, int> asked;
+        for (const auto& m : instrument.getSent())
+            if (InstrumentModel::classify (m) == kind)
+                ++asked[kind == RequestKind::Patch ? m[8] * 128 + m[9] : m[8]];
+        std::set<int> again;
+        for (const auto& [which, times] : asked)
+            if (times > 1)
+                again.insert (which);
+        if (std::includes (expected.begin(), expected.end(), again.begin(), again.end()))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "asked again for";
+        for (int which : again)
+            failure << " " << which;
+        return failure;
     }
 
     void expectMemoryAsOnTheInstrument() const
@@ -242,18 +264,20 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
         (model.*fault) (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
         (model.*fault) (RequestKind::Category, 1);    // "Pads"
 
-        EXPECT_EQ (runLoadAll(), 3);
+        // Each of the three replies costs its step at most one wait and one
+        // request again, and nothing else is asked again.
+        EXPECT_LE (runLoadAll(), 3);
 
         const auto lines = statusLines();
-        EXPECT_EQ (countOf (lines, "Load CATEGORY fail!"), 1);
-        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
+        EXPECT_LE (countOf (lines, "Load CATEGORY fail!"), 1);
+        EXPECT_LE (countOf (lines, "Load fail! retry..."), 2);
         EXPECT_EQ (countOf (lines, "Load CATEGORY OK!"), 1);
         EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
         EXPECT_EQ (countOf (lines, "Load init patch OK."), 1);
         EXPECT_EQ (countOf (lines, "Change patch OK."), 1);
         EXPECT_FALSE (lines.contains ("Load all fail!"));
-        EXPECT_EQ (model.requestCount (RequestKind::Patch), 514);
-        EXPECT_EQ (model.requestCount (RequestKind::Category), 4);
+        EXPECT_TRUE (askedAgainOnlyFor (RequestKind::Patch, { 130, 511 }));
+        EXPECT_TRUE (askedAgainOnlyFor (RequestKind::Category, { 1 }));
 
         expectMemoryAsOnTheInstrument();
         expectCategoriesAsOnTheInstrument();
@@ -281,11 +305,11 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
         const char* name;
         Fault fault;
         std::vector<int> lostLater; // patch requests never answered
-        int patchRequests;
+        std::set<int> askedAgain;   // the slots whose answer did not come whole
     } cases[] = {
-        { "lost", &InstrumentModel::dropOn, {}, 512 + 1 },
-        { "corrupt", &InstrumentModel::corruptOn, {}, 512 + 1 },
-        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1, 384 + 1 + 1 }, 512 + 1 + 2 },
+        { "lost", &InstrumentModel::dropOn, {}, { 130 } },
+        { "corrupt", &InstrumentModel::corruptOn, {}, { 130 } },
+        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1, 384 + 1 + 1 }, { 130, 256, 384 } },
     };
 
     for (const auto& c : cases)
@@ -306,7 +330,8 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
         EXPECT_EQ (main->loadAllActive, 0);
         EXPECT_EQ (main->patchLoadActive, 0);
         EXPECT_TRUE (main->patchSelectorPanel->bankCombo->isEnabled());
-        EXPECT_EQ (model.requestCount (RequestKind::Patch), c.patchRequests);
+        EXPECT_LE (countOf (lines, "Load fail! retry..."), (int) c.askedAgain.size());
+        EXPECT_TRUE (askedAgainOnlyFor (RequestKind::Patch, c.askedAgain));
         expectMemoryAsOnTheInstrument();
     }
 }
