@@ -414,8 +414,17 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
               ASSERT_EQ (main->patchLoadActive, 0);
               instrument.setResponder (nullptr);
           } },
-        // (An update holds the ports: what the editor would send is dropped.)
-        { "an update", [this] { main->updateActive = 1; }, [this] { main->updateActive = 0; } },
+        // "Update firmware" from the image the program carries, answered "Yes":
+        // no loader answers, so the update ends when its step waits run out.
+        { "an update",
+          [this] {
+              startUpdate();
+              ASSERT_NE (main->updateActive, 0);
+          },
+          [this] {
+              runUpdateWaitsOut();
+              ASSERT_EQ (main->updateActive, 0);
+          } },
         // A settings save is a transfer too: the switch would come between the
         // save and its answer.
         { "a GLOBAL save waiting for its answer",

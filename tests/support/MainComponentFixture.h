@@ -10,6 +10,7 @@
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
+#include "support/StandInUpdateImage.h"
 #include "support/StringArrayPrinter.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,24 @@ protected:
         which keeps the watchdog from running out; 0: it sends none. */
     std::int64_t ownTrafficEvery = 0;
     static constexpr int ownTraffic = -1; // its place among the timers in dueAt
+
+    /** "Update firmware" from the image the program carries (the stand-in one),
+        answered "Yes": the update starts on the ports the editor has open. */
+    void startUpdate()
+    {
+        static const auto image = makeStandInUpdateImage();
+        main->builtInImage = { image.data(), image.size() };
+        dialogs.answers.push_back (true);
+        post (MsgUpdateFirmware);
+    }
+
+    /** Fires the update's step wait until it stops running: with no loader
+        answering, the update then has failed. */
+    void runUpdateWaitsOut()
+    {
+        for (int wait = 0; wait < 10 && main->isTimerRunning (TimerUpdateStep); ++wait)
+            main->fire (TimerUpdateStep);
+    }
 
     /** Enables the modified mark as the first selection of a patch leaves it, so
         that the first change then sends parameter 226. */
