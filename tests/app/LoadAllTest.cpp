@@ -508,24 +508,35 @@ TEST_F (LoadAllTest, APatchReplyGoesToTheAwaitedSlotWhateverSlotItsValuesName)
 TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNothing)
 {
     const auto bass = model.respond (frame ({ 0x03, 0x15, 0, 0x18 })).front();
-    model.silentFor (RequestKind::Category);
 
     main->fire (TimerConnect);
     main->stopTimer (TimerLoadAllStart);
     exchange();
 
-    // The category load awaits category 1; category 0 comes, then again with no load.
-    main->categoryLoadIndex = 1;
-    main->requestCategory (1);
-    const auto sent = instrument.getSentCount();
-    const int categories = main->categoryManager->getCategoryCount();
-    for (int loading : { 1, 0 })
+    // The category manager's load has read category 0 and awaits category 1,
+    // which never comes; category 0 comes again, then once more after the load
+    // has given up.
+    model.dropOn (RequestKind::Category, 1);
+    post (MsgRequestCategories);
+    exchange();
+    ASSERT_NE (main->categoryLoadActive, 0);
+    ASSERT_EQ (main->categoryLoadIndex, 1);
+    model.silentFor (RequestKind::Category);
+    for (const bool loading : { true, false })
     {
-        main->categoryLoadActive = loading;
+        SCOPED_TRACE (loading ? "while the load awaits category 1" : "after the load");
+        if (! loading)
+        {
+            runFiring ({ TimerCategory });
+            ASSERT_EQ (main->categoryLoadActive, 0);
+        }
+        const auto sent = instrument.getSentCount();
+        const int categories = main->categoryManager->getCategoryCount();
+        const int awaited = main->categoryLoadIndex;
         instrument.send (bass);
         exchange();
         EXPECT_EQ (main->categoryManager->getCategoryCount(), categories);
-        EXPECT_EQ (main->categoryLoadIndex, 1);
+        EXPECT_EQ (main->categoryLoadIndex, awaited);
         EXPECT_FALSE (statusLines().contains ("Load CATEGORY OK!"));
         EXPECT_EQ (instrument.getSentCount(), sent);
     }
