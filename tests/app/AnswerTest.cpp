@@ -31,14 +31,6 @@ protected:
         });
     }
 
-    int countOf (const juce::String& line) const
-    {
-        int n = 0;
-        for (const auto& l : statusLines())
-            n += l == line ? 1 : 0;
-        return n;
-    }
-
     /** Fires the wait of the settings saves and lets what follows run. */
     void settingsWaitRunsOut (int globalHeld)
     {

@@ -1,6 +1,7 @@
 #include "support/MainComponentFixture.h"
 
 #include "library/patchSelector.h"
+#include "library/saveLoadFileDialog.h"
 #include "widgets/MidiEventLog.h"
 
 using namespace nelvor::test;
@@ -111,9 +112,12 @@ TEST_F (ChannelMessageTest, ProgramChangesFollowTheInstrumentsBankSelect)
 // patch is shown, but the load goes on with the slot it awaits.
 TEST_F (ChannelMessageTest, AProgramChangeDuringALoadLeavesTheLoadWhereItWas)
 {
-    main->patchLoadActive = 1;
-    main->loadBank = 0;
-    main->loadPatch = 11;
+    // The load of A012 alone, its answer not come yet.
+    main->patchSelectorPanel->setCurrentPatch (0, 11);
+    post (MsgSelectPatch, 0, 11);
+    post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0);
+    ASSERT_NE (main->patchLoadActive, 0);
+    ASSERT_EQ (main->loadPatch, 11);
     receive ({ 0xB0, 0, 2 });
     receive ({ 0xC0, 5 });
     EXPECT_EQ (main->currentBank, 2);
@@ -122,10 +126,11 @@ TEST_F (ChannelMessageTest, AProgramChangeDuringALoadLeavesTheLoadWhereItWas)
     EXPECT_EQ (main->patchSelectorPanel->getSelectedPatch(), 5);
     EXPECT_EQ (main->loadBank, 0);
     EXPECT_EQ (main->loadPatch, 11);
-    EXPECT_EQ (main->patchLoadActive, 1);
+    EXPECT_NE (main->patchLoadActive, 0);
 
     // With no load running the slot becomes the load slot, as for an unasked patch.
-    main->endAllTransfers();
+    runFiring ({ TimerPatches });
+    ASSERT_EQ (main->patchLoadActive, 0);
     receive ({ 0xB0, 0, 1 });
     receive ({ 0xC0, 9 });
     EXPECT_EQ (main->loadBank, 1);

@@ -22,11 +22,6 @@ namespace
 const juce::String busyText ("Nelvor is busy! Try again later.");
 const juce::String offlineText ("Nelvor is not connected!");
 
-int countOf (const juce::StringArray& lines, const juce::String& text)
-{
-    return (int) std::count (lines.begin(), lines.end(), text);
-}
-
 class DumpTest : public LoadedEditorFixture
 {
 protected:

@@ -78,14 +78,6 @@ protected:
         main->fire (TimerWatchdog);
         reconnect();
     }
-
-    int countOf (const juce::String& line) const
-    {
-        int n = 0;
-        for (const auto& l : statusLines())
-            n += l == line ? 1 : 0;
-        return n;
-    }
 };
 } // namespace
 

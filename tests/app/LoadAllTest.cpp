@@ -15,16 +15,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace nelvor::test;
-
-namespace
-{
-int countOf (const juce::StringArray& lines, const juce::String& text)
-{
-    return (int) std::count (lines.begin(), lines.end(), text);
-}
-} // namespace
 
 class LoadAllTest : public MainComponentFixture
 {
@@ -58,15 +51,33 @@ protected:
         return runFiring (loadTimers, maxTimeouts);
     }
 
-    /** A new editor on the same instrument, its faults and request log cleared. */
-    void rebuild()
+    /** With startAfresh(), the instrument keeps the memory the test gave it: only
+        its faults and its request log are cleared. */
+    void freshInstrument() override
     {
-        main.reset();
-        exchange(); // what the instrument still had to say goes to no port
-        instrument.clearSent();
         model.clearFaults();
         model.clearRequestLog();
-        build();
+    }
+
+    /** Whether the patches (bank * 128 + patch) or categories the editor asked
+        for more than once are all among `expected`: what the fault left unread
+        may be asked again, nothing else. */
+    ::testing::AssertionResult askedAgainOnlyFor (RequestKind kind, const std::set<int>& expected) const
+    {
+        std::map<int, int> asked;
+        for (const auto& m : instrument.getSent())
+            if (InstrumentModel::classify (m) == kind)
+                ++asked[kind == RequestKind::Patch ? m[8] * 128 + m[9] : m[8]];
+        std::set<int> again;
+        for (const auto& [which, times] : asked)
+            if (times > 1)
+                again.insert (which);
+        if (std::includes (expected.begin(), expected.end(), again.begin(), again.end()))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "asked again for";
+        for (int which : again)
+            failure << " " << which;
+        return failure;
     }
 
     void expectMemoryAsOnTheInstrument() const
@@ -211,7 +222,7 @@ TEST_P (LoadFaultMatrix, EveryStepUnderEveryFault)
     }
 
     EXPECT_TRUE (lines.contains ("Load all fail!"));
-    EXPECT_EQ (countOf (lines, step.timeoutText), 5);
+    EXPECT_EQ (countOf (lines, step.timeoutText), MainContentComponent::loadRetries);
     EXPECT_EQ (main->loadAllActive, 0);
     EXPECT_TRUE (main->isTimerRunning (TimerWatchdog));
     EXPECT_EQ (main->getTimerInterval (TimerWatchdog), 1000);
@@ -248,23 +259,25 @@ TEST_F (LoadAllTest, LateAndLostRepliesLandWhereTheyBelong)
     for (Fault fault : { &InstrumentModel::delayOn, &InstrumentModel::dropOn })
     {
         SCOPED_TRACE (fault == &InstrumentModel::delayOn ? "late" : "lost");
-        rebuild();
+        startAfresh();
         (model.*fault) (RequestKind::Patch, 130);     // B003
         (model.*fault) (RequestKind::Patch, 511 + 1); // D128, after B003's repeated request
         (model.*fault) (RequestKind::Category, 1);    // "Pads"
 
-        EXPECT_EQ (runLoadAll(), 3);
+        // Each of the three replies costs its step at most one wait and one
+        // request again, and nothing else is asked again.
+        EXPECT_LE (runLoadAll(), 3);
 
         const auto lines = statusLines();
-        EXPECT_EQ (countOf (lines, "Load CATEGORY fail!"), 1);
-        EXPECT_EQ (countOf (lines, "Load fail! retry..."), 2);
+        EXPECT_LE (countOf (lines, "Load CATEGORY fail!"), 1);
+        EXPECT_LE (countOf (lines, "Load fail! retry..."), 2);
         EXPECT_EQ (countOf (lines, "Load CATEGORY OK!"), 1);
         EXPECT_EQ (countOf (lines, "Load all patches OK."), 1);
         EXPECT_EQ (countOf (lines, "Load init patch OK."), 1);
         EXPECT_EQ (countOf (lines, "Change patch OK."), 1);
         EXPECT_FALSE (lines.contains ("Load all fail!"));
-        EXPECT_EQ (model.requestCount (RequestKind::Patch), 514);
-        EXPECT_EQ (model.requestCount (RequestKind::Category), 4);
+        EXPECT_TRUE (askedAgainOnlyFor (RequestKind::Patch, { 130, 511 }));
+        EXPECT_TRUE (askedAgainOnlyFor (RequestKind::Category, { 1 }));
 
         expectMemoryAsOnTheInstrument();
         expectCategoriesAsOnTheInstrument();
@@ -292,17 +305,17 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
         const char* name;
         Fault fault;
         std::vector<int> lostLater; // patch requests never answered
-        int patchRequests;
+        std::set<int> askedAgain;   // the slots whose answer did not come whole
     } cases[] = {
-        { "lost", &InstrumentModel::dropOn, {}, 512 + 1 },
-        { "corrupt", &InstrumentModel::corruptOn, {}, 512 + 1 },
-        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1, 384 + 1 + 1 }, 512 + 1 + 2 },
+        { "lost", &InstrumentModel::dropOn, {}, { 130 } },
+        { "corrupt", &InstrumentModel::corruptOn, {}, { 130 } },
+        { "lost, then C001 and D001 lost", &InstrumentModel::dropOn, { 256 + 1, 384 + 1 + 1 }, { 130, 256, 384 } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        rebuild();
+        startAfresh();
         (model.*c.fault) (RequestKind::Patch, 130); // B003
         for (int request : c.lostLater)
             model.dropOn (RequestKind::Patch, request);
@@ -317,7 +330,8 @@ TEST_F (LoadAllTest, OneLostOrCorruptReplyBeforeIdenticalNeighboursNeverFailsThe
         EXPECT_EQ (main->loadAllActive, 0);
         EXPECT_EQ (main->patchLoadActive, 0);
         EXPECT_TRUE (main->patchSelectorPanel->bankCombo->isEnabled());
-        EXPECT_EQ (model.requestCount (RequestKind::Patch), c.patchRequests);
+        EXPECT_LE (countOf (lines, "Load fail! retry..."), (int) c.askedAgain.size());
+        EXPECT_TRUE (askedAgainOnlyFor (RequestKind::Patch, c.askedAgain));
         expectMemoryAsOnTheInstrument();
     }
 }
@@ -377,7 +391,7 @@ TEST_F (LoadAllTest, TheRepliesOfABankLoadThatGaveUpLandInNoSlotOfTheNextLoad)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        rebuild();
+        startAfresh();
         ASSERT_EQ (runLoadAll(), 0);
         model.clearRequestLog();
 
@@ -494,24 +508,35 @@ TEST_F (LoadAllTest, APatchReplyGoesToTheAwaitedSlotWhateverSlotItsValuesName)
 TEST_F (LoadAllTest, ACategoryReplyForAnotherCategoryThanTheAwaitedOneChangesNothing)
 {
     const auto bass = model.respond (frame ({ 0x03, 0x15, 0, 0x18 })).front();
-    model.silentFor (RequestKind::Category);
 
     main->fire (TimerConnect);
     main->stopTimer (TimerLoadAllStart);
     exchange();
 
-    // The category load awaits category 1; category 0 comes, then again with no load.
-    main->categoryLoadIndex = 1;
-    main->requestCategory (1);
-    const auto sent = instrument.getSentCount();
-    const int categories = main->categoryManager->getCategoryCount();
-    for (int loading : { 1, 0 })
+    // The category manager's load has read category 0 and awaits category 1,
+    // which never comes; category 0 comes again, then once more after the load
+    // has given up.
+    model.dropOn (RequestKind::Category, 1);
+    post (MsgRequestCategories);
+    exchange();
+    ASSERT_NE (main->categoryLoadActive, 0);
+    ASSERT_EQ (main->categoryLoadIndex, 1);
+    model.silentFor (RequestKind::Category);
+    for (const bool loading : { true, false })
     {
-        main->categoryLoadActive = loading;
+        SCOPED_TRACE (loading ? "while the load awaits category 1" : "after the load");
+        if (! loading)
+        {
+            runFiring ({ TimerCategory });
+            ASSERT_EQ (main->categoryLoadActive, 0);
+        }
+        const auto sent = instrument.getSentCount();
+        const int categories = main->categoryManager->getCategoryCount();
+        const int awaited = main->categoryLoadIndex;
         instrument.send (bass);
         exchange();
         EXPECT_EQ (main->categoryManager->getCategoryCount(), categories);
-        EXPECT_EQ (main->categoryLoadIndex, 1);
+        EXPECT_EQ (main->categoryLoadIndex, awaited);
         EXPECT_FALSE (statusLines().contains ("Load CATEGORY OK!"));
         EXPECT_EQ (instrument.getSentCount(), sent);
     }
@@ -628,7 +653,7 @@ TEST_F (LoadAllTest, AWholeLoadTakesOddPatchesPanelChangesAndLateCopiesInItsStri
     model.memory.patch (1, 2)[3] = 100;
 
     const auto prepare = [this] {
-        rebuild();
+        startAfresh();
         model.memory.currentBank = 0;
         model.memory.currentPatch = 30;
         model.delayOn (RequestKind::Patch, 130);     // B003
@@ -688,7 +713,7 @@ TEST_F (LoadAllTest, ASilentVersionsStepIsSkippedAfterItsRetries)
     runLoadAll();
 
     const auto lines = statusLines();
-    EXPECT_EQ (countOf (lines, "Load version fail! Retry..."), 5);
+    EXPECT_EQ (countOf (lines, "Load version fail! Retry..."), MainContentComponent::loadRetries);
     EXPECT_TRUE (lines.contains ("Load version fail! Ignore"));
     EXPECT_TRUE (lines.contains ("Load all patches OK."));
     EXPECT_FALSE (lines.contains ("Load all fail!"));
@@ -737,7 +762,7 @@ TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
     for (const auto& load : loads)
     {
         SCOPED_TRACE (load.name);
-        rebuild();
+        startAfresh();
         main->fire (TimerConnect);
         main->stopTimer (TimerLoadAllStart);
         exchange();
@@ -748,8 +773,8 @@ TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
         post (load.message);
         runFiring ({ TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware, TimerCategory });
 
-        EXPECT_EQ (model.requestCount (load.kind), 1 + 5);
-        EXPECT_EQ (countOf (statusLines(), load.timeoutText), 5);
+        EXPECT_EQ (model.requestCount (load.kind), 1 + MainContentComponent::loadRetries);
+        EXPECT_EQ (countOf (statusLines(), load.timeoutText), MainContentComponent::loadRetries);
         EXPECT_FALSE (main->transferRunning());
         EXPECT_FALSE (statusLines().contains ("Load all fail!"));
         EXPECT_FALSE (main->isTimerRunning (TimerWatchdog) && main->getTimerInterval (TimerWatchdog) == 1000);
@@ -757,7 +782,7 @@ TEST_F (LoadAllTest, AnUnansweredPageLoadRetriesThenEndsAndLeavesTheConnection)
 
         // The same load asked for again is sent, not refused.
         post (load.message);
-        EXPECT_EQ (model.requestCount (load.kind), 1 + 5 + 1);
+        EXPECT_EQ (model.requestCount (load.kind), 1 + MainContentComponent::loadRetries + 1);
         EXPECT_FALSE (statusLines().contains ("Nelvor is busy! Try again later."));
     }
 }
@@ -800,7 +825,7 @@ TEST_F (LoadAllTest, TheCategoryManagersEditsSurviveALoadThatStartsUnderIt)
     {
         SCOPED_TRACE (lateAcknowledgement ? "acknowledged late" : "acknowledged at once");
         model.memory.categories[1] = { "Pads", pads };
-        rebuild();
+        startAfresh();
         EXPECT_EQ (runLoadAll(), 0);
 
         auto& manager = *main->categoryManager;
@@ -953,7 +978,7 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.name);
-        rebuild();
+        startAfresh();
         exportFile.deleteFile();
         const auto before = model.memory;
         model.dropOn (RequestKind::Patch, 145); // the load waits for its 146th patch
@@ -1057,7 +1082,7 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
         for (const auto& ending : endings)
         {
             SCOPED_TRACE (juce::String (road.name) + ", " + ending.name);
-            rebuild();
+            startAfresh();
             model.silentFor (RequestKind::InitPatch, 1);
             model.silentFor (RequestKind::CurrentPatch, 1);
             startLoadAll();

@@ -32,15 +32,7 @@ protected:
         main->midiLog->clearLog();
     }
 
-    /** A fresh editor on a fresh instrument, for each road of a table: what the
-        last one left queued, owed or held goes with it. */
-    void startAfresh()
-    {
-        TearDown();
-        while (instrument.loseNext()) {}
-        model = InstrumentModel();
-        SetUp();
-    }
+    void freshInstrument() override { model = InstrumentModel(); }
 
     saveLoadFileDialog& dialog() { return *main->transferDialog; }
     patchSelector& selector() { return *main->patchSelectorPanel; }

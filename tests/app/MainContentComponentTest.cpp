@@ -343,11 +343,14 @@ TEST_F (MainContentComponentTest, TheWatchdogLogsALostInstrumentAndDoesNothingDu
     build();
     connect();
 
-    main->updateActive = 1;
+    // An update that no loader answers: it ends when its step waits run out.
+    startUpdate();
+    ASSERT_NE (main->updateActive, 0);
     main->fire (TimerWatchdog);
     EXPECT_EQ (main->connectionState, ConnectionConnected);
 
-    main->updateActive = 0;
+    runUpdateWaitsOut();
+    ASSERT_EQ (main->updateActive, 0);
     const int rows = main->midiLog->getNumRows();
     main->fire (TimerWatchdog);
     EXPECT_EQ (main->connectionState, 0);

@@ -253,9 +253,8 @@ TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
     EXPECT_EQ (held.front().index, 128 + 1);
     EXPECT_EQ (held.back().index, 128 + 127);
 
-    // Four refusals: three resends, then the dump ends.
-    main->patchDumpActive = 1;
-    main->patchDumpMode = 0;
+    // Four refusals of one patch's dump: three resends, then the dump ends.
+    ASSERT_TRUE (main->startPatchDump (PatchRangeOne, 1, 0));
     for (int i = 0; i < 3; ++i)
     {
         const int before = main->midiLog->getNumRows();
@@ -265,9 +264,11 @@ TEST_F (ProtocolTest, BankDumpsWalkOnAcknowledgementsAndEndOnRefusals)
         ASSERT_EQ (instrument.getSent().size(), (size_t) 1);
         EXPECT_EQ (instrument.getSent()[0].size(), (size_t) 200); // the same patch again
     }
+    const int beforeEnd = main->midiLog->getNumRows();
     receive (frame ({ 0x7F, 0x01 }));
     EXPECT_EQ (main->patchDumpActive, 0);
-    EXPECT_EQ (lastLogRow(), "Dump patch fail.Exit dump");
+    EXPECT_TRUE (loggedSince (beforeEnd, "Dump patch fail.Exit dump"));
+    EXPECT_EQ (lastLogRow(), "Kept for the next connection: 1 patch.");
 }
 
 // "Save to Nelvor" of all patches: every slot goes out once, A001 to D128 in
@@ -318,11 +319,12 @@ TEST_F (ProtocolTest, AGlobalReplyTakesTheMasterTuneOnlyBelow1024)
 
 TEST_F (ProtocolTest, ARefusedPatchEndsAnAllPatchesDump)
 {
-    main->patchDumpActive = 1;
-    main->patchDumpMode = 2;
+    ASSERT_TRUE (main->startPatchDump (PatchRangeAll, 0, 0));
+    const int rows = main->midiLog->getNumRows();
     receive (frame ({ 0x7F, 0x00, 0x01 }));
     EXPECT_EQ (main->patchDumpActive, 0);
-    EXPECT_EQ (lastLogRow(), "Dump patch fail!");
+    EXPECT_TRUE (loggedSince (rows, "Dump patch fail!"));
+    EXPECT_EQ (lastLogRow(), "Kept for the next connection: 512 patches.");
 }
 
 TEST_F (ProtocolTest, BlockAcknowledgementsAndRefusalsAreLogged)
@@ -355,9 +357,13 @@ TEST_F (ProtocolTest, HardwareSettingFortyEndsTheHardwareStepOnlyWhileItRuns)
     receive (frame ({ 0x02, 0x16, 0x00, 0x28, 0x00, 0x01, 0x00, 0x02, 0x00 }));
     EXPECT_EQ (main->midiLog->getNumRows(), rows + 1); // only the message itself
 
-    main->hardwareLoadActive = 1;
-    main->loadAllActive = 1;
-    main->startTimer (TimerHardware, 3000);
+    // The connection's load, its HARDWARE step waiting for an answer that never comes.
+    model.attachTo (instrument);
+    model.silentFor (RequestKind::Hardware);
+    main->fire (TimerLoadAllStart);
+    exchange();
+    ASSERT_NE (main->hardwareLoadActive, 0);
+    instrument.setResponder (nullptr);
     instrument.clearSent();
     receive (frame ({ 0x02, 0x16, 0x00, 0x28, 0x00, 0x01, 0x00, 0x02, 0x00 }));
     EXPECT_EQ (main->hardwareLoadActive, 0);
@@ -414,8 +420,17 @@ TEST_F (ProtocolTest, TheKeyScanSwitchWaitsUntilTheTransferHasEnded)
               ASSERT_EQ (main->patchLoadActive, 0);
               instrument.setResponder (nullptr);
           } },
-        // (An update holds the ports: what the editor would send is dropped.)
-        { "an update", [this] { main->updateActive = 1; }, [this] { main->updateActive = 0; } },
+        // "Update firmware" from the image the program carries, answered "Yes":
+        // no loader answers, so the update ends when its step waits run out.
+        { "an update",
+          [this] {
+              startUpdate();
+              ASSERT_NE (main->updateActive, 0);
+          },
+          [this] {
+              runUpdateWaitsOut();
+              ASSERT_EQ (main->updateActive, 0);
+          } },
         // A settings save is a transfer too: the switch would come between the
         // save and its answer.
         { "a GLOBAL save waiting for its answer",
@@ -492,6 +507,9 @@ TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
             Bytes cut (full.begin(), full.begin() + (long) keep);
             cut.push_back (0xF7);
 
+            // Set by hand: a patch dump, the HARDWARE step and a versions
+            // request all waiting at once, which no real transfers do (they run
+            // one at a time), so that each reader would act on its reply.
             main->patchDumpActive = 1;
             main->patchDumpMode = 0;
             main->hardwareLoadActive = 1;
@@ -627,6 +645,8 @@ TEST_F (ProtocolTest, RandomMessagesLeaveTheEditorSound)
     const juce::uint8 subs[] = { 0x00, 0x01, 0x08, 0x09, 0x15, 0x16, 0x17, 0x18 };
     const juce::uint8 blocks[] = { 0x00, 0x01, 0x12, 0x13, 0x14, 0x15, 0x16 };
 
+    // The transfers' flags are set by hand, at random, so that the readers run in
+    // combinations no real transfer reaches (they run one at a time).
     main->loadAllActive = 1;
     for (int i = 0; i < 3000; ++i)
     {

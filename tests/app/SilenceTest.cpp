@@ -248,19 +248,19 @@ TEST_F (SilenceTest, ConnectingToASilentInstrumentSendsSixPairsAndThenTheMacroRe
     runFor (20 * second, [&] { return sent.size() > 0 && sent[sent.size() - 1].endsWith ("03 12 15"); });
 
     juce::StringArray expected;
-    for (int pair = 0; pair < 6; ++pair)
+    for (int pair = 0; pair <= MainContentComponent::loadRetries; ++pair)
     {
         expected.add ("at " + juce::String (pair * second) + ": 00 00");
         expected.add ("at " + juce::String (pair * second) + ": 74 01 00");
     }
-    expected.add ("at " + juce::String (6 * second) + ": 03 12 15");
+    expected.add ("at " + juce::String ((MainContentComponent::loadRetries + 1) * second) + ": 03 12 15");
     EXPECT_EQ (sent, expected);
 
     const auto lines = statusLines();
     const int ignore = lines.indexOf ("Load version fail! Ignore");
     EXPECT_GE (ignore, 0);
     EXPECT_EQ (lines.indexOf ("Load version fail! Retry...", false, ignore), -1);
-    EXPECT_EQ (countOfLine ("Load version fail! Retry..."), 5);
+    EXPECT_EQ (countOf ("Load version fail! Retry..."), MainContentComponent::loadRetries);
 }
 
 // The instrument hears nothing while a connection's load asks for the versions,

@@ -344,11 +344,21 @@ TEST_F (TransferTest, InstrumentTransfersNeedTheConnectionAndWaitForOneAnother)
         std::function<void()> setUp;
     };
 
+    // The load or the save of the selected patch started, its answer never coming.
+    auto underWay = [this] (RequestKind kind, int mode) {
+        return [this, kind, mode] {
+            model.silentFor (kind);
+            post (MsgTransferExecute, mode, TransferScopePatch, 0);
+            ASSERT_TRUE (main->transferRunning());
+            instrument.clearSent();
+        };
+    };
+
     const Case cases[] = {
         { "load, not connected", main->loadFromDeviceButton.get(), [this] { main->connectionState = ConnectionOutputOpen; } },
         { "save, not connected", main->saveToDeviceButton.get(), [this] { main->connectionState = ConnectionOutputOpen; } },
-        { "load while a load runs", main->loadFromDeviceButton.get(), [this] { main->patchLoadActive = 1; } },
-        { "save while a dump runs", main->saveToDeviceButton.get(), [this] { main->patchDumpActive = 1; } },
+        { "load while a load runs", main->loadFromDeviceButton.get(), underWay (RequestKind::Patch, TransferModeLoadDevice) },
+        { "save while a dump runs", main->saveToDeviceButton.get(), underWay (RequestKind::PatchDump, TransferModeSaveDevice) },
     };
 
     for (const auto& c : cases)
@@ -360,6 +370,7 @@ TEST_F (TransferTest, InstrumentTransfersNeedTheConnectionAndWaitForOneAnother)
         EXPECT_FALSE (dialog().isVisible()) << c.name;
         main->connectionState = ConnectionConnected;
         main->endAllTransfers();
+        model.clearFaults();
     }
 }
 

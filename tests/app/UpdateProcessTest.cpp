@@ -404,12 +404,15 @@ TEST_F (UpdateProcessTest, NoLeavesNothingRunningAndASecondEntryWhileRunningDoes
     EXPECT_EQ (main->updateFile, nullptr);
     EXPECT_TRUE (sentWith (0x7B, 0x00, 6).empty());
 
-    main->updateActive = 1;
+    chooseFile (makeUpdateFile ("running", 0x8000, false, 0));
+    post (MsgUpdateFromFile);
+    ASSERT_NE (main->updateActive, 0);
     dialogs.shown.clear();
     post (MsgUpdateFromFile);
     post (MsgUpdateFirmware);
     EXPECT_TRUE (dialogs.shown.empty());
-    main->updateActive = 0;
+    ASSERT_TRUE (runToEnd());
+    EXPECT_EQ (main->updatePanel->getMessage(), finishedText);
 }
 
 TEST_F (UpdateProcessTest, AWriteTimeOutRewindsTheResourceDataToAn8KBoundary)
@@ -505,17 +508,22 @@ TEST_F (UpdateProcessTest, AReadBackDifferenceNamesItsAddressAndFails)
                           + "should be: " + juce::String::formatted (" 0x%02x ", firmware2[0x1234]);
     EXPECT_TRUE (logTexts().contains (expected)) << logTexts().joinIntoString ("\n");
 
-    // The S-Update port scan sends EnterUpdate twice.
+    // The S-Update port scan of the next update sends EnterUpdate twice.
+    chooseFile (file);
+    post (MsgUpdateFromFile);
+    ASSERT_NE (main->updateActive, 0);
     instrument.clearSent();
-    main->updateActive = 1;
     main->fire (TimerUpdatePorts);
     EXPECT_EQ (sentWith (0x7D, 0x0A, 5).size(), (size_t) 2);
-    main->updateActive = 0;
 }
 
 TEST_F (UpdateProcessTest, TheProgressAnimationNeverShowsSuccess)
 {
-    main->updateActive = 1;
+    connectEditorPorts();
+    chooseFile (makeUpdateFile ("progress", 0x8000, false, 0));
+    post (MsgUpdateFromFile);
+    ASSERT_NE (main->updateActive, 0);
+    // Its progress just below the end, where no frame may take it further.
     main->progressAfterResource = 1.0;
     main->progressAfterFirmware1 = 1.0;
     main->progressAtFlashStart = 1.0;
@@ -524,7 +532,6 @@ TEST_F (UpdateProcessTest, TheProgressAnimationNeverShowsSuccess)
     EXPECT_LT (main->updatePanel->getProgress(), 100.0);
     EXPECT_NE (main->updatePanel->getMessage(), finishedText);
     EXPECT_FALSE (main->isTimerRunning (TimerUpdateProgress));
-    main->updateActive = 0;
 }
 
 // This build carries no instrument firmware: "Update firmware" says so and sends
@@ -726,15 +733,11 @@ protected:
         });
     }
 
-    /** A fresh editor on a fresh instrument, for each road of a table: what an
-        earlier road's update cut and kept, or left owed, goes with it. */
-    void startAfresh()
+    /** With startAfresh(), what an earlier road's update cut and kept goes too. */
+    void freshInstrument() override
     {
-        TearDown();
-        while (instrument.loseNext()) {}
         editor = InstrumentModel();
         model = UpdateModel();
-        SetUp();
     }
 
     /** The editor-protocol messages sent from message number `from` on. */

@@ -9,6 +9,7 @@
 #include "support/ScratchFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedInstrument.h"
+#include "support/StandInUpdateImage.h"
 #include "support/StringArrayPrinter.h"
 #include "widgets/MidiEventLog.h"
 
@@ -43,6 +44,21 @@ protected:
         main.reset();
         drainMessages();
     }
+
+    /** A fresh editor on a fresh instrument, for each road of a table: what the
+        last one left queued, owed or held goes with it. The fixture's SetUp()
+        builds the editor again; freshInstrument() renews what answers for the
+        instrument. */
+    void startAfresh()
+    {
+        TearDown();
+        while (instrument.loseNext()) {}
+        freshInstrument();
+        SetUp();
+    }
+
+    /** Renews what answers for the instrument, for startAfresh(). */
+    virtual void freshInstrument() {}
 
     /** Posts a message to the main component and delivers it (and what it posts). */
     void post (int type, int a = 0, int b = 0, int c = 0)
@@ -191,6 +207,24 @@ protected:
     std::int64_t ownTrafficEvery = 0;
     static constexpr int ownTraffic = -1; // its place among the timers in dueAt
 
+    /** "Update firmware" from the image the program carries (the stand-in one),
+        answered "Yes": the update starts on the ports the editor has open. */
+    void startUpdate()
+    {
+        static const auto image = makeStandInUpdateImage();
+        main->builtInImage = { image.data(), image.size() };
+        dialogs.answers.push_back (true);
+        post (MsgUpdateFirmware);
+    }
+
+    /** Fires the update's step wait until it stops running: with no loader
+        answering, the update then has failed. */
+    void runUpdateWaitsOut()
+    {
+        for (int wait = 0; wait < 10 && main->isTimerRunning (TimerUpdateStep); ++wait)
+            main->fire (TimerUpdateStep);
+    }
+
     /** Enables the modified mark as the first selection of a patch leaves it, so
         that the first change then sends parameter 226. */
     void enableModifiedMark() { main->patchSelectorPanel->setModifiedMarkEnabled (true, false); }
@@ -206,12 +240,14 @@ protected:
         return lines;
     }
 
-    /** How many status lines read `text`. */
-    int countOfLine (const juce::String& text) const
+    /** How many of `lines` read `text`. */
+    static int countOf (const juce::StringArray& lines, const juce::String& text)
     {
-        const auto lines = statusLines();
         return (int) std::count (lines.begin(), lines.end(), text);
     }
+
+    /** How many status lines read `text`. */
+    int countOf (const juce::String& text) const { return countOf (statusLines(), text); }
 
     static Bytes bytes (std::initializer_list<int> values)
     {
