@@ -81,7 +81,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 if [ "$tests" = yes ] && [ "$mode" = regression ]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-        ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$jobs"
+        bash scripts/ctest.sh "$build_dir" "$jobs"
 fi
 
 # A smaller quarantine keeps the editor targets' many 8 KB messages from paging.

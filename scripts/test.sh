@@ -28,4 +28,4 @@ cmake --build "$build_dir" --parallel "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$jobs"
+exec bash scripts/ctest.sh "$build_dir" "$jobs"
