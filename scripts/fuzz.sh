@@ -13,7 +13,9 @@
 #                                       component's target a tenth, the transfers
 #                                       target a 40th), growing its corpus
 #                                       in build-fuzz/corpus/TARGET
-#   --targets "a b"                     only these targets (names without fuzz_)
+#   --targets "a b"                     only these targets (names without fuzz_); by
+#                                       default every target the build declares
+#                                       (fuzz/CMakeLists.txt)
 #   --jobs N                            build and test with N jobs (default: all cores)
 #   --fuzz-jobs N                       run each target's inputs in N processes at once
 #
@@ -32,7 +34,7 @@ regression_runs=20000
 transfers_share=40
 jobs=$(nproc)
 fuzz_jobs=1
-targets="blocks patch_files settings_files text_patch_table update_files update_replies midi_input transfers"
+targets=
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -54,6 +56,7 @@ done
 build_dir="$PWD/build-fuzz"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNELVOR_FUZZ=ON
+[ -n "$targets" ] || targets=$(cat "$build_dir/fuzz/fuzz-targets.txt")
 
 # The log shows what each library and program is checked with, as the build
 # compiles it: each set of sanitizer flags, then the targets whose files have it.
@@ -78,7 +81,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 if [ "$tests" = yes ] && [ "$mode" = regression ]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-        ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+        bash scripts/ctest.sh "$build_dir" "$jobs"
 fi
 
 # A smaller quarantine keeps the editor targets' many 8 KB messages from paging.

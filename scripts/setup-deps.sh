@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the editor need.
 # With --windows, also those that cross-build the Windows program and run it under
-# wine; with --fuzz, those of the clang build with sanitizers and fuzz targets.
+# wine; with --fuzz, those of the clang build with sanitizers and fuzz targets; with
+# --format, the clang-format that scripts/format.sh formats and checks the code with.
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,8 @@ for arg in "$@"; do
     case "$arg" in
         --windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine) ;;
         --fuzz) packages+=(clang libclang-rt-dev) ;;
-        *) echo "usage: $0 [--windows] [--fuzz]" >&2; exit 2 ;;
+        --format) packages+=(clang-format-14) ;;
+        *) echo "usage: $0 [--windows] [--fuzz] [--format]" >&2; exit 2 ;;
     esac
 done
 

@@ -108,7 +108,7 @@ fi
 status=0
 
 if [ $run_tests -eq 1 ]; then
-    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" || status=1
+    bash scripts/ctest.sh "$build_dir" "$jobs" || status=1
 fi
 
 if [ $run_smoke -eq 1 ]; then
