@@ -49,8 +49,9 @@ enum PatchRange : int
 /** The main component's state that is plain values: what runs with the
     instrument, the patch store, the firmware update's progress and the flags
     beside them. What is no value stays in the component: its ports, timers,
-    controls and pages, the open update file, and the dumps' answer counts, which
-    are bound to their resend counts here. The rest copies whole, so that an
+    controls and pages, the open update file, and the patch and category dumps'
+    DumpAnswers (which item of each waits for its answers), which are bound to
+    their resend counts and to owedAnswers here. The rest copies whole, so that an
     editor's state can be put back as it was (the fuzz editor does so before each
     input): a member added here goes back with the others. */
 struct MainContentState
