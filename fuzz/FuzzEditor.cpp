@@ -86,7 +86,7 @@ void FuzzEditor::reset()
         m.openMidiInput();
     }
 
-    if (m.updateActive != 0)
+    if (m.updateActive)
         m.setMainControlsEnabled (true);
     m.updateFile.reset();
 

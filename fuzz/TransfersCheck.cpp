@@ -1,12 +1,12 @@
 #include "TransfersCheck.h"
 
 #include "app/TimerIds.h"
-#include "device/MidiEventLog.h"
 #include "library/category_manage.h"
 #include "pages/settings/allOther.h"
 #include "pages/settings/tabGlobal.h"
 #include "pages/sound/tabMacro.h"
 #include "resources/ControllerTables.h"
+#include "widgets/MidiEventLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -192,7 +192,7 @@ void TransfersCheck::hardwareValuesSent (std::size_t sentBefore, int valuesHeard
     const bool heard = model.requestCount (RequestKind::HardwareValue) != valuesHeardBefore;
     // A HARDWARE load the user started reads the instrument's values over the
     // kept save, and so over what it took, when it ends whole.
-    const bool loadReplacesIt = m.hardwareLoadActive != 0 && m.loadAllActive == 0;
+    const bool loadReplacesIt = m.hardwareLoadActive != 0 && ! m.loadAllActive;
     if (wentOut && (heard || (saveKeptBefore && ! loadReplacesIt)))
         lastSaved[settingsKey (Hardware)] = shown;
     else if (wentOut && saveKeptBefore)
@@ -280,8 +280,8 @@ void TransfersCheck::managerExited (int since)
     // Held while an update runs, or while offline ("Nelvor is not
     // connected!"): the changes go later, and an "OK" meanwhile answers an
     // earlier dump.
-    const bool sentAtOnce = m.updateActive == 0 && m.connectionState == ConnectionConnected;
-    const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive != 0);
+    const bool sentAtOnce = ! m.updateActive && m.connectionState == ConnectionConnected;
+    const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive);
     for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
     {
         // Unchanged since a save that a line said kept: the editor keeps that
@@ -308,7 +308,7 @@ void TransfersCheck::savedAsTheManagerCloses (int since)
 void TransfersCheck::timerRunsOut (int id)
 {
     if (id == TimerWatchdog)
-        portsClosed = portsClosed || (m.connectionState == ConnectionConnected && m.updateActive == 0);
+        portsClosed = portsClosed || (m.connectionState == ConnectionConnected && ! m.updateActive);
     if (id == TimerConnect || id == TimerReconnect)
         portsClosed = false;
 }
@@ -399,7 +399,7 @@ void TransfersCheck::trafficEnded (bool ended)
 
 int* TransfersCheck::editorPatch (int slot)
 {
-    return &m.patchMemory[(size_t) MainContentComponent::patchStart (slot / 128, slot % 128)];
+    return m.patchMemory.slot (slot / 128, slot % 128);
 }
 
 int TransfersCheck::currentSlot() const
@@ -937,7 +937,7 @@ void TransfersCheck::observe()
 
     // A category dump the editor begins has one line for the categories it
     // carries, and takes what was held back of them.
-    const bool dumpingCategories = m.categoryDumpActive != 0;
+    const bool dumpingCategories = m.categoryDumpActive;
     if (dumpingCategories && ! categoryDumpSeen)
     {
         Answered dump;
@@ -958,7 +958,7 @@ void TransfersCheck::observe()
     // The user's category load reads the instrument's copy over each category
     // it passes, and over every one once it ends whole; cut short, it leaves
     // the rest kept.
-    const bool usersCategoryLoad = m.categoryLoadActive != 0 && m.loadAllActive == 0;
+    const bool usersCategoryLoad = m.categoryLoadActive != 0 && ! m.loadAllActive;
     for (auto key = categoriesToReadOver.begin(); key != categoriesToReadOver.end();)
     {
         if (usersCategoryLoad && *key - categoryKey (0) < m.categoryLoadIndex)
@@ -1003,7 +1003,7 @@ void TransfersCheck::observe()
         {
             categoriesLoaded = true;
             categoriesWhole = true;
-            if (m.loadAllActive == 0)
+            if (! m.loadAllActive)
                 for (int key : std::exchange (categoriesToReadOver, {}))
                     lastSaved.erase (key);
         }
@@ -1060,7 +1060,7 @@ void TransfersCheck::observe()
             requireSlotsAsOnTheInstrument (currentSlot(), 1);
     }
 
-    if (m.categoryLoadActive == 0 || m.loadAllActive != 0)
+    if (m.categoryLoadActive == 0 || m.loadAllActive)
         categoriesToReadOver.clear();
 
     checkWhatTheLoadSendsFirst();

@@ -551,7 +551,7 @@ private:
                 m.transferDialog->setVisible (false);
                 post (MsgTransferCancel);
             }
-            if (updateStarted && m.updateActive == 0 && m.updatePanel->isVisible())
+            if (updateStarted && ! m.updateActive && m.updatePanel->isVisible())
             {
                 m.updatePanel->setVisible (false);
                 post (MsgProgressClosed);

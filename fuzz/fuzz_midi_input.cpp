@@ -28,7 +28,7 @@ FuzzEditor& fuzzEditor()
 
 void startLoadStep (MainContentComponent& m, int step)
 {
-    m.loadAllActive = 1;
+    m.loadAllActive = true;
     m.loadRetryCount = 0;
     switch (step % 6)
     {

@@ -102,7 +102,7 @@ struct UpdateFuzz
         m.progressAfterFirmware1 = progress[1];
         m.progressAtFlashStart = progress[2];
         m.sUpdatePort = (k & 0x80) != 0;
-        m.updateActive = 1;
+        m.updateActive = true;
 
         const auto firmware2Start = resourceSize + firmware1Size;
         switch (point % 6)
