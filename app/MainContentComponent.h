@@ -43,7 +43,7 @@ enum PatchRange : int
     PatchRangeOne = 0,
     PatchRangeBank = 1,
     PatchRangeAll = 2,
-    PatchRangeHeld = 3 // what saveLedger holds of patches, then the initial patch: a dump only
+    PatchRangeKept = 3 // what saveLedger keeps of patches, then the initial patch: a dump only
 };
 
 /** The main component's state that is plain values: what runs with the
@@ -127,7 +127,7 @@ struct MainContentState
     /** What the user saved to the instrument that it is not known to hold (the
         rule in its header): each save makes its entry, offline too, and only the
         instrument's acknowledgement of what it carried, or a load the user starts
-        over it, ends it. The load of a connection sends what is held before it
+        over it, ends it. The load of a connection sends what is kept before it
         reads anything back. Kept by endAllTransfers. */
     SaveLedger saveLedger;
 
@@ -459,7 +459,7 @@ public:
     /** Whether a dump's item or a save waits for a barrier's reply. */
     bool somethingSettles() const;
     /** A connection ends every load and dump that was running (not an update).
-        What a dump had not had stored is held for the next load, what a load
+        What a dump had not had stored is kept for the next load, what a load
         awaited stays owed. */
     void endAllTransfers();
     /** The ports are taken away (a firmware update takes them over, or the
@@ -467,8 +467,8 @@ public:
         "<name> stopped <reason>.", and a load cut short says what it lacks. */
     void endTransfersWithLines (const juce::String& reason);
     /** "Kept for the next connection: ..." naming what of these keys saveLedger
-        holds (nothing when it holds none of them); without keys, everything it
-        holds. */
+        keeps (nothing when it keeps none of them); without keys, everything it
+        keeps. */
     void logKept (const std::vector<SaveLedger::Key>& keys);
     void logKept();
     /** saveLedger's keys of what the patch dump that runs sends, or the category
@@ -476,9 +476,9 @@ public:
     std::vector<SaveLedger::Key> patchDumpKeys() const;
     std::vector<SaveLedger::Key> categoryDumpKeys() const;
     /** What saveLedger's keys name, for a line: "3 patches, the GLOBAL settings". */
-    static juce::String describeHeld (const std::vector<SaveLedger::Key>& keys);
-    /** A confirmed factory reset went out: what was held is dropped, with a line. */
-    void dropHeldForTheReset();
+    static juce::String describeKept (const std::vector<SaveLedger::Key>& keys);
+    /** A confirmed factory reset went out: what was kept is dropped, with a line. */
+    void dropKeptForTheReset();
 
     //------------------------------------------------------------------------------
     // The load-all (MainContentComponent_LoadAll.cpp)
@@ -503,10 +503,10 @@ public:
     void logEditorOnly (const char* done, int patches);
     /** False when the dump is refused (offline or busy). */
     bool startPatchDump (int mode, int bank, int patch);
-    /** What saveLedger holds of patches (and the initial patch) that the load of
+    /** What saveLedger keeps of patches (and the initial patch) that the load of
         this connection has not sent, as one dump. False when there is none or the
         dump is refused. */
-    bool startHeldPatchDump();
+    bool startKeptPatchDump();
     /** Makes saveLedger's entries of the slots a dump of this range sends (or of
         the initial patch), from the editor's copy now. */
     void recordPatchSave (int mode, int bank, int patch);
@@ -530,14 +530,14 @@ public:
     /** The 16 MIDI CC numbers as the MIDI CC dump and the GLOBAL file carry them. */
     void getMidiCcNumbers (int (&numbers)[16]) const;
     /** False when the dump is refused (nothing to send, offline or busy). A dump
-        of what saveLedger holds (`held`) saves nothing anew. */
-    bool startCategoryDump (const int* categories, int count, bool held = false);
-    /** Sends, each as a save, what saveLedger holds of the settings that the load
+        of what saveLedger keeps (`kept`) saves nothing anew. */
+    bool startCategoryDump (const int* categories, int count, bool kept = false);
+    /** Sends, each as a save, what saveLedger keeps of the settings that the load
         of this connection has not sent. False when there is none. */
-    bool sendHeldSettings();
-    /** The categories saveLedger holds that this connection's load has not sent,
+    bool sendKeptSettings();
+    /** The categories saveLedger keeps that this connection's load has not sent,
         as one dump. */
-    void startHeldCategoryDump();
+    void startKeptCategoryDump();
     void sendCategoryDump (int n);
     /** A category as the manager holds it now, as its dump. */
     std::vector<juce::uint8> makeCategoryDump (int n) const;
@@ -546,9 +546,9 @@ public:
     std::vector<std::vector<juce::uint8>> makeSettingsMessages (int block, int item) const;
     static std::vector<juce::uint8> hardwareValueMessage (int setting, int b, int c);
     static std::vector<juce::uint8> hardwareStoreMessage();
-    /** A value of a settings block sent at once goes into what saveLedger holds
+    /** A value of a settings block sent at once goes into what saveLedger keeps
         of that block. */
-    void amendHeldSettings (int block);
+    void amendKeptSettings (int block);
 
     // Firmware update
     void updateFromFile();
@@ -699,18 +699,18 @@ private:
 
     // The load-all's private half
     void onLoadAllStartTimer();
-    /** Starts the dump of the next kind of held changes. What the load start
-        sent and is still held when its dump has ended was not stored: a line for
+    /** Starts the dump of the next kind of kept changes. What the load start
+        sent and is still kept when its dump has ended was not stored: a line for
         its kind, and the load reads the instrument back over it. */
-    void sendHeldChanges();
-    /** Whether a reply may be read over what saveLedger holds under `key`: not
-        held, or the awaited reply of a load the user started (the entry is
+    void sendKeptChanges();
+    /** Whether a reply may be read over what saveLedger keeps under `key`: not
+        kept, or the awaited reply of a load the user started (the entry is
         dropped: the load said so at its start). */
     bool readsOver (const SaveLedger::Key& key, bool awaited);
     /** The same question, leaving the entry where it is (a read of many
         replies drops it at its end). */
     bool mayReadOver (const SaveLedger::Key& key, bool awaited) const;
-    /** A load the user starts says which held things it replaces. */
+    /** A load the user starts says which kept things it replaces. */
     void announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch = 0, int patches = 0);
     void showCategory (int n, const juce::String& name, std::vector<int> refs);
     /** "Held changes kept over Nelvor's: ..." for what a load did not read over. */

@@ -42,14 +42,14 @@ void MainContentComponent::onLoadAllStartTimer()
     // thing once for this connection, and what the user started since the
     // connection ends first.
     if (! transferRunning())
-        sendHeldChanges();
+        sendKeptChanges();
     if (transferRunning())
     {
         startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
         return;
     }
 
-    // What is still held was not stored: the load reads nothing over it.
+    // What is still kept was not stored: the load reads nothing over it.
     logKept();
     if (resendingUnanswered)
     {
@@ -69,20 +69,20 @@ void MainContentComponent::onLoadAllStartTimer()
     requestVersions();
 }
 
-void MainContentComponent::sendHeldChanges()
+void MainContentComponent::sendKeptChanges()
 {
     // One kind at a time: the patches and the initial patch, the settings, the
     // categories.
-    if (! startHeldPatchDump() && ! sendHeldSettings())
-        startHeldCategoryDump();
+    if (! startKeptPatchDump() && ! sendKeptSettings())
+        startKeptCategoryDump();
 }
 
 bool MainContentComponent::mayReadOver (const SaveLedger::Key& key, bool awaited) const
 {
     // A load the user starts replaces what it reads (it said so at its start);
     // the load of a connection, or a reply later than its load, reads nothing
-    // over what is held.
-    return ! saveLedger.holds (key) || (awaited && ! loadAllActive);
+    // over what is kept.
+    return ! saveLedger.keeps (key) || (awaited && ! loadAllActive);
 }
 
 bool MainContentComponent::readsOver (const SaveLedger::Key& key, bool awaited)
@@ -101,7 +101,7 @@ void MainContentComponent::announceReplacing (std::initializer_list<SaveLedger::
             if (kind != SaveLedger::Kind::patch || (key.index >= firstPatch && key.index < firstPatch + patches))
                 replaced.push_back (key);
     if (! replaced.empty())
-        logStatus ("The load replaces held changes: " + describeHeld (replaced) + ".");
+        logStatus ("The load replaces held changes: " + describeKept (replaced) + ".");
 }
 
 void MainContentComponent::requestVersions()
@@ -695,7 +695,7 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 void MainContentComponent::logKeptOverTheInstruments (const std::vector<SaveLedger::Key>& keys)
 {
     if (! keys.empty())
-        logStatus ("Held changes kept over Nelvor's: " + describeHeld (keys) + ".");
+        logStatus ("Held changes kept over Nelvor's: " + describeKept (keys) + ".");
 }
 
 void MainContentComponent::loadEndTimedOut()

@@ -129,7 +129,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
         case MsgSetMacroParam:
             if (sendSysEx (Sysex::valueMessage (SysexSubMacroParam, { hi7 (a), lo7 (a), hi7 (b), lo7 (b) })))
-                amendHeldSettings (SysexBlockMacro);
+                amendKeptSettings (SysexBlockMacro);
             break;
 
         case MsgSetHardwareParam:
@@ -180,7 +180,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
             if (dialogs.askYesNo (juce::MessageBoxIconType::QuestionIcon, "Factory reset", "Do you really want to factory reset?", "Yes", "No")
                 && ! refuseWhileReconnecting() && ! refuseWithoutInstrument() && ! refuseWhileTransferRunning()
                 && sendSysEx (Sysex::editorMessage (SysexCmdFactoryReset, 0x00, { 0x00, 0x00, 0x00, 0x00, 0x00 })))
-                dropHeldForTheReset();
+                dropKeptForTheReset();
             break;
 
         case MsgSetRealWaveSensi:
@@ -262,7 +262,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
         case MsgSetMidiCcSlot:
             if (sendSysEx (Sysex::valueMessage (SysexSubMidiCcSlot, { 0x00, a & 0x7F, hi7 (b), lo7 (b) })))
-                amendHeldSettings (SysexBlockMidiCc);
+                amendKeptSettings (SysexBlockMidiCc);
             break;
 
         case MsgDumpMidiCc:
@@ -298,7 +298,7 @@ void MainContentComponent::handleMessage (const juce::Message& message)
 
         case MsgClockStartStop:
             if (sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { (a >> 7) & 1, a & 0x7F, b & 0x7F, globalPage->getGlobalSetting (20) != 0 ? 1 : 0 })))
-                amendHeldSettings (SysexBlockGlobal);
+                amendKeptSettings (SysexBlockGlobal);
             break;
 
         default:
@@ -374,7 +374,7 @@ void MainContentComponent::handleSetGlobalParam (int setting, int value)
         high = auxPage->getClockStartStop() ? 2 : 0;
 
     if (sendSysEx (Sysex::valueMessage (SysexSubGlobalParam, { 0x00, setting & 0x7F, high, lo7 (value) })))
-        amendHeldSettings (SysexBlockGlobal);
+        amendKeptSettings (SysexBlockGlobal);
 }
 
 void MainContentComponent::handleRateSyncFlags (int flagsChanged)
@@ -508,7 +508,7 @@ void MainContentComponent::handleSetHardwareParam (int setting, int b, int c)
     if (setting < 0 || setting > 40)
         return;
     if (sendSysEx (hardwareValueMessage (setting, b, c)))
-        amendHeldSettings (SysexBlockHardware);
+        amendKeptSettings (SysexBlockHardware);
 }
 
 std::vector<juce::uint8> MainContentComponent::hardwareValueMessage (int setting, int b, int c)
@@ -524,14 +524,14 @@ std::vector<juce::uint8> MainContentComponent::hardwareStoreMessage()
     return Sysex::valueMessage (SysexSubHardwareParam, { 0x00, 0x7F, 0x00, 0x7F });
 }
 
-void MainContentComponent::dropHeldForTheReset()
+void MainContentComponent::dropKeptForTheReset()
 {
     // The instrument starts again from its factory memory: what the user saved
     // and it did not hold is not sent after it.
-    const auto held = saveLedger.keys();
-    if (held.empty())
+    const auto kept = saveLedger.keys();
+    if (kept.empty())
         return;
-    logStatus ("Held changes dropped by the factory reset: " + describeHeld (held) + ".");
+    logStatus ("Held changes dropped by the factory reset: " + describeKept (kept) + ".");
     saveLedger.clear();
 }
 

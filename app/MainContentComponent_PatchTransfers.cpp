@@ -365,7 +365,7 @@ bool MainContentComponent::startPatchDump (int mode, int bank, int patch)
 
     // What is saved stays the user's until the instrument holds it: offline it is
     // kept for the next connection.
-    if (mode != PatchRangeHeld)
+    if (mode != PatchRangeKept)
         recordPatchSave (mode, bank, patch);
     patchDumpMode = mode;
     dumpBank = (juce::uint8) bank;
@@ -406,13 +406,13 @@ std::vector<juce::uint8> MainContentComponent::makeInitPatchDump() const
     return DataBlocks::makePatchDump (initPatchBank, 0, values);
 }
 
-bool MainContentComponent::startHeldPatchDump()
+bool MainContentComponent::startKeptPatchDump()
 {
-    const auto held = saveLedger.unsent (SaveLedger::Kind::patch);
-    if (! held.empty())
-        return startPatchDump (PatchRangeHeld, held.front().index / patchesPerBank, held.front().index % patchesPerBank);
+    const auto kept = saveLedger.unsent (SaveLedger::Kind::patch);
+    if (! kept.empty())
+        return startPatchDump (PatchRangeKept, kept.front().index / patchesPerBank, kept.front().index % patchesPerBank);
     if (! saveLedger.unsent (SaveLedger::Kind::initPatch).empty())
-        return startPatchDump (PatchRangeHeld, initPatchBank, 0);
+        return startPatchDump (PatchRangeKept, initPatchBank, 0);
     return false;
 }
 
@@ -458,7 +458,7 @@ bool MainContentComponent::sendInitPatchDump()
 
 juce::String MainContentComponent::patchDumpName() const
 {
-    if (patchDumpMode == PatchRangeHeld)
+    if (patchDumpMode == PatchRangeKept)
         return "Dump held patches";
     if (dumpBank == initPatchBank)
         return "Save init patch";
@@ -467,7 +467,7 @@ juce::String MainContentComponent::patchDumpName() const
 
 std::vector<SaveLedger::Key> MainContentComponent::patchDumpKeys() const
 {
-    if (patchDumpMode == PatchRangeHeld)
+    if (patchDumpMode == PatchRangeKept)
         return saveLedger.keys();
     if (dumpBank == initPatchBank)
         return { { SaveLedger::Kind::initPatch, 0 } };
@@ -534,7 +534,7 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
             // A kept dump exits whole: what it has not sent waits for the next
             // connection, and this connection's load does not start it again
             // patch by patch, each with the waits of a dump of its own.
-            if (patchDumpMode == PatchRangeHeld)
+            if (patchDumpMode == PatchRangeKept)
                 for (auto kind : { SaveLedger::Kind::patch, SaveLedger::Kind::initPatch })
                     for (const auto& key : saveLedger.unsent (kind))
                         saveLedger.markSent (key);
@@ -552,15 +552,15 @@ void MainContentComponent::advancePatchDump()
 
     switch (patchDumpMode)
     {
-        case PatchRangeHeld:
+        case PatchRangeKept:
         {
-            // The next held slot this connection's load has not sent, then the
-            // held initial patch.
-            const auto held = saveLedger.unsent (SaveLedger::Kind::patch);
-            if (! held.empty())
+            // The next kept slot this connection's load has not sent, then the
+            // kept initial patch.
+            const auto kept = saveLedger.unsent (SaveLedger::Kind::patch);
+            if (! kept.empty())
             {
-                dumpBank = (juce::uint8) (held.front().index / patchesPerBank);
-                dumpPatch = (juce::uint8) (held.front().index % patchesPerBank);
+                dumpBank = (juce::uint8) (kept.front().index / patchesPerBank);
+                dumpPatch = (juce::uint8) (kept.front().index % patchesPerBank);
                 send();
                 return;
             }
@@ -580,11 +580,11 @@ void MainContentComponent::advancePatchDump()
         case PatchRangeBank:
         {
             // Every slot of the range was saved when the dump began; one the
-            // ledger no longer holds was stored on the instrument's panel since.
+            // ledger no longer keeps was stored on the instrument's panel since.
             const int end = slotsOf (patchDumpMode, dumpBank, dumpPatch).end;
             for (int slot = dumpKey().index + 1; slot < end; ++slot)
             {
-                if (saveLedger.holds ({ SaveLedger::Kind::patch, slot }))
+                if (saveLedger.keeps ({ SaveLedger::Kind::patch, slot }))
                 {
                     dumpBank = (juce::uint8) (slot / patchesPerBank);
                     dumpPatch = (juce::uint8) (slot % patchesPerBank);
@@ -624,8 +624,8 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
     switch (answer)
     {
         case PatchDumpAnswer::patchAccepted:
-            // 7E 01 walks only a dump of many slots (all, or the held ones); any other it ends.
-            continuePatchDump (patchDumpAnswers.answered (taken.owner, true), patchDumpMode != PatchRangeAll && patchDumpMode != PatchRangeHeld);
+            // 7E 01 walks only a dump of many slots (all, or the kept ones); any other it ends.
+            continuePatchDump (patchDumpAnswers.answered (taken.owner, true), patchDumpMode != PatchRangeAll && patchDumpMode != PatchRangeKept);
             return;
 
         case PatchDumpAnswer::blockAccepted:

@@ -145,7 +145,7 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
     // sent there, would write over it.
     const SaveLedger::Key key { SaveLedger::Kind::patch, bank * patchesPerBank + patch };
     if (saveLedger.drop (key))
-        logStatus ("The patch stored on Nelvor replaces held changes: " + describeHeld ({ key }) + ".");
+        logStatus ("The patch stored on Nelvor replaces held changes: " + describeKept ({ key }) + ".");
     // The instrument answers in order: a copy of the dump's item to this slot
     // still unanswered reached it after the panel's store, and goes over it.
     if (patchDumpActive && dumpKey() == key && patchDumpAnswers.getOwed() > 0)

@@ -180,14 +180,14 @@ void MainContentComponent::handleDumpAllCategories()
     startCategoryDump (all, count);
 }
 
-bool MainContentComponent::startCategoryDump (const int* categories, int count, bool held)
+bool MainContentComponent::startCategoryDump (const int* categories, int count, bool kept)
 {
     if (count <= 0 || refuseWhileTransferRunning())
         return false;
 
     // What is saved stays the user's until the instrument holds it: offline it is
     // kept for the next connection.
-    if (! held)
+    if (! kept)
         recordCategorySave (categories, count);
     categoryDumpCount = juce::jmin (count, 32);
     std::copy (categories, categories + categoryDumpCount, categoryDumpList);
@@ -213,7 +213,7 @@ std::vector<SaveLedger::Key> MainContentComponent::categoryDumpKeys() const
     return keys;
 }
 
-void MainContentComponent::startHeldCategoryDump()
+void MainContentComponent::startKeptCategoryDump()
 {
     int categories[32];
     int count = 0;
@@ -409,7 +409,7 @@ std::vector<std::vector<juce::uint8>> MainContentComponent::makeSettingsMessages
     return messages;
 }
 
-bool MainContentComponent::sendHeldSettings()
+bool MainContentComponent::sendKeptSettings()
 {
     bool sent = false;
     for (int index = 0; index < (int) std::size (settingsDumpBlocks); ++index)
@@ -423,14 +423,14 @@ bool MainContentComponent::sendHeldSettings()
     return sent;
 }
 
-void MainContentComponent::amendHeldSettings (int block)
+void MainContentComponent::amendKeptSettings (int block)
 {
     // A value sent at once while a save of its block is not stored goes into
     // that save, so that the save going again does not undo it. A value that
     // could not go out (offline, during an update) changes nothing there: the
     // save goes as the user saved it.
     const int index = settingsDumpIndex (block);
-    if (index >= 0 && saveLedger.holds (settingsKey (index, 0)))
+    if (index >= 0 && saveLedger.keeps (settingsKey (index, 0)))
         saveLedger.save (settingsKey (index, 0), makeSettingsMessages (block, 0));
 }
 

@@ -120,7 +120,7 @@ void MainContentComponent::onWatchdogTimer()
         return;
 
     // The watchdog cannot wait for what runs: it ends with a line, and what a dump
-    // had not had stored is held for the load after the reconnection.
+    // had not had stored is kept for the load after the reconnection.
     if (connectionState == ConnectionConnected)
     {
         logStatus ("Device lost, try to connect again...");

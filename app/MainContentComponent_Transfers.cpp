@@ -333,7 +333,7 @@ bool MainContentComponent::refuseWhileReconnecting()
     return true;
 }
 
-juce::String MainContentComponent::describeHeld (const std::vector<SaveLedger::Key>& keys)
+juce::String MainContentComponent::describeKept (const std::vector<SaveLedger::Key>& keys)
 {
     int patches = 0, curves = 0, categories = 0;
     juce::StringArray things;
@@ -368,17 +368,17 @@ void MainContentComponent::logKept (const std::vector<SaveLedger::Key>& keys)
     // one is due, it says once what it leaves kept.
     if (isTimerRunning (TimerLoadAllStart))
         return;
-    std::vector<SaveLedger::Key> held;
+    std::vector<SaveLedger::Key> kept;
     for (const auto& key : keys)
-        if (saveLedger.holds (key) && std::find (held.begin(), held.end(), key) == held.end())
-            held.push_back (key);
-    if (! held.empty())
-        logStatus ("Kept for the next connection: " + describeHeld (held) + ".");
+        if (saveLedger.keeps (key) && std::find (kept.begin(), kept.end(), key) == kept.end())
+            kept.push_back (key);
+    if (! kept.empty())
+        logStatus ("Kept for the next connection: " + describeKept (kept) + ".");
 }
 
 void MainContentComponent::logKept()
 {
-    const auto held = saveLedger.keys();
-    if (! held.empty())
-        logStatus ("Kept for the next connection: " + describeHeld (held) + ".");
+    const auto kept = saveLedger.keys();
+    if (! kept.empty())
+        logStatus ("Kept for the next connection: " + describeKept (kept) + ".");
 }

@@ -7,7 +7,7 @@
 /** What the user saved to the instrument that the instrument is not known to hold.
 
     Each entry is one thing the instrument stores (a patch slot, the initial patch,
-    a settings block, a touch curve, a category) and holds what was saved: the
+    a settings block, a touch curve, a category) and keeps what was saved: the
     messages that carry it to the instrument, built when the save was made (for the
     HARDWARE settings, their values and then the store command). An entry is made
     when the save is made, whether its messages can go or not, and is replaced by a
@@ -18,11 +18,14 @@
     goes to the instrument again is what was saved.
 
     The load of a connection sends every entry before it reads the instrument back,
-    each once, and reads nothing back over an entry that is still held. What of it
+    each once, and reads nothing back over an entry that is still kept. What of it
     the instrument did not answer at all (it did not hear it: it was deaf, its
     cable out, or Device Out on another port) goes once more when the load has
     read the instrument, which then answers; what it refused waits for the next
-    connection. */
+    connection.
+
+    One word for each side: the ledger keeps a save (its log line says "Kept for
+    the next connection"); the instrument holds what it stored. */
 class SaveLedger
 {
 public:
@@ -55,7 +58,7 @@ public:
     struct Entry
     {
         std::vector<Message> messages; // in the order they go
-        /** Which save of the thing it holds: the answer to an earlier save's
+        /** Which save of the thing it keeps: the answer to an earlier save's
             message does not clear it. */
         int version = 0;
         /** The connection it last went to the instrument on (0: none since the save). */
@@ -79,11 +82,12 @@ public:
     int clear();
 
     const Entry* find (Key key) const;
-    bool holds (Key key) const { return find (key) != nullptr; }
+    /** Whether a save of the thing is kept: the instrument is not known to hold it. */
+    bool keeps (Key key) const { return find (key) != nullptr; }
     bool isEmpty() const noexcept { return entries.empty(); }
-    /** The keys held of a kind, in order. */
+    /** The keys kept of a kind, in order. */
     std::vector<Key> keys (Kind kind) const;
-    /** Every key held, in order. */
+    /** Every key kept, in order. */
     std::vector<Key> keys() const;
     int count (Kind kind) const;
 

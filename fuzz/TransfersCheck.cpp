@@ -203,7 +203,7 @@ std::vector<int> TransfersCheck::categoriesKept() const
 {
     std::vector<int> keptCategories;
     for (int c = 0; c < trackedCategories; ++c)
-        if (m.saveLedger.holds ({ SaveLedger::Kind::category, c }))
+        if (m.saveLedger.keeps ({ SaveLedger::Kind::category, c }))
             keptCategories.push_back (categoryKey (c));
     return keptCategories;
 }
@@ -919,7 +919,7 @@ void TransfersCheck::checkWhatTheLoadSendsFirst()
         for (const auto& key : keptAtConnection)
         {
             const bool patch = key.kind == SaveLedger::Kind::patch || key.kind == SaveLedger::Kind::initPatch;
-            if (m.saveLedger.holds (key) && ! (patch && keptPatchesGaveUp))
+            if (m.saveLedger.keeps (key) && ! (patch && keptPatchesGaveUp))
                 require (dumpedSinceConnection.count (key) != 0, "the connection's load sends what is kept before it reads the instrument back");
         }
     }

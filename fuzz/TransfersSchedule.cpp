@@ -309,7 +309,7 @@ private:
             {
                 const auto sentBefore = fuzz.instrument().getSentCount();
                 const int valuesHeard = model.requestCount (RequestKind::HardwareValue);
-                const bool saveKept = m.saveLedger.holds ({ SaveLedger::Kind::hardware, 0 });
+                const bool saveKept = m.saveLedger.keeps ({ SaveLedger::Kind::hardware, 0 });
                 m.expertPage->sendAllExpertSettings();
                 fuzz.deliver();
                 check.hardwareValuesSent (sentBefore, valuesHeard, saveKept);

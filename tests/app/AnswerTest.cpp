@@ -152,7 +152,7 @@ TEST_F (AnswerTest, ALateAnswerSaysNoOkOverAKeptLaterSave)
     model.dropOn (RequestKind::GlobalDump);
     post (MsgDumpGlobal);
     runOutTheSave();
-    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::global, 0 }));
+    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::global, 0 }));
 
     main->midiLog->clearLog();
     exchange();

@@ -548,7 +548,7 @@ TEST_F (ConnectionTest, ALoadThatHasNotBegunWaitsForTheReconnection)
         post (MsgRefreshCategoryLists);
         manager.buttonClicked (&manager.exitButton);
         drainMessages();
-        ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 1 }));
+        ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 1 }));
 
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);

@@ -524,7 +524,7 @@ TEST_F (KeptSavesTest, TheHardwareLoadTheUserStartsShowsTheInstrumentsValuesOver
     model.refuseOn (RequestKind::HardwareStore);
     post (MsgStoreHardware);
     runFiring ({ TimerSettingsDump });
-    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::hardware, 0 }));
+    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::hardware, 0 }));
     const int held = model.memory.hardware[7];
     ASSERT_NE (held, 77);
 
@@ -555,7 +555,7 @@ TEST_F (KeptSavesTest, KeptCategoriesGoAsTheUserSavedThem)
     model.dropOn (RequestKind::CategoryDump);
     changeCategory (1, 0x205);
     lose();
-    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 1 }));
+    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 1 }));
 
     // The reload: the kept category refused, then the category load fails at
     // category 1, whose every request is lost: the manager lacks it.
@@ -642,7 +642,7 @@ TEST_F (KeptSavesTest, ALoadTheUserStartsReplacesWhatWasKeptWithALine)
     selector().setCurrentPatch (0, 1);
     post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
     runFiring ({ TimerPatchDump });
-    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::patch, 1 }));
+    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::patch, 1 }));
 
     model.clearFaults();
     main->midiLog->clearLog();
@@ -650,7 +650,7 @@ TEST_F (KeptSavesTest, ALoadTheUserStartsReplacesWhatWasKeptWithALine)
     runFiring ({ TimerPatches });
     EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces held changes: 1 patch.", "Load bank patches OK."));
     EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
-    EXPECT_FALSE (main->saveLedger.holds ({ SaveLedger::Kind::patch, 1 }));
+    EXPECT_FALSE (main->saveLedger.keeps ({ SaveLedger::Kind::patch, 1 }));
 }
 
 // Offline, beside a page's load (its requests go nowhere until their waits run
@@ -694,7 +694,7 @@ TEST_F (KeptSavesTest, TheManagersLoadOfflineIsRefusedBeforeItReplacesAnything)
 
     goOffline();
     changeCategory (0, 0x0105);
-    ASSERT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 0 }));
+    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 0 }));
     editCategory (1, 0x0205);
     auto& manager = *main->categoryManager;
     main->midiLog->clearLog();
@@ -703,7 +703,7 @@ TEST_F (KeptSavesTest, TheManagersLoadOfflineIsRefusedBeforeItReplacesAnything)
     runFiring ({ TimerCategory });
     EXPECT_EQ (statusLines(), juce::StringArray ("Nelvor is not connected!"));
     EXPECT_EQ (model.requestCount (RequestKind::Category), sent);
-    EXPECT_TRUE (main->saveLedger.holds ({ SaveLedger::Kind::category, 0 }));
+    EXPECT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 0 }));
     ASSERT_EQ (manager.getCategoryCount(), 2);
     EXPECT_EQ (manager.getCategoryName (1), before[1].name);
 
@@ -917,7 +917,7 @@ TEST_F (KeptSavesTest, TheManagersLoadKeepsAKeptCategoryUntilItReadsItOver)
         post (MsgRequestCategories);
         EXPECT_EQ (statusLines()[0], "The load replaces held changes: 1 category.");
         road.load();
-        EXPECT_EQ (main->saveLedger.holds ({ SaveLedger::Kind::category, 1 }), ! road.readsOver);
+        EXPECT_EQ (main->saveLedger.keeps ({ SaveLedger::Kind::category, 1 }), ! road.readsOver);
 
         reconnect();
         auto expected = before;

@@ -24,7 +24,7 @@ TEST (SaveLedgerTest, AnEntryLeavesOnlyWithTheAnswerToItsOwnSave)
     ASSERT_NE (first, second);
 
     EXPECT_FALSE (ledger.stored (slot5, first));
-    ASSERT_TRUE (ledger.holds (slot5));
+    ASSERT_TRUE (ledger.keeps (slot5));
     EXPECT_EQ (ledger.find (slot5)->messages, (std::vector<SaveLedger::Message> { message (2), message (3) }));
 
     EXPECT_FALSE (ledger.stored (global, second)) << "another thing's answer";
