@@ -638,8 +638,8 @@ void MainContentComponent::handleTransferExecute (int mode, int choice, int bank
     // would otherwise read the instrument's values back over it. The edits stay in
     // the edit buffer, and a patch chosen meanwhile is not selected.
     const bool reachesInstrument = mode == TransferModeLoadDevice || mode == TransferModeSaveDevice
-                                   || ((mode == TransferModeLoadFile || mode == TransferModeSavePatch)
-                                       && choice == TransferScopeInstrumentAndEditor);
+                                || ((mode == TransferModeLoadFile || mode == TransferModeSavePatch)
+                                    && choice == TransferScopeInstrumentAndEditor);
     if (reachesInstrument && refuseWhileReconnecting())
     {
         if (selectPending)

@@ -71,7 +71,8 @@ void MainContentComponent::loadPatchesFromDevice()
     startTransfer (patchLoadActive);
     loadRetryCount = 0;
     const int first = (loadBank & 3) * patchesPerBank + (loadPatch & 0x7F);
-    announceReplacing ({ SaveLedger::Kind::patch }, first, patchLoadMode == PatchRangeAll ? numBanks * patchesPerBank : patchLoadMode == PatchRangeBank ? patchesPerBank : 1);
+    announceReplacing ({ SaveLedger::Kind::patch }, first, patchLoadMode == PatchRangeAll ? numBanks * patchesPerBank : patchLoadMode == PatchRangeBank ? patchesPerBank
+                                                                                                                                                        : 1);
     settleBeforeLoading (SysexBlockPatch);
     requestPendingPatch();
 }
@@ -462,7 +463,8 @@ juce::String MainContentComponent::patchDumpName() const
         return "Dump held patches";
     if (dumpBank == initPatchBank)
         return "Save init patch";
-    return patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches" : "Dump all patches";
+    return patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches"
+                                                                                           : "Dump all patches";
 }
 
 std::vector<SaveLedger::Key> MainContentComponent::patchDumpKeys() const

@@ -23,7 +23,14 @@ bool selfSendingCombo (int i)
 {
     switch (i)
     {
-        case 26: case 29: case 32: case 37: case 42: case 47: case 105: case 170:
+        case 26:
+        case 29:
+        case 32:
+        case 37:
+        case 42:
+        case 47:
+        case 105:
+        case 170:
             return true;
         default:
             return i >= 52 && i <= 99 && (i - 52) % 3 != 2;

@@ -313,7 +313,7 @@ void MainContentComponent::barrierAnswered (const OwedAnswers::Taken& taken)
 bool MainContentComponent::somethingSettles() const
 {
     return (patchDumpActive && patchDumpAnswers.isSettling()) || (categoryDumpActive && categoryDumpAnswers.isSettling())
-           || std::any_of (settingsDumpAnswers.begin(), settingsDumpAnswers.end(), [] (const SettingsDumpAnswers& a) { return a.isSettling(); });
+        || std::any_of (settingsDumpAnswers.begin(), settingsDumpAnswers.end(), [] (const SettingsDumpAnswers& a) { return a.isSettling(); });
 }
 
 bool MainContentComponent::refuseWhileReconnecting()

@@ -349,7 +349,8 @@ void MainContentComponent::openUpdateFile (int firstStage)
         if (imageKey <= versionKey (device[0], device[1], device[2]))
         {
             lookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colour (0xFF151515));
-            text << "\n\n\n\n\n   You already have the newest version included in this editor.  \n" << proceed;
+            text << "\n\n\n\n\n   You already have the newest version included in this editor.  \n"
+                 << proceed;
         }
     }
     else
@@ -430,7 +431,8 @@ void MainContentComponent::finishUpdate (bool succeeded)
 void MainContentComponent::failUpdateRead (juce::int64 partOffset)
 {
     // The offset is the part's own, as in the read-back's check line.
-    const auto part = updateStage == StageResource ? "Resource data" : updateStage == StageFirmware1 ? "Firmware 1" : "Firmware 2";
+    const auto part = updateStage == StageResource ? "Resource data" : updateStage == StageFirmware1 ? "Firmware 1"
+                                                                                                     : "Firmware 2";
     logStatus (juce::String (part) + " read error! addr: " + juce::String::formatted (" %08x ", (unsigned) partOffset) + "Update failed!");
     finishUpdate (false);
 }
@@ -644,8 +646,8 @@ void MainContentComponent::handleLoaderReply (const juce::uint8* bytes)
                 else if (! resource && (updatePosition - resourceSize) % 4096 == 0)
                 {
                     updateProgress = progressAfterResource
-                                     + (progressAfterFirmware1 - 0.002 - progressAfterResource)
-                                           * (double) (updatePosition - resourceSize) / (double) firmware1Size;
+                                   + (progressAfterFirmware1 - 0.002 - progressAfterResource)
+                                         * (double) (updatePosition - resourceSize) / (double) firmware1Size;
                     showUpdateProgress (updateProgress);
                 }
             }
@@ -719,14 +721,31 @@ void MainContentComponent::refreshParamFromMemory (int param)
 
     switch (param)
     {
-        case 27: case 28: case 30: case 31: case 33: case 34: case 111: case 112:
+        case 27:
+        case 28:
+        case 30:
+        case 31:
+        case 33:
+        case 34:
+        case 111:
+        case 112:
             setSlider (stored - 64);
             break;
-        case 38: case 43: case 48:
+        case 38:
+        case 43:
+        case 48:
             if (paramRateControl[(size_t) param] != nullptr)
                 paramRateControl[(size_t) param]->setRateValue (stored, true);
             break;
-        case 0: case 26: case 29: case 32: case 37: case 42: case 47: case 104: case 105:
+        case 0:
+        case 26:
+        case 29:
+        case 32:
+        case 37:
+        case 42:
+        case 47:
+        case 104:
+        case 105:
             setCombo (stored);
             break;
         case 114:

@@ -66,7 +66,7 @@ constexpr int categoryDumpAnswer = 2000;
 constexpr int settingsDumpAnswer = loadStepReply;
 
 // The firmware update
-constexpr int updateAtOnce = 10;          // a busy answer: the step is sent again at once
+constexpr int updateAtOnce = 10; // a busy answer: the step is sent again at once
 constexpr int loaderAnswer = 4000;
 constexpr int loaderFinishResource = 90000;
 constexpr int loaderFinishFirmware1 = 10000;

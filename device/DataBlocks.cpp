@@ -27,7 +27,7 @@ Bytes makePatchDump (int bank, int patch, const int* values)
 bool isGoodPatchReply (const juce::uint8* message, int count)
 {
     return message != nullptr && count >= patchReplyLength
-           && checksumMatches (message, 10, 197, 0x02 + 0x00 + SysexBlockPatch, 198);
+        && checksumMatches (message, 10, 197, 0x02 + 0x00 + SysexBlockPatch, 198);
 }
 
 //==============================================================================
@@ -89,7 +89,7 @@ Bytes makeMidiCcDump (const int* ccNumbers16)
 bool isGoodMidiCcReply (const juce::uint8* message, int count)
 {
     return message != nullptr && count >= midiCcDumpLength
-           && checksumMatches (message, 10, 25, 0x02 + SysexBlockMidiCc, 26);
+        && checksumMatches (message, 10, 25, 0x02 + SysexBlockMidiCc, 26);
 }
 
 //==============================================================================
@@ -118,7 +118,7 @@ Bytes makeTouchCurveDump (int m, const juce::uint8* curveByPosition)
 bool isGoodTouchCurveReply (const juce::uint8* message, int count)
 {
     return message != nullptr && count >= touchCurveReplyLength
-           && checksumMatches (message, 10, 265, 0x02 + SysexBlockTouchCurve + message[9], 266);
+        && checksumMatches (message, 10, 265, 0x02 + SysexBlockTouchCurve + message[9], 266);
 }
 
 //==============================================================================

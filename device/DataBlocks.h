@@ -60,8 +60,8 @@ Bytes makeGlobalDump (const int* settings25);
 struct GlobalReply
 {
     bool checksumGood = false;
-    int pairCount = 0;          // whole pairs between byte 10 and the checksum, at most 25
-    int values[25] {};          // high x 128 + low, for the first pairCount settings
+    int pairCount = 0; // whole pairs between byte 10 and the checksum, at most 25
+    int values[25] {}; // high x 128 + low, for the first pairCount settings
     int highBytes[25] {};
     int lowBytes[25] {};
 };
@@ -107,9 +107,9 @@ Bytes makeCategoryDump (int n, const juce::String& name, const int* refs64);
 struct CategoryReply
 {
     bool present = false;
-    bool damaged = false;       // cut short before it can tell its name: no answer either way
-    juce::String name;          // bytes 10..23 up to the first 0
-    std::vector<int> refs;      // bank << 8 | patch, in list order
+    bool damaged = false;  // cut short before it can tell its name: no answer either way
+    juce::String name;     // bytes 10..23 up to the first 0
+    std::vector<int> refs; // bank << 8 | patch, in list order
 };
 
 /** Reads a CATEGORY reply: pairs from byte 24 while the bank byte is below 4, at most

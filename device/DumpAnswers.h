@@ -78,7 +78,7 @@ private:
     int takenForEarlier = 0; // answers taken for earlier messages since the item began
     bool stored = false;
     bool settling = false;
-    int settleWaits = 0;     // waits that ran out while the item settled
+    int settleWaits = 0; // waits that ran out while the item settled
 
     DumpAnswers (const DumpAnswers&) = delete;
     DumpAnswers& operator= (const DumpAnswers&) = delete;
@@ -179,7 +179,7 @@ private:
     {
         int owner = 0;
         Saved saved;
-        bool unsure = false;    // acknowledged, the owner not sure: stored if nothing owed is lost
+        bool unsure = false; // acknowledged, the owner not sure: stored if nothing owed is lost
         bool settling = false;
     };
 
@@ -191,5 +191,5 @@ private:
     std::deque<Save> running; // saves that wait for their answer, oldest first
     int takenForEnded = 0;    // answers taken for earlier messages while saves were running
     int settleWaits = 0;
-    int settles = 0;          // times the running saves settled since the block last had none
+    int settles = 0; // times the running saves settled since the block last had none
 };

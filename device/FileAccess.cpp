@@ -3,14 +3,14 @@
 #include <optional>
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
- #include <string>
+    #ifndef NOMINMAX
+        #define NOMINMAX
+    #endif
+    #include <windows.h>
+    #include <string>
 #else
- #include <sys/stat.h>
- #include <unistd.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
 #endif
 
 namespace FileAccess
@@ -57,9 +57,10 @@ bool putInPlace (const juce::File& temporary, const juce::File& target)
     one's own: what cannot be kept of those is left. */
 bool keepPermissions (const juce::File& target, std::FILE* file)
 {
-    struct stat existing {};
+    struct stat existing
+    {};
     if (::stat (target.getFullPathName().toRawUTF8(), &existing) != 0)
-        return true;   // nothing there yet
+        return true; // nothing there yet
 
     const int descriptor = ::fileno (file);
     if (::fchown (descriptor, existing.st_uid, existing.st_gid) != 0)
@@ -97,14 +98,14 @@ std::optional<juce::File> finalTarget (const juce::String& path)
 
 std::FILE* openFile (const juce::String& path, const char* mode)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     std::FILE* file = nullptr;
     if (_wfopen_s (&file, systemPath (path).c_str(), juce::String (mode).toWideCharPointer()) != 0)
         return nullptr;
     return file;
-   #else
+#else
     return std::fopen (path.toRawUTF8(), mode);
-   #endif
+#endif
 }
 
 FilePtr open (const juce::String& path, const char* mode)
@@ -127,9 +128,9 @@ bool replaceFile (const juce::String& path, const void* data, size_t size)
 
     bool written = size == 0 || std::fwrite (data, 1, size, file) == size;
     written = std::fflush (file) == 0 && written;
-   #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
     written = written && keepPermissions (*target, file);
-   #endif
+#endif
     written = std::fclose (file) == 0 && written;
 
     return written && putInPlace (temporary.getFile(), *target);

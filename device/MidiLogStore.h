@@ -8,11 +8,11 @@
     every other value is a message entry. */
 enum MidiLogDevice : int
 {
-    MidiLogIn = 0,        ///< a received MIDI message, or the first 32 bytes of a received SysEx
-    MidiLogOut = 1,       ///< a sent MIDI message, or the first 32 bytes of a sent SysEx
-    MidiLogStatus = 128,  ///< a status text of the editor
-    MidiLogInText = 129,  ///< a further row of a received SysEx, as text
-    MidiLogOutText = 130  ///< a further row of a sent SysEx, as text
+    MidiLogIn = 0,       ///< a received MIDI message, or the first 32 bytes of a received SysEx
+    MidiLogOut = 1,      ///< a sent MIDI message, or the first 32 bytes of a sent SysEx
+    MidiLogStatus = 128, ///< a status text of the editor
+    MidiLogInText = 129, ///< a further row of a received SysEx, as text
+    MidiLogOutText = 130 ///< a further row of a sent SysEx, as text
 };
 
 /** What an entry holds; it decides only how the row's text is built. */

@@ -12,7 +12,7 @@ enum ParameterKind : int
     ParamKindNrpn = 1,
     ParamKind14Bit = 2, // this index holds the high 7 bits, index + 1 the low 7 bits
     ParamKindRpn = 3,
-    ParamKindBits = 4   // a bit field changed one bit at a time
+    ParamKindBits = 4 // a bit field changed one bit at a time
 };
 
 struct ParameterBitDef
@@ -40,9 +40,9 @@ const ParameterDescriptor& getParameterDescriptor (int index);
 /** The outcome of applying one control change to the edit buffer. */
 struct StoreResult
 {
-    bool stored = false;         // the edit buffer was written
-    bool marksModified = false;  // the change marks the patch modified
-    int sentValue = 0;           // the value sent for this parameter afterwards
+    bool stored = false;        // the edit buffer was written
+    bool marksModified = false; // the change marks the patch modified
+    int sentValue = 0;          // the value sent for this parameter afterwards
 };
 
 /** Applies a control change (value v, bit mask c for bit fields) of parameter i to

@@ -33,7 +33,7 @@ public:
 
     enum class Kind : std::uint8_t
     {
-        patch,      // index: bank * 128 + patch
+        patch, // index: bank * 128 + patch
         initPatch,
         global,
         midiCc,
@@ -48,7 +48,7 @@ public:
         Kind kind = Kind::patch;
         int index = 0;
 
-        bool operator< (const Key& other) const noexcept
+        bool operator<(const Key& other) const noexcept
         {
             return kind != other.kind ? kind < other.kind : index < other.index;
         }

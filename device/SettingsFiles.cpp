@@ -113,8 +113,7 @@ std::optional<ExpertFile> readExpertFile (const juce::uint8* bytes, int count)
 
     ExpertFile file;
 
-    const auto isSetting = [] (const juce::uint8* message, int n)
-    {
+    const auto isSetting = [] (const juce::uint8* message, int n) {
         return message[0] == 0xF0 && message[7] == SysexSubHardwareParam && message[9] == n;
     };
 

@@ -31,8 +31,8 @@ constexpr int oldGlobalFileLength = 88;
 constexpr int setupFileLength = 1974;
 constexpr int macroFileLength = 76;
 
-constexpr int shortHardwareSettings = 16;     // 0..15, one 14-bit value each
-constexpr int keyHardwareSettings = 25;       // 16..40, four parts each
+constexpr int shortHardwareSettings = 16; // 0..15, one 14-bit value each
+constexpr int keyHardwareSettings = 25;   // 16..40, four parts each
 constexpr int firstKeySetting = 16;
 constexpr int userTouchCurves = 5;
 
@@ -48,8 +48,8 @@ Bytes makeGlobalFile (const int* settings25, const int* ccNumbers16);
 
 struct GlobalFile
 {
-    int pairCount = 0;                  // 25, or 24 in the older form
-    std::array<int, 25> values {};      // high x 128 + low, for the first pairCount
+    int pairCount = 0;             // 25, or 24 in the older form
+    std::array<int, 25> values {}; // high x 128 + low, for the first pairCount
     std::array<int, 16> ccNumbers {};
 };
 
@@ -63,9 +63,9 @@ std::optional<GlobalFile> readGlobalFile (const juce::uint8* bytes, int count);
 /** The EXPERT MODE settings as the SETUP file carries them. */
 struct ExpertSettings
 {
-    std::array<int, shortHardwareSettings> values {};                       // settings 0..15
-    std::array<std::array<int, 4>, keyHardwareSettings> keyParts {};        // settings 16..40
-    std::array<std::array<juce::uint8, 256>, userTouchCurves> curves {};    // by position 0..255
+    std::array<int, shortHardwareSettings> values {};                    // settings 0..15
+    std::array<std::array<int, 4>, keyHardwareSettings> keyParts {};     // settings 16..40
+    std::array<std::array<juce::uint8, 256>, userTouchCurves> curves {}; // by position 0..255
 };
 
 /** The 1,974-byte SETUP file. */
@@ -83,9 +83,9 @@ struct ExpertFile
         int b = 0, c = 0;
     };
 
-    std::array<Setting, shortHardwareSettings + keyHardwareSettings> settings {};  // by setting 0..40
+    std::array<Setting, shortHardwareSettings + keyHardwareSettings> settings {}; // by setting 0..40
     std::array<bool, userTouchCurves> curvePresent {};
-    std::array<std::array<juce::uint8, 256>, userTouchCurves> curveBytes {};      // position 255 first
+    std::array<std::array<juce::uint8, 256>, userTouchCurves> curveBytes {}; // position 255 first
 };
 
 /** Reads an EXPERT (SETUP) file from its first `count` bytes; empty when there are

@@ -41,8 +41,8 @@ enum SysexCode : int
     SysexSubLevel = 0x17,
     SysexSubKeyScan = 0x18,
     SysexSubMidiCcSlot = 0x19,
-    SysexSubVersions = 0x00,            // after SysexCmdVersions, in the request and its reply
-    SysexSubDeviceId = 0x01,            // after SysexCmdDeviceId, in the request and its reply
+    SysexSubVersions = 0x00, // after SysexCmdVersions, in the request and its reply
+    SysexSubDeviceId = 0x01, // after SysexCmdDeviceId, in the request and its reply
 
     // Block ids (byte 8 after SysexSubBlock, byte 7 after SysexCmdRequestBlock)
     SysexBlockGlobal = 0x00,
@@ -73,7 +73,7 @@ inline int sysexChecksum (const std::uint8_t* bytes, int first, int last, int st
 inline bool hasManufacturerId (const std::uint8_t* bytes, int count)
 {
     return bytes != nullptr && count >= 8 && bytes[0] == 0xF0 && bytes[1] == Sysex::ManufacturerId[0]
-           && bytes[2] == Sysex::ManufacturerId[1] && bytes[3] == Sysex::ManufacturerId[2];
+        && bytes[2] == Sysex::ManufacturerId[1] && bytes[3] == Sysex::ManufacturerId[2];
 }
 
 /** True for an editor-protocol message: F0 00 20 54 21 00. */

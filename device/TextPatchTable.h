@@ -18,7 +18,7 @@ public:
 
     enum Result
     {
-        lineRead = 0,   // a complete line, or the file's last line
+        lineRead = 0, // a complete line, or the file's last line
         lineTooLong = 1,
         readError = 2,
         endOfFile = 3

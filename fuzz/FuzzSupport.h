@@ -67,7 +67,7 @@ void initialise (int* argc, char*** argv, const std::function<void (SeedWriter&)
 } // namespace nelvor::fuzz
 
 /** Defines the fuzzer's initialiser of a target. */
-#define NELVOR_FUZZ_INITIALISE(writeSeeds, prepare)                   \
+#define NELVOR_FUZZ_INITIALISE(writeSeeds, prepare)                 \
     extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)   \
     {                                                               \
         nelvor::fuzz::initialise (argc, argv, writeSeeds, prepare); \

@@ -31,8 +31,13 @@ const char* const updateMarker = "(the schedule starts an update)";
 int familiesNamed (const juce::String& list)
 {
     static const std::pair<const char*, int> named[] = {
-        { "patch", Patches }, { "GLOBAL", Global }, { "MIDI CC", MidiCc }, { "MACRO", Macro },
-        { "touch curve", Expert }, { "HARDWARE", Hardware }, { "categor", Categories },
+        { "patch", Patches },
+        { "GLOBAL", Global },
+        { "MIDI CC", MidiCc },
+        { "MACRO", Macro },
+        { "touch curve", Expert },
+        { "HARDWARE", Hardware },
+        { "categor", Categories },
     };
     int families = 0;
     for (const auto& [name, family] : named)
@@ -59,8 +64,13 @@ int familiesNotStored (const juce::String& line)
     if (! notStored)
         return 0;
     static const std::pair<const char*, int> named[] = {
-        { "patch", Patches }, { "Global", Global }, { "MIDI CC", MidiCc }, { "MACRO", Macro },
-        { "Touch curve", Expert }, { "Hardware", Hardware }, { "CATEGORY", Categories },
+        { "patch", Patches },
+        { "Global", Global },
+        { "MIDI CC", MidiCc },
+        { "MACRO", Macro },
+        { "Touch curve", Expert },
+        { "Hardware", Hardware },
+        { "CATEGORY", Categories },
     };
     for (const auto& [name, family] : named)
         if (line.containsIgnoreCase (name))
@@ -72,10 +82,17 @@ int familiesNotStored (const juce::String& line)
 int familyStored (const juce::String& line)
 {
     static const std::map<juce::String, int> okLines {
-        { "Dump patch OK.", Patches },     { "Dump bank patches OK.", Patches }, { "Dump all patches OK.", Patches },
-        { "Dump held patches OK.", Patches }, { "Save init patch OK.", Patches }, { "Dump Global OK.", Global },
-        { "Dump MIDI CC OK.", MidiCc },    { "Dump MACRO OK.", Macro },          { "Dump Touch curve OK.", Expert },
-        { "Dump Hardware OK.", Hardware }, { "Dump CATEGORY OK.", Categories },
+        { "Dump patch OK.", Patches },
+        { "Dump bank patches OK.", Patches },
+        { "Dump all patches OK.", Patches },
+        { "Dump held patches OK.", Patches },
+        { "Save init patch OK.", Patches },
+        { "Dump Global OK.", Global },
+        { "Dump MIDI CC OK.", MidiCc },
+        { "Dump MACRO OK.", Macro },
+        { "Dump Touch curve OK.", Expert },
+        { "Dump Hardware OK.", Hardware },
+        { "Dump CATEGORY OK.", Categories },
     };
     const auto found = okLines.find (line);
     return found == okLines.end() ? -1 : found->second;
@@ -88,7 +105,9 @@ int familyStored (const juce::String& line)
 int familyLoaded (const juce::String& line)
 {
     static const std::map<juce::String, int> loadLines {
-        { "Load Global data OK.", Global }, { "Load MIDI CC OK.", MidiCc }, { "Load MACRO OK.", Macro },
+        { "Load Global data OK.", Global },
+        { "Load MIDI CC OK.", MidiCc },
+        { "Load MACRO OK.", Macro },
     };
     const auto found = loadLines.find (line);
     return found == loadLines.end() ? -1 : found->second;
@@ -116,7 +135,7 @@ bool tracing()
 bool Answered::covers (int key, int save) const
 {
     return std::find (saves.begin(), saves.end(), save) != saves.end()
-           && (keys.empty() || std::find (keys.begin(), keys.end(), key) != keys.end());
+        && (keys.empty() || std::find (keys.begin(), keys.end(), key) != keys.end());
 }
 
 TransfersCheck::TransfersCheck (FuzzEditor& f, InstrumentModel& im, const InstrumentModel& pristine)
@@ -210,8 +229,7 @@ std::vector<int> TransfersCheck::categoriesKept() const
 
 void TransfersCheck::loadTaken (int which, int bank, int patch, const std::vector<int>& keptCategories)
 {
-    auto forget = [this] (int from, int to)
-    {
+    auto forget = [this] (int from, int to) {
         saved.erase (saved.lower_bound (from), saved.lower_bound (to));
         lastSaved.erase (lastSaved.lower_bound (from), lastSaved.lower_bound (to));
         // What was kept stays so until the load has read it over: a load cut
@@ -219,8 +237,14 @@ void TransfersCheck::loadTaken (int which, int bank, int patch, const std::vecto
     };
     switch (which)
     {
-        case 0: forget (bank * 128 + patch, bank * 128 + patch + 1); loadedSlot = bank * 128 + patch; break;
-        case 1: forget (bank * 128, bank * 128 + 128); loadedBank = bank; break;
+        case 0:
+            forget (bank * 128 + patch, bank * 128 + patch + 1);
+            loadedSlot = bank * 128 + patch;
+            break;
+        case 1:
+            forget (bank * 128, bank * 128 + 128);
+            loadedBank = bank;
+            break;
         case 2: forget (0, initSlot); break;
         case 3: forget (settingsKey (Global), settingsKey (MidiCc) + 1); break;
         case 4: forget (settingsKey (Macro), settingsKey (Macro) + 1); break;
@@ -350,7 +374,7 @@ bool TransfersCheck::tellsApart (int slot, const std::vector<int>& values) const
 {
     const auto savedTo = everSaved.find (slot);
     return values != held (slot) && values != held (before, slot)
-           && (savedTo == everSaved.end() || std::find (savedTo->second.begin(), savedTo->second.end(), values) == savedTo->second.end());
+        && (savedTo == everSaved.end() || std::find (savedTo->second.begin(), savedTo->second.end(), values) == savedTo->second.end());
 }
 
 void TransfersCheck::storedOnThePanel (int slot, const std::vector<int>& values, std::uint64_t report)
@@ -420,7 +444,7 @@ bool TransfersCheck::refusedSince (int line) const
         if (isRefusal (lines[(size_t) i]))
             return true;
     return line == (int) lines.size() && line > 0 && lines.back() == "Nelvor is not connected!"
-           && (m.reconnecting || m.connectionState != ConnectionConnected);
+        && (m.reconnecting || m.connectionState != ConnectionConnected);
 }
 
 void TransfersCheck::track (int key, int family, std::vector<int> values, int since, int save)
@@ -639,7 +663,7 @@ bool TransfersCheck::saidNotStored (const Saved& s) const
 bool TransfersCheck::mayKeep (int family) const
 {
     return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; })
-           || (family == Categories && categoryHeldBack());
+        || (family == Categories && categoryHeldBack());
 }
 
 /** A category changed while no dump could go that no dump has carried since
@@ -710,9 +734,9 @@ void TransfersCheck::answer (std::deque<Answered>& queue, Save::Outcome outcome)
         // answers as stored is not stored whole: the rest keeps its answer.
         const auto took = carried.find (id);
         const bool partly = outcome == Save::stored && ! group.keys.empty() && took != carried.end()
-                            && std::any_of (took->second.begin(), took->second.end(), [&] (const auto& c) {
-                                   return std::find (group.keys.begin(), group.keys.end(), c.first) == group.keys.end();
-                               });
+                         && std::any_of (took->second.begin(), took->second.end(), [&] (const auto& c) {
+                                return std::find (group.keys.begin(), group.keys.end(), c.first) == group.keys.end();
+                            });
         if (! partly)
             saves[(size_t) id].outcome = outcome;
     }
@@ -739,7 +763,7 @@ bool TransfersCheck::heldAsShownAtARefusedExit (int key) const
 {
     const auto shownThen = shownAtARefusedExit.find (key);
     return shownThen != shownAtARefusedExit.end()
-           && std::find (shownThen->second.begin(), shownThen->second.end(), held (key)) != shownThen->second.end();
+        && std::find (shownThen->second.begin(), shownThen->second.end(), held (key)) != shownThen->second.end();
 }
 
 /** The instrument's panel stored the slot after the save began, or before the
@@ -871,8 +895,10 @@ std::optional<SaveLedger::Key> TransfersCheck::keptKeyOf (const Bytes& message)
         return SaveLedger::Key { Kind::patch, (message[8] & 3) * 128 + (message[9] & 0x7F) };
     }
     static const std::pair<RequestKind, Kind> blocks[] = {
-        { RequestKind::GlobalDump, Kind::global }, { RequestKind::MidiCcDump, Kind::midiCc },
-        { RequestKind::MacroDump, Kind::macro },   { RequestKind::HardwareStore, Kind::hardware },
+        { RequestKind::GlobalDump, Kind::global },
+        { RequestKind::MidiCcDump, Kind::midiCc },
+        { RequestKind::MacroDump, Kind::macro },
+        { RequestKind::HardwareStore, Kind::hardware },
     };
     for (const auto& [dump, ledgerKind] : blocks)
         if (kind == dump)
@@ -896,7 +922,8 @@ int TransfersCheck::trackedKeyOf (const SaveLedger::Key& key)
         case SaveLedger::Kind::midiCc: return settingsKey (MidiCc);
         case SaveLedger::Kind::macro: return settingsKey (Macro);
         case SaveLedger::Kind::hardware: return settingsKey (Hardware);
-        case SaveLedger::Kind::touchCurve: return key.index == 0 ? settingsKey (Expert) : key.index == 4 ? lastCurveKey : -1;
+        case SaveLedger::Kind::touchCurve: return key.index == 0 ? settingsKey (Expert) : key.index == 4 ? lastCurveKey
+                                                                                                         : -1;
         case SaveLedger::Kind::category: return key.index < trackedCategories ? categoryKey (key.index) : -1;
     }
     return -1;
@@ -1016,7 +1043,7 @@ void TransfersCheck::observe()
         if (const int family = familyStored (line); family >= 0)
         {
             const bool restNotStored = n + 1 < step.size() && step[n + 1].contains ("stopped")
-                                       && (familiesNotStored (step[n + 1]) & (1 << family)) != 0;
+                                    && (familiesNotStored (step[n + 1]) & (1 << family)) != 0;
             if (! restNotStored)
                 answered (family, Save::stored);
         }

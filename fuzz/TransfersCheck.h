@@ -306,8 +306,8 @@ private:
     std::vector<SaveLedger::Key> keptAtConnection;
     std::set<SaveLedger::Key> dumpedSinceConnection;
     bool keptPatchesGaveUp = false;
-    bool portsClosed = false;           // by Refresh or the watchdog, until the reconnection runs
-    int keptUnexplained = 0;            // families a line said kept with no save of theirs unstored
+    bool portsClosed = false; // by Refresh or the watchdog, until the reconnection runs
+    int keptUnexplained = 0;  // families a line said kept with no save of theirs unstored
     bool categoryDumpSeen = false;
     bool managerSeenOpen = false;
     bool closedByTheSchedule = false; // by its "Exit" or its update, which save what it showed

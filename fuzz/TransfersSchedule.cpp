@@ -332,7 +332,9 @@ private:
         const auto keptCategories = check.categoriesKept();
         switch (which)
         {
-            case 0: case 1: case 2:
+            case 0:
+            case 1:
+            case 2:
                 post (MsgTransferExecute, TransferModeLoadDevice, which, 0);
                 break;
             case 3: post (MsgRequestGlobal); break;
@@ -515,9 +517,9 @@ private:
     bool runOutAWait()
     {
         static constexpr int waits[] = { TimerPatchDump, TimerCategoryDump, TimerSettingsDump, TimerVersions,
-                                         TimerMacro,     TimerGlobal,       TimerMidiCc,       TimerHardware,
-                                         TimerCategory,  TimerPatches,      TimerUpdateStep,   TimerUpdatePorts,
-                                         TimerUpdateProgress, TimerReconnect, TimerConnect,    TimerLoadAllStart };
+                                         TimerMacro, TimerGlobal, TimerMidiCc, TimerHardware,
+                                         TimerCategory, TimerPatches, TimerUpdateStep, TimerUpdatePorts,
+                                         TimerUpdateProgress, TimerReconnect, TimerConnect, TimerLoadAllStart };
         for (auto id : waits)
             if (m.isTimerRunning (id))
             {
@@ -579,8 +581,7 @@ private:
 
     static const juce::File& updateImage()
     {
-        static const juce::File file = []
-        {
+        static const juce::File file = [] {
             auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getChildFile ("nelvor-fuzz-transfers-" + juce::String (juce::Time::currentTimeMillis()) + "-"
                                         + juce::String (juce::Random::getSystemRandom().nextInt()) + ".bin");

@@ -58,11 +58,24 @@ using nelvor::test::RequestKind;
 
 /** The requests a fault of the input can hit. */
 inline constexpr RequestKind faultKinds[] = {
-    RequestKind::PatchDump,    RequestKind::Patch,     RequestKind::GlobalDump,  RequestKind::MidiCcDump,
-    RequestKind::MacroDump,    RequestKind::TouchCurveDump, RequestKind::CategoryDump, RequestKind::Global,
-    RequestKind::MidiCc,       RequestKind::Macro,     RequestKind::Hardware,    RequestKind::Category,
-    RequestKind::DeviceId,     RequestKind::InitPatch, RequestKind::CurrentPatch, RequestKind::HardwareStore,
-    RequestKind::Versions,     RequestKind::HardwareValue,
+    RequestKind::PatchDump,
+    RequestKind::Patch,
+    RequestKind::GlobalDump,
+    RequestKind::MidiCcDump,
+    RequestKind::MacroDump,
+    RequestKind::TouchCurveDump,
+    RequestKind::CategoryDump,
+    RequestKind::Global,
+    RequestKind::MidiCc,
+    RequestKind::Macro,
+    RequestKind::Hardware,
+    RequestKind::Category,
+    RequestKind::DeviceId,
+    RequestKind::InitPatch,
+    RequestKind::CurrentPatch,
+    RequestKind::HardwareStore,
+    RequestKind::Versions,
+    RequestKind::HardwareValue,
 };
 
 /** The controller numbers the schedule gives the first MIDI CC slot. */

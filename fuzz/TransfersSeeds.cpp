@@ -74,16 +74,13 @@ void writeSeeds (SeedWriter& seeds)
 
     // A save answered late, a refused load, a second save whose message is lost.
     seeds.add ("global-refused-load",
-               events ({ { 9, 0, 3 }, { 10, 0 }, runOut (TimerSettingsDump), { 0 }, { 3, global, 1, 0 }, { 11, 3 }, handAll, runOut (TimerGlobal), handAll,
-                         { 9, 0, 5 }, { 3, globalDump, 0, 0 }, { 10, 0 }, runOut (TimerSettingsDump) }));
+               events ({ { 9, 0, 3 }, { 10, 0 }, runOut (TimerSettingsDump), { 0 }, { 3, global, 1, 0 }, { 11, 3 }, handAll, runOut (TimerGlobal), handAll, { 9, 0, 5 }, { 3, globalDump, 0, 0 }, { 10, 0 }, runOut (TimerSettingsDump) }));
     seeds.add ("patch-refused-load",
-               events ({ { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, runOut (TimerWatchdog), { 3, patch, 1, 0 }, { 11, 0 }, handAll,
-                         runOut (TimerPatches), { 5, 0, 0, 20, 1, 0 }, { 3, patchDump, 0, 0 }, { 6, TransferScopePatch }, handAll, runOut (TimerPatchDump) }));
+               events ({ { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, runOut (TimerWatchdog), { 3, patch, 1, 0 }, { 11, 0 }, handAll, runOut (TimerPatches), { 5, 0, 0, 20, 1, 0 }, { 3, patchDump, 0, 0 }, { 6, TransferScopePatch }, handAll, runOut (TimerPatchDump) }));
 
     // Three answers late past their waits, then a later save lost.
     seeds.add ("global-copies",
-               events ({ { 9, 0, 3 }, { 10, 0 }, runOut (TimerSettingsDump), { 9, 0, 4 }, { 10, 0 }, runOut (TimerSettingsDump), runOut (TimerSettingsDump), { 9, 0, 5 },
-                         { 3, globalDump, 0, 0 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump) }));
+               events ({ { 9, 0, 3 }, { 10, 0 }, runOut (TimerSettingsDump), { 9, 0, 4 }, { 10, 0 }, runOut (TimerSettingsDump), runOut (TimerSettingsDump), { 9, 0, 5 }, { 3, globalDump, 0, 0 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump) }));
     seeds.add ("macro-sent-again",
                events ({ { 3, kindIndex (RequestKind::MacroDump), 0, 0 }, { 10, 2 }, runOut (TimerSettingsDump), { 9, 2, 55 }, { 10, 2 }, { 9, 2, 66 } }));
 
@@ -91,8 +88,7 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("categories-cut",
                events ({ { 11, 6 }, handAll, { 3, categoryDump, 0, 0 }, { 12, 1, 2, 1 }, { 12, 0, 2, 0 }, { 13, 2, 0 } }));
     seeds.add ("categories-refused",
-               events ({ { 11, 6 }, handAll, { 13, 2, 0 }, { 12, 0, 3, 5 }, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 },
-                         runOut (TimerConnect) }));
+               events ({ { 11, 6 }, handAll, { 13, 2, 0 }, { 12, 0, 3, 5 }, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 }, runOut (TimerConnect) }));
 
     // The save prompt open while the watchdog reconnects.
     seeds.add ("prompt-across-reconnect",
@@ -107,21 +103,18 @@ void writeSeeds (SeedWriter& seeds)
     // "Refresh", then the watchdog: two reconnections wait. The first connects,
     // a bank save starts, and the second comes due in the middle of it.
     seeds.add ("two-reconnections",
-               events ({ { 13, 0, 0 }, runOut (TimerWatchdog), runOut (TimerConnect), { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank },
-                         { 1, 3 }, runOut (TimerReconnect), { 8, 33, 0 }, handAll }));
+               events ({ { 13, 0, 0 }, runOut (TimerWatchdog), runOut (TimerConnect), { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 1, 3 }, runOut (TimerReconnect), { 8, 33, 0 }, handAll }));
 
     // A bank load gives up on a slot whose replies are late; they come during the
     // next bank load.
     seeds.add ("bank-load-gave-up",
-               events ({ { 11, 1 }, { 1, 7 }, runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches),
-                         runOut (TimerPatches), runOut (TimerPatches), { 11, 1 }, handAll }));
+               events ({ { 11, 1 }, { 1, 7 }, runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), { 11, 1 }, handAll }));
 
     // A category change held while offline; the instrument is lost again (during
     // a settings save) before the connection's load begins, and the user changes
     // another category.
     seeds.add ("load-begun-offline",
-               events ({ { 11, 6 }, handAll, runOut (TimerWatchdog), { 12, 1, 1, 35 }, runOut (TimerConnect), { 10, 123 }, { 0 }, runOut (TimerWatchdog),
-                         runOut (TimerLoadAllStart), { 12, 0, 0, 3 }, runOut (TimerConnect), handAll }));
+               events ({ { 11, 6 }, handAll, runOut (TimerWatchdog), { 12, 1, 1, 35 }, runOut (TimerConnect), { 10, 123 }, { 0 }, runOut (TimerWatchdog), runOut (TimerLoadAllStart), { 12, 0, 0, 3 }, runOut (TimerConnect), handAll }));
 
     // A category dump stopped by the watchdog, a change held while offline, and
     // the stopped dump's answer after the reconnection: its "OK" is the earlier
@@ -134,15 +127,15 @@ void writeSeeds (SeedWriter& seeds)
     // and the settings are changed and saved again to no instrument: no late
     // answer says "OK" over a save that is kept.
     seeds.add ("late-answer-over-kept-save", Bytes { 0x09, 0x05, 0x0a, 0x0d, 0x09, 0x0f, 0x74, 0x00, 0x0a, 0x0f, 0x04, 0x10,
-                                                    0x02, 0x0d, 0x09, 0x88, 0x00, 0x00, 0x89, 0x89, 0x89, 0x00, 0x0a, 0x43,
-                                                    0xff });
+                                                     0x02, 0x0d, 0x09, 0x88, 0x00, 0x00, 0x89, 0x89, 0x89, 0x00, 0x0a, 0x43,
+                                                     0xff });
 
     // An all-patch dump stopped for the reconnection, its 512 patches kept; the
     // connection's load sends them while the output is switched to another port:
     // the kept dump gives up once, and the load is not held up by it patch by patch.
     seeds.add ("kept-dump-gives-up-whole", Bytes { 0x74, 0x74, 0x76, 0x74, 0x06, 0xd0, 0x0d, 0x02, 0xb4, 0x00, 0x00, 0x01,
-                                                  0x03, 0x04, 0x02, 0x03, 0x00, 0x03, 0x0f, 0x11, 0x01, 0x6d, 0x01, 0x0f,
-                                                  0x00, 0x01, 0x0f, 0x11, 0x00, 0x00, 0x0d, 0x09, 0x88, 0x74, 0x74 });
+                                                   0x03, 0x04, 0x02, 0x03, 0x00, 0x03, 0x0f, 0x11, 0x01, 0x6d, 0x01, 0x0f,
+                                                   0x00, 0x01, 0x0f, 0x11, 0x00, 0x00, 0x0d, 0x09, 0x88, 0x74, 0x74 });
 
     // Two categories kept after their dump gave up; a later "Exit" that changes
     // only the first sends it alone, and the second stays kept under the line
@@ -202,8 +195,7 @@ void writeSeeds (SeedWriter& seeds)
     // the block, one of whose answers is lost, and put the instrument's values
     // back on the page, which the settled save then sends.
     seeds.add ("macro-load-answered-late",
-               events ({ { 11, 4 }, runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro),
-                         runOut (TimerMacro), { 9, 2, 5 }, { 3, kindIndex (RequestKind::MacroDump), 0, 0 }, { 10, 2 }, { 10, 2 } }));
+               events ({ { 11, 4 }, runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), runOut (TimerMacro), { 9, 2, 5 }, { 3, kindIndex (RequestKind::MacroDump), 0, 0 }, { 10, 2 }, { 10, 2 } }));
 
     // An update beside a bank save.
     seeds.add ("update-beside-bank",
@@ -240,36 +232,27 @@ void writeSeeds (SeedWriter& seeds)
     // saved twice and the second message is lost. The same with a patch load and
     // a bank save, its refusal in the block form.
     seeds.add ("ended-load-refused-global",
-               events ({ { 3, global, 1, 0 }, { 11, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 9, 0, 3 }, { 10, 0 }, { 9, 0, 5 },
-                         { 3, globalDump, 0, 1 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll }));
+               events ({ { 3, global, 1, 0 }, { 11, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 9, 0, 3 }, { 10, 0 }, { 9, 0, 5 }, { 3, globalDump, 0, 1 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll }));
     seeds.add ("ended-load-refused-patch",
-               events ({ { 3, patch, 5, 0 }, { 11, 0 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 0, 30, 9, 7 },
-                         { 6, TransferScopeBank }, handAll, handAll }));
+               events ({ { 3, patch, 5, 0 }, { 11, 0 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 0, 30, 9, 7 }, { 6, TransferScopeBank }, handAll, handAll }));
 
     // Two one-patch loads cut by the watchdog while their replies are on their
     // way (the first one refused, handed over after the reconnection, where it
     // wakes the watchdog), then a bank load.
     seeds.add ("two-cut-loads",
-               events ({ { 3, patch, 1, 0 }, { 11, 0 }, { 13, 2, 0 }, runOut (TimerConnect), { 14, 0, 5 }, { 11, 0 }, { 0 },
-                         { 13, 2, 0 }, runOut (TimerConnect), { 11, 1 }, handAll, handAll }));
+               events ({ { 3, patch, 1, 0 }, { 11, 0 }, { 13, 2, 0 }, runOut (TimerConnect), { 14, 0, 5 }, { 11, 0 }, { 0 }, { 13, 2, 0 }, runOut (TimerConnect), { 11, 1 }, handAll, handAll }));
 
     // A patch refused in the block form, then the next save; a bank save on an
     // instrument that acknowledges 7E 01.
     seeds.add ("block-form-refusal",
-               events ({ { 3, patchDump, 5, 0 }, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll, { 5, 0, 0, 20, 1, 0 },
-                         { 6, TransferScopePatch }, handAll }));
+               events ({ { 3, patchDump, 5, 0 }, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll, { 5, 0, 0, 20, 1, 0 }, { 6, TransferScopePatch }, handAll }));
     // A spell of lost replies: a GLOBAL save lost, the next one's answer taken
     // for it and the barriers that settle it lost too; then the instrument answers
     // again and GLOBAL is saved once more.
     {
         const int deviceId = kindIndex (RequestKind::DeviceId);
         seeds.add ("lost-barriers",
-                   events ({ { 3, globalDump, 0, 0 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), { 3, deviceId, 0, 0 },
-                             { 3, deviceId, 0, 1 }, { 3, deviceId, 0, 2 }, { 3, deviceId, 0, 3 }, { 3, deviceId, 0, 4 },
-                             { 9, 0, 3 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump),
-                             handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll,
-                             runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll, { 9, 0, 6 }, { 10, 0 },
-                             handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll }));
+                   events ({ { 3, globalDump, 0, 0 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), { 3, deviceId, 0, 0 }, { 3, deviceId, 0, 1 }, { 3, deviceId, 0, 2 }, { 3, deviceId, 0, 3 }, { 3, deviceId, 0, 4 }, { 9, 0, 3 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll, { 9, 0, 6 }, { 10, 0 }, handAll, runOut (TimerSettingsDump), handAll, runOut (TimerSettingsDump), handAll }));
     }
 
     // A manager left open by an "Exit" refused beside a category dump; its load
@@ -288,8 +271,7 @@ void writeSeeds (SeedWriter& seeds)
         Bytes seed;
         for (int load = 0; load < 3; ++load)
         {
-            const auto loadAndWaits = events ({ { 11, 1 }, runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches),
-                                                runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches) });
+            const auto loadAndWaits = events ({ { 11, 1 }, runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches), runOut (TimerPatches) });
             seed.insert (seed.end(), loadAndWaits.begin(), loadAndWaits.end());
         }
         const auto answers = events ({ handAll });
@@ -300,13 +282,11 @@ void writeSeeds (SeedWriter& seeds)
     // Offline, the GLOBAL page's load runs (its requests go nowhere) while the
     // manager's change is left with "Exit".
     seeds.add ("manager-exit-offline-beside-load",
-               events ({ { 11, 6 }, handAll, { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 11, 3 }, { 12, 0, 1, 5 },
-                         runOut (TimerGlobal), runOut (TimerMidiCc) }));
+               events ({ { 11, 6 }, handAll, { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 11, 3 }, { 12, 0, 1, 5 }, runOut (TimerGlobal), runOut (TimerMidiCc) }));
     // A HARDWARE save kept (its store refused); during an update the EXPERT MODE
     // page is saved again with another value, which cannot go out.
     seeds.add ("hardware-kept-update-save",
-               events ({ { 9, 5, 60 }, { 3, kindIndex (RequestKind::HardwareStore), 1, 0 }, { 10, 3 }, handAll, { 9, 5, 7 },
-                         { 13, 3, 0 }, { 10, 3 } }));
+               events ({ { 9, 5, 60 }, { 3, kindIndex (RequestKind::HardwareStore), 1, 0 }, { 10, 3 }, handAll, { 9, 5, 7 }, { 13, 3, 0 }, { 10, 3 } }));
 
     // The EXPERT MODE settings saved, their HARDWARE values lost on the way and
     // the store lost or refused; the connection after sends the values again.
@@ -323,9 +303,7 @@ void writeSeeds (SeedWriter& seeds)
         for (const int refused : { 0, 1 })
         {
             auto both = seed;
-            const auto rest = events ({ { 3, kindIndex (RequestKind::HardwareStore), refused, 0 }, { 10, 3 }, handAll,
-                                        refused != 0 ? handAll : runOut (TimerSettingsDump), { 9, 5, 7 }, { 13, 2, 0 },
-                                        runOut (TimerConnect), handAll });
+            const auto rest = events ({ { 3, kindIndex (RequestKind::HardwareStore), refused, 0 }, { 10, 3 }, handAll, refused != 0 ? handAll : runOut (TimerSettingsDump), { 9, 5, 7 }, { 13, 2, 0 }, runOut (TimerConnect), handAll });
             both.insert (both.end(), rest.begin(), rest.end());
             seeds.add (refused != 0 ? "hardware-values-lost-store-refused" : "hardware-values-lost", both);
         }
@@ -335,9 +313,7 @@ void writeSeeds (SeedWriter& seeds)
     // and the editor, a bank saved to Nelvor, the initial patch and the GLOBAL
     // settings saved; then the instrument is plugged in again and found.
     seeds.add ("saved-offline",
-               events ({ { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 5, 0, 9, 30, 5, 7 },
-                         { 6, TransferScopeBank }, { 8, 41, 0 },
-                         { 9, 0, 7 }, { 10, 0 }, { 13, 1, 3 }, runOut (TimerWatchdog), runOut (TimerConnect), handAll }));
+               events ({ { 13, 1, 3 }, { 13, 2, 0 }, runOut (TimerConnect), { 5, 0, 3, 20, 9, 0 }, { 7, 0, 3 }, { 5, 0, 9, 30, 5, 7 }, { 6, TransferScopeBank }, { 8, 41, 0 }, { 9, 0, 7 }, { 10, 0 }, { 13, 1, 3 }, runOut (TimerWatchdog), runOut (TimerConnect), handAll }));
 
     // Between the watchdog and its reconnection: a knob turn, "Save Patch" to
     // Nelvor, the initial patch and the GLOBAL settings saved.
@@ -348,32 +324,26 @@ void writeSeeds (SeedWriter& seeds)
     // watchdog after category 0; a change saved offline: no category the load
     // did not read back goes to the instrument empty.
     seeds.add ("manager-load-cut",
-               events ({ { 11, 6 }, handAll, { 12, 1, 0, 5 }, { 12, 1, 0, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 },
-                         { 11, 6 }, { 0 }, { 13, 2, 0 }, { 12, 0, 0, 7 } }));
+               events ({ { 11, 6 }, handAll, { 12, 1, 0, 5 }, { 12, 1, 0, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 }, { 11, 6 }, { 0 }, { 13, 2, 0 }, { 12, 0, 0, 7 } }));
 
     // The manager's "Load" cut by the watchdog after category 0, then "Add" and
     // "Exit" offline: no category is made in a place the load did not read.
     seeds.add ("add-after-failed-category-load",
-               events ({ { 11, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 }, { 11, 6 }, { 0 }, { 13, 2, 0 },
-                         { 12, 7, 0, 0 } }));
+               events ({ { 11, 6 }, handAll, { 3, kindIndex (RequestKind::Category), 0, 1 }, { 11, 6 }, { 0 }, { 13, 2, 0 }, { 12, 7, 0, 0 } }));
 
     // A bank's 4th patch lost, the rest cut by the watchdog: the next connection,
     // on an instrument that acknowledges 7E 01, sends every kept slot.
     seeds.add ("held-short-acknowledgement",
-               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 0, 3 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
-                         { 3, kindIndex (RequestKind::Global), 2, 3 }, runOut (TimerConnect), handAll, handAll, handAll }));
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 0, 3 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 }, { 3, kindIndex (RequestKind::Global), 2, 3 }, runOut (TimerConnect), handAll, handAll, handAll }));
 
     // A bank's 4th patch refused in the block form: it and the 124 after it kept;
     // the first of them refused again at the reload each time it goes (7F 01):
     // kept, and not read over.
     seeds.add ("bank-refused-kept",
-               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 5, 3 }, { 6, TransferScopeBank }, handAll, handAll, handAll,
-                         { 13, 2, 0 }, { 3, patchDump, 1, 0 }, { 3, patchDump, 1, 1 }, { 3, patchDump, 1, 2 }, { 3, patchDump, 1, 3 },
-                         runOut (TimerConnect), handAll, handAll, handAll }));
+               events ({ { 5, 0, 0, 20, 1, 7 }, { 3, patchDump, 5, 3 }, { 6, TransferScopeBank }, handAll, handAll, handAll, { 13, 2, 0 }, { 3, patchDump, 1, 0 }, { 3, patchDump, 1, 1 }, { 3, patchDump, 1, 2 }, { 3, patchDump, 1, 3 }, runOut (TimerConnect), handAll, handAll, handAll }));
 
     seeds.add ("short-acknowledgement-bank",
-               events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 },
-                         runOut (TimerConnect), handAll }));
+               events ({ { 3, kindIndex (RequestKind::Global), 2, 3 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, handAll, { 13, 2, 0 }, runOut (TimerConnect), handAll }));
 
     // The EXPERT MODE settings saved and kept; Device Out on a look-alike, a patch
     // saved there, and the HARDWARE values sent at once beside that dump: they
@@ -495,14 +465,11 @@ void writeSeeds (SeedWriter& seeds)
     // must not store the older save over the panel's patch.
     const auto panelStores = [] (int bank, int number) { return Event { 13, 8 * bank + 7, number }; };
     seeds.add ("panel-store-over-kept-patch",
-               events ({ { 14, 0, 5 }, { 5, 0, 5, 20, 1, 0 }, { 3, patchDump, 1, 0 }, { 3, patchDump, 1, 1 }, { 3, patchDump, 1, 2 },
-                         { 3, patchDump, 1, 3 }, { 7, 0, 5 }, handAll, panelStores (0, 5), handAll, { 13, 2, 0 },
-                         runOut (TimerConnect), handAll, handAll }));
+               events ({ { 14, 0, 5 }, { 5, 0, 5, 20, 1, 0 }, { 3, patchDump, 1, 0 }, { 3, patchDump, 1, 1 }, { 3, patchDump, 1, 2 }, { 3, patchDump, 1, 3 }, { 7, 0, 5 }, handAll, panelStores (0, 5), handAll, { 13, 2, 0 }, runOut (TimerConnect), handAll, handAll }));
     // A bank saved to Nelvor; at its 4th patch the panel stores a later patch of
     // the bank, and the report is handed over before the dump reaches it.
     seeds.add ("panel-store-under-bank-dump",
-               events ({ { 14, 0, 0 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 1, 2 }, panelStores (0, 99), { 1, 1 },
-                         handAll }));
+               events ({ { 14, 0, 0 }, { 5, 0, 0, 20, 1, 7 }, { 6, TransferScopeBank }, { 1, 2 }, panelStores (0, 99), { 1, 1 }, handAll }));
     // The panel stores into the patch being edited and the report is handed over;
     // then the edit buffer, the sound from before, is saved to Nelvor: a save
     // made after the panel's, which carries what an older save did.
@@ -516,7 +483,6 @@ void writeSeeds (SeedWriter& seeds)
     // A category change refused until it is kept; the manager's "Load" cut by
     // the watchdog before it reads anything: the kept change still goes.
     seeds.add ("user-category-load-keeps-kept-category",
-               events ({ { 11, 6 }, handAll, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 }, { 3, categoryDump, 1, 2 },
-                         { 3, categoryDump, 1, 3 }, { 12, 0, 1, 5 }, handAll, { 11, 6 }, { 13, 2, 0 } }));
+               events ({ { 11, 6 }, handAll, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 }, { 3, categoryDump, 1, 2 }, { 3, categoryDump, 1, 3 }, { 12, 0, 1, 5 }, handAll, { 11, 6 }, { 13, 2, 0 } }));
 }
 } // namespace nelvor::fuzz::transfers

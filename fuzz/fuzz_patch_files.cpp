@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     // The load the examined kind leads to; a wrong file is read as a single patch,
     // as a load that names a file directly would.
-    const int count = examination.kind == PatchFileAll ? 512 : examination.kind == PatchFileBank ? 128 : 1;
+    const int count = examination.kind == PatchFileAll ? 512 : examination.kind == PatchFileBank ? 128
+                                                                                                 : 1;
     std::vector<juce::uint8> records;
     const auto result = readPatchRecords (path, count, records);
     if (result != PatchRecordsRead::ok)

@@ -44,18 +44,18 @@ void writeSeeds (SeedWriter& seeds)
     seeds.add ("decimal", asBytes (smallTable (2, [] (int v, std::string& t) { t = std::to_string (v) + "D"; return t.c_str(); })));
     seeds.add ("plain", asBytes (smallTable (1, [] (int v, std::string& t) { t = std::to_string (v); return t.c_str(); })));
     seeds.add ("hex", asBytes (smallTable (1, [] (int v, std::string& t) {
-        char b[16];
-        std::snprintf (b, sizeof (b), v % 2 ? "0x%X" : "0%XH", v);
-        t = b;
-        return t.c_str();
-    })));
+                   char b[16];
+                   std::snprintf (b, sizeof (b), v % 2 ? "0x%X" : "0%XH", v);
+                   t = b;
+                   return t.c_str();
+               })));
     seeds.add ("binary", asBytes (smallTable (1, [] (int v, std::string& t) {
-        t.clear();
-        for (int bit = 6; bit >= 0; --bit)
-            t += (v >> bit) & 1 ? '1' : '0';
-        t += "B";
-        return t.c_str();
-    })));
+                   t.clear();
+                   for (int bit = 6; bit >= 0; --bit)
+                       t += (v >> bit) & 1 ? '1' : '0';
+                   t += "B";
+                   return t.c_str();
+               })));
     seeds.add ("odd-lines", asBytes ("; comment only\n\n  ,\t\"12\" ; quoted\nab\"cd\n\"unclosed\n0FFFFFFFFFFFFFFFFFFFFH\n" + std::string (600, '7') + "\n12"));
 }
 

@@ -9,8 +9,8 @@
     dialog), taken from the pages' palette, and the choice box they show alike. */
 namespace panelLook
 {
-using pageLook::textGrey;
 using pageLook::lightFrameGrey;
+using pageLook::textGrey;
 inline constexpr juce::uint32 orange = pageLook::headingOrange;
 
 /** A panel's choice box: not editable, see-through text and background inside a

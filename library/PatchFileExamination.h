@@ -27,9 +27,9 @@ bool isGoodPatchRecord (const juce::uint8* record);
 /** The result of reading a chosen patch file from its start. */
 struct PatchFileExamination
 {
-    bool opened = false;        // false: the file could not be opened, nothing was read
-    int records = 0;            // good records before the first short or bad one (at most 513)
-    int firstBank = -1;         // values 2 and 3 of the first record, -1 without one
+    bool opened = false; // false: the file could not be opened, nothing was read
+    int records = 0;     // good records before the first short or bad one (at most 513)
+    int firstBank = -1;  // values 2 and 3 of the first record, -1 without one
     int firstSlot = -1;
     PatchFileKind kind = PatchFileWrong;
 };
@@ -45,8 +45,8 @@ enum class PatchRecordsRead
 {
     ok,
     cannotOpen,
-    tooShort,   // the file ends before the last record needed
-    broken      // a record needed is not a good record
+    tooShort, // the file ends before the last record needed
+    broken    // a record needed is not a good record
 };
 
 /** Reads the first `count` records of the file into `records` (count x 200 bytes),

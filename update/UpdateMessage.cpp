@@ -21,7 +21,7 @@ UpdateMessage::UpdateMessage (juce::MessageListener* target) : messageTarget (ta
     progressSlider->setBounds (10, 121, 370, 36);
 
     messageLabel = std::make_unique<juce::Label> (juce::String(),
-        "Updating... Please wait!\n\nDo not switch off or disconnect the device until the process is finished!");
+                                                  "Updating... Please wait!\n\nDo not switch off or disconnect the device until the process is finished!");
     addAndMakeVisible (*messageLabel);
     messageLabel->setFont (juce::Font (18.0f, juce::Font::plain).withExtraKerningFactor (0.035f));
     messageLabel->setJustificationType (juce::Justification::centredLeft);

@@ -226,8 +226,7 @@ void CurveEdit::renderCurveTable (juce::uint8* table) const
     const auto count = points.size();
     const auto lastX = juce::jmin (255, points.getLast().x);
 
-    const auto stepBetween = [] (const CurvePoint& from, const CurvePoint& to)
-    {
+    const auto stepBetween = [] (const CurvePoint& from, const CurvePoint& to) {
         const auto dx = to.x - from.x;
         return dx != 0 ? (to.y - from.y) / dx : 0;
     };

@@ -57,11 +57,11 @@ void CustomComboBox::tickSelectedItem()
 
 void CustomComboBox::applyPopupColours (juce::LookAndFeel& lf)
 {
-    lf.setColour (juce::PopupMenu::backgroundColourId,            juce::Colour (0xFFEFEFEF));
-    lf.setColour (juce::PopupMenu::textColourId,                  juce::Colour (pageLook::darkText));
-    lf.setColour (juce::PopupMenu::headerTextColourId,            juce::Colour (pageLook::darkText));
+    lf.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFFEFEFEF));
+    lf.setColour (juce::PopupMenu::textColourId, juce::Colour (pageLook::darkText));
+    lf.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (pageLook::darkText));
     lf.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (pageLook::listOrange));
-    lf.setColour (juce::PopupMenu::highlightedTextColourId,       juce::Colour (0xFFEFEFEF));
+    lf.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xFFEFEFEF));
 }
 
 void CustomComboBox::showPopup()

@@ -1,14 +1,14 @@
 #include "widgets/FontFiles.h"
 
 #if JUCE_LINUX
- #include <algorithm>
- #include <fontconfig/fontconfig.h>
- #include <ft2build.h>
- #include FT_FREETYPE_H
- #include FT_OUTLINE_H
- #include <iterator>
- #include <tuple>
- #include <utility>
+    #include <algorithm>
+    #include <fontconfig/fontconfig.h>
+    #include <ft2build.h>
+    #include FT_FREETYPE_H
+    #include FT_OUTLINE_H
+    #include <iterator>
+    #include <tuple>
+    #include <utility>
 
 namespace FontFiles
 {
@@ -78,10 +78,8 @@ std::vector<Face> listFaces()
     FcPatternDestroy (any);
     FcConfigDestroy (config);
 
-    std::sort (faces.begin(), faces.end(), [] (const Face& a, const Face& b)
-    {
-        const auto key = [] (const Face& f)
-        { return std::make_tuple (f.family, styleRank (f.style), f.style, f.index, f.file.getFullPathName()); };
+    std::sort (faces.begin(), faces.end(), [] (const Face& a, const Face& b) {
+        const auto key = [] (const Face& f) { return std::make_tuple (f.family, styleRank (f.style), f.style, f.index, f.file.getFullPathName()); };
         return key (a) < key (b);
     });
     return faces;

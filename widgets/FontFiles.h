@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #if JUCE_LINUX
- #include <vector>
+    #include <vector>
 
 /** The typefaces of a Linux system, as the framework knows them, without the
     framework's own font list: the first time that a process asks it for any

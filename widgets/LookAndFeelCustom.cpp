@@ -43,7 +43,7 @@ void userLookAnddFeel_V4Custom::drawButtonBackground (Graphics& g, Button& butto
     // clicked.
     const auto fade = button.isEnabled() ? 1.0f : 0.5f;
     auto fill = backgroundColour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
-                                .withMultipliedAlpha (fade);
+                    .withMultipliedAlpha (fade);
     if (shouldDrawButtonAsDown)
         fill = fill.contrasting (0.2f);
     else if (shouldDrawButtonAsHighlighted)
@@ -180,8 +180,7 @@ void userLookAnddFeel_V4Custom::drawRotarySlider (Graphics& g, int x, int y, int
     g.setColour (enabled ? slider.findColour (Slider::rotarySliderFillColourId).withAlpha (hover ? 1.0f : restingAlpha)
                          : Colour (0x80808080));
 
-    const auto pointAt = [&] (float distance, float angle)
-    {
+    const auto pointAt = [&] (float distance, float angle) {
         return Point<float> (centreX + distance * std::sin (angle), centreY - distance * std::cos (angle));
     };
 
@@ -309,8 +308,7 @@ void userLookAnddFeel_V4Custom::drawTabButton (TabBarButton& button, Graphics& g
     g.setColour (button.findColour (TabbedButtonBar::frontOutlineColourId));
     auto rest = tab;
     const auto frameLine = [&g, &rest, o] (TabbedButtonBar::Orientation openWhen,
-                                           Rectangle<int> (Rectangle<int>::*cut) (int))
-    {
+                                           Rectangle<int> (Rectangle<int>::*cut) (int)) {
         if (o != openWhen)
             g.fillRect ((rest.*cut) (1));
     };
@@ -326,7 +324,7 @@ void userLookAnddFeel_V4Custom::drawTabButton (TabBarButton& button, Graphics& g
     const auto id = TabbedButtonBar::frontTextColourId;
     const auto textColour = bar != nullptr && bar->isColourSpecified (id) ? bar->findColour (id)
                           : bar != nullptr && isColourSpecified (id)      ? findColour (id)
-                          : button.getTabBackgroundColour().contrasting().withMultipliedAlpha (alpha);
+                                                                          : button.getTabBackgroundColour().contrasting().withMultipliedAlpha (alpha);
 
     // Laid out along the bar, 10 % larger than on the other tabs but in the same
     // area; a vertical bar's text reads upwards on the left and downwards on the right.

@@ -24,8 +24,7 @@ void userLookAndFeel_toggleButton2::drawToggleButton (Graphics& g, ToggleButton&
     // A disabled caption takes the colour its owner gave for that; without one, the
     // framework's pale default at this opacity would wipe the caption out, so it
     // fades its own text colour as a disabled label does.
-    auto paintCaption = [&]
-    {
+    auto paintCaption = [&] {
         if (enabled || button.isColourSpecified (ToggleButton::tickDisabledColourId))
             paint (captionColour);
         else

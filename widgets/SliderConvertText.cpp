@@ -50,7 +50,8 @@ juce::String SliderConvertText::textFromValue (double value)
         wchar_t text[128] {};
 
         if (std::swprintf (text, juce::numElementsInArray (text), valueFormat,
-                           (double) valueTable[(size_t) index]) >= 0)
+                           (double) valueTable[(size_t) index])
+            >= 0)
             return juce::String (text);
     }
 
@@ -73,7 +74,7 @@ double SliderConvertText::valueFromText (const juce::String& text)
     if (valueTable.empty())
         return (double) tableBase;
 
-    const auto wanted = number >  (double) FLT_MAX ?  HUGE_VALF
+    const auto wanted = number > (double) FLT_MAX  ? HUGE_VALF
                       : number < -(double) FLT_MAX ? -HUGE_VALF
                                                    : (float) number;
     const auto size = (int) valueTable.size();

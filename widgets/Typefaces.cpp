@@ -40,19 +40,19 @@ juce::String defaultStandIn()
 
 bool isInstalled (const juce::String& family)
 {
-   #if JUCE_LINUX
+#if JUCE_LINUX
     // The framework's own list would open every font file on the machine first.
     for (const auto& name : namesOf (family))
         for (const auto& face : FontFiles::installedFaces())
             if (face.family.equalsIgnoreCase (name))
                 return true;
-   #else
+#else
     static const juce::StringArray installed = juce::Font::findAllTypefaceNames();
 
     for (const auto& name : namesOf (family))
         if (installed.contains (name, true))
             return true;
-   #endif
+#endif
 
     return false;
 }
@@ -82,13 +82,13 @@ juce::Typeface::Ptr typefaceFor (const juce::Font& font, const juce::String& def
     juce::Font f (font);
     f.setTypefaceName (familyFor (font.getTypefaceName(), defaultFamily));
 
-   #if JUCE_LINUX
+#if JUCE_LINUX
     // Loaded from its own file, as the framework would draw it, without the
     // framework's reading of every font file on the machine.
     if (const auto* face = FontFiles::findFace (f.getTypefaceName(), f.getTypefaceStyle()))
         if (auto typeface = FontFiles::load (*face))
             return typeface;
-   #endif
+#endif
 
     return juce::Font::getDefaultTypefaceForFont (f);
 }

@@ -269,7 +269,8 @@ allOther::allOther (juce::MessageListener* target)
     tune.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (headingOrange));
     tune.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (textGrey));
     tune.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    tune.setTooltip (juce::String (juce::CharPointer_UTF8 ("Default\xef\xbc\x9a" "440.00Hz")));
+    tune.setTooltip (juce::String (juce::CharPointer_UTF8 ("Default\xef\xbc\x9a"
+                                                           "440.00Hz")));
     tune.addListener (this);
     makeCaption (masterTuneLabel, "Master Tune", 15.0f);
 
@@ -796,10 +797,7 @@ void allOther::setGlobalSetting (int number, int value, bool notify)
 void allOther::resetGlobalDefaults()
 {
     // Order matters: only the settings that change are reported, in this order.
-    static constexpr std::pair<int, int> defaults[] = { { 0, 511 }, { 1, 16 }, { 2, 0 }, { 3, 1 }, { 4, 1 }, { 5, 1 }, { 6, 1 },
-                                                        { 7, 1 }, { 8, 1 }, { 9, 64 }, { 10, 64 }, { 22, 1 }, { 12, 0 }, { 13, 0 },
-                                                        { 14, 0 }, { 15, 2 }, { 16, 127 }, { 17, 0 }, { 18, 1 }, { 19, 1 }, { 20, 0 },
-                                                        { 21, 1 } };
+    static constexpr std::pair<int, int> defaults[] = { { 0, 511 }, { 1, 16 }, { 2, 0 }, { 3, 1 }, { 4, 1 }, { 5, 1 }, { 6, 1 }, { 7, 1 }, { 8, 1 }, { 9, 64 }, { 10, 64 }, { 22, 1 }, { 12, 0 }, { 13, 0 }, { 14, 0 }, { 15, 2 }, { 16, 127 }, { 17, 0 }, { 18, 1 }, { 19, 1 }, { 20, 0 }, { 21, 1 } };
     for (const auto& [number, value] : defaults)
         setGlobalSetting (number, value, true);
 }

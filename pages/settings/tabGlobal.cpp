@@ -39,7 +39,14 @@ int shownCurvePosition (int i) { return i < shownCurvePoints - 1 ? 8 * i : 255; 
 juce::Font regularFont (float height) { return juce::Font (height, juce::Font::plain).withTypefaceStyle ("Regular"); }
 juce::Font boldFont (float height) { return juce::Font (height, juce::Font::bold).withTypefaceStyle ("Bold"); }
 
-enum class LabelStyle { title, caption, centredCaption, number, value };
+enum class LabelStyle
+{
+    title,
+    caption,
+    centredCaption,
+    number,
+    value
+};
 
 template <typename ComponentType, typename Owner>
 ComponentType& make (Owner& page, std::unique_ptr<ComponentType>& holder, const juce::String& name)
@@ -105,24 +112,21 @@ int truncated (double value) { return (int) value; }
 tabGlobal::tabGlobal (juce::MessageListener* target)
     : messageTarget (target)
 {
-    auto label = [this] (std::unique_ptr<juce::Label>& holder, const juce::String& text, LabelStyle style) -> juce::Label&
-    {
+    auto label = [this] (std::unique_ptr<juce::Label>& holder, const juce::String& text, LabelStyle style) -> juce::Label& {
         auto& l = make (*this, holder, "new label");
         l.setText (juce::translate (text), juce::dontSendNotification);
         styleLabel (l, style);
         return l;
     };
 
-    auto group = [this] (std::unique_ptr<juce::GroupComponent>& holder, juce::Rectangle<int> bounds)
-    {
+    auto group = [this] (std::unique_ptr<juce::GroupComponent>& holder, juce::Rectangle<int> bounds) {
         auto& g = make (*this, holder, "new group");
         g.setColour (juce::GroupComponent::outlineColourId, juce::Colour (transparent));
         g.setColour (juce::GroupComponent::textColourId, juce::Colour (textGrey));
         g.setBounds (bounds);
     };
 
-    auto combo = [this] (std::unique_ptr<CustomComboBox>& holder, juce::StringArray items)
-    {
+    auto combo = [this] (std::unique_ptr<CustomComboBox>& holder, juce::StringArray items) {
         auto& c = make (*this, holder, "new combo box");
         c.setEditableText (false);
         c.setJustificationType (juce::Justification::centredLeft);
@@ -135,8 +139,7 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
     };
 
     auto button = [this] (std::unique_ptr<juce::TextButton>& holder, const juce::String& text, void (*style) (juce::TextButton&),
-                          const juce::String& tip = {}) -> juce::TextButton&
-    {
+                          const juce::String& tip = {}) -> juce::TextButton& {
         auto& b = make (*this, holder, "new button");
         b.setButtonText (juce::translate (text));
         if (style != nullptr)
@@ -149,8 +152,7 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
 
     // A fader's value box keeps its value for typed text without a number.
     auto linear = [this] (std::unique_ptr<ValueBoxSlider>& holder, double low, double high, double interval,
-                          int boxWidth = 40, int boxHeight = 20) -> juce::Slider&
-    {
+                          int boxWidth = 40, int boxHeight = 20) -> juce::Slider& {
         auto& s = make (*this, holder, "new slider");
         s.setRange (low, high, interval);
         s.setSliderStyle (juce::Slider::LinearHorizontal);
@@ -162,8 +164,7 @@ tabGlobal::tabGlobal (juce::MessageListener* target)
         return s;
     };
 
-    auto range = [this] (std::unique_ptr<juce::Slider>& holder, double low, double high) -> juce::Slider&
-    {
+    auto range = [this] (std::unique_ptr<juce::Slider>& holder, double low, double high) -> juce::Slider& {
         auto& s = make (*this, holder, "new slider");
         s.setSliderStyle (juce::Slider::TwoValueHorizontal);
         s.setRange (low, high, 1.0);
@@ -468,7 +469,12 @@ int tabGlobal::getExpertSetting (int setting, int part) const
         case 7: return truncated (afterTouchPeriodSlider->getValue());
         case 8: return truncated (modPitchPeriodSlider->getValue());
         // What the page sends for the valid ranges, so that a file holds the same.
-        case 9: case 10: case 11: case 12: case 13: case 14: return validRange[(size_t) (setting - 9)];
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14: return validRange[(size_t) (setting - 9)];
         default: break;
     }
 
@@ -490,8 +496,7 @@ void tabGlobal::setExpertSetting (int setting, int a, int b)
 {
     // Every value a control can take is taken, and nothing is posted back.
     const int v = a * 128 + b;
-    auto setTiming = [v] (juce::Slider& slider)
-    {
+    auto setTiming = [v] (juce::Slider& slider) {
         if (v >= (int) slider.getMinimum() && v <= (int) slider.getMaximum())
             slider.setValue ((double) v, juce::dontSendNotification);
     };
@@ -511,7 +516,12 @@ void tabGlobal::setExpertSetting (int setting, int a, int b)
         case 6: setTiming (*smoothNoteTrigSlider); return;
         case 7: setTiming (*afterTouchPeriodSlider); return;
         case 8: setTiming (*modPitchPeriodSlider); return;
-        case 9: case 10: case 11: case 12: case 13: case 14:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
             setReceivedValidRange (setting, b);
             return;
         default: break;
@@ -680,7 +690,11 @@ void tabGlobal::showKeyScanValue (int note, juce::uint16 value)
     const auto text = juce::String::formatted ("%2.1f", (double) ((float) value / 128.0f));
     switch ((juce::uint8) note % 12)
     {
-        case 1: case 3: case 6: case 8: case 10:
+        case 1:
+        case 3:
+        case 6:
+        case 8:
+        case 10:
             blackKeyScanLabel->setText (text, juce::dontSendNotification);
             break;
         default:

@@ -15,7 +15,15 @@ namespace
 using namespace pageLook;
 
 // Insert types, by item index of the insert list.
-enum InsertType { insertOff, insertEq, insertDistortion, insertCompressor, insertWah, insertLofi };
+enum InsertType
+{
+    insertOff,
+    insertEq,
+    insertDistortion,
+    insertCompressor,
+    insertWah,
+    insertLofi
+};
 
 // Bits of parameter 175.
 constexpr int biPolarBit = 0x01;
@@ -410,16 +418,13 @@ void InsertEffect::paint (juce::Graphics& g)
         g.drawRoundedRectangle (area, corner, 1.0f);
     };
 
-    for (auto area : { juce::Rectangle<float> (8.5f, 8.5f, 518.0f, 126.0f), { 536.5f, 8.5f, 471.0f, 126.0f },
-                       { 8.5f, 144.5f, 518.0f, 126.0f }, { 536.5f, 144.5f, 471.0f, 126.0f } })
+    for (auto area : { juce::Rectangle<float> (8.5f, 8.5f, 518.0f, 126.0f), { 536.5f, 8.5f, 471.0f, 126.0f }, { 8.5f, 144.5f, 518.0f, 126.0f }, { 536.5f, 144.5f, 471.0f, 126.0f } })
         outline (frameGrey, area, 6.0f);
 
-    for (auto area : { juce::Rectangle<float> (158.5f, 22.5f, 63.0f, 92.0f), { 158.5f, 160.5f, 63.0f, 92.0f },
-                       { 686.5f, 160.5f, 63.0f, 92.0f } })
+    for (auto area : { juce::Rectangle<float> (158.5f, 22.5f, 63.0f, 92.0f), { 158.5f, 160.5f, 63.0f, 92.0f }, { 686.5f, 160.5f, 63.0f, 92.0f } })
         outline (0xD0EE7A00, area, 5.0f);
 
-    for (auto area : { juce::Rectangle<float> (8.5f, 412.5f, 1000.0f, 129.0f), { 8.5f, 280.5f, 518.0f, 122.0f },
-                       { 536.5f, 280.5f, 471.0f, 122.0f } })
+    for (auto area : { juce::Rectangle<float> (8.5f, 412.5f, 1000.0f, 129.0f), { 8.5f, 280.5f, 518.0f, 122.0f }, { 536.5f, 280.5f, 471.0f, 122.0f } })
         outline (frameGrey, area, 6.0f);
 }
 
@@ -492,12 +497,16 @@ std::uint8_t* InsertEffect::selectedInsertLevel()
 {
     switch (insertTypeCombo->getSelectedItemIndex())
     {
-        case insertEq:         return &effectTypeMemory.eqLevel;
+        case insertEq: return &effectTypeMemory.eqLevel;
         case insertCompressor: return &effectTypeMemory.compressorLevel;
-        case insertLofi:       return &effectTypeMemory.lofiLevel;
-        case insertDistortion: if (auto* d = selectedDistortion()) return &d->level; break;
-        case insertWah:        if (auto* w = selectedWah()) return &w->level; break;
-        default:               break;
+        case insertLofi: return &effectTypeMemory.lofiLevel;
+        case insertDistortion:
+            if (auto* d = selectedDistortion()) return &d->level;
+            break;
+        case insertWah:
+            if (auto* w = selectedWah()) return &w->level;
+            break;
+        default: break;
     }
     return nullptr;
 }
@@ -535,7 +544,9 @@ void InsertEffect::sliderValueChanged (juce::Slider* slider)
     using M = EffectTypeMemory;
     switch (parameter)
     {
-        case 167: if (auto* level = selectedInsertLevel()) *level = v; break;
+        case 167:
+            if (auto* level = selectedInsertLevel()) *level = v;
+            break;
         case 143: storeInto (selectedDistortion(), &M::Distortion::depth); break;
         case 146: storeInto (selectedDistortion(), &M::Distortion::highCutoff); break;
         case 144: storeInto (selectedDistortion(), &M::Distortion::preGain); break;

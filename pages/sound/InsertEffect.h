@@ -16,11 +16,23 @@
     back to a type brings back the sound it had. Every value is 0..127. */
 struct EffectTypeMemory
 {
-    struct Distortion { std::uint8_t level, depth, highCutoff, preGain, postGain; };
-    struct Wah { std::uint8_t level, cutoff, resonance, sensitivity, decay, threshold; };
-    struct Reverb { std::uint8_t level, time, preDelay; };
+    struct Distortion
+    {
+        std::uint8_t level, depth, highCutoff, preGain, postGain;
+    };
+    struct Wah
+    {
+        std::uint8_t level, cutoff, resonance, sensitivity, decay, threshold;
+    };
+    struct Reverb
+    {
+        std::uint8_t level, time, preDelay;
+    };
     /** speedOrNote is the speed knob's value, or the note-value index while tempoSync is 1. */
-    struct Fx3 { std::uint8_t tempoSync, level, speedOrNote, feedback, depth; };
+    struct Fx3
+    {
+        std::uint8_t tempoSync, level, speedOrNote, feedback, depth;
+    };
 
     std::uint8_t eqLevel;
     std::array<Distortion, 3> distortion;

@@ -87,8 +87,8 @@ juce::ComboBox* ModulationRouter::getComboForParam (int param) const
 
     switch ((param - firstParam) % 3)
     {
-        case 0:  return route.sourceCombo.get();
-        case 1:  return route.destinationCombo.get();
+        case 0: return route.sourceCombo.get();
+        case 1: return route.destinationCombo.get();
         default: return nullptr;
     }
 }

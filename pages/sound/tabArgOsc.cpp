@@ -53,7 +53,8 @@ const char* const filterTypes[] = { "0:Off", "1:Low pass 12", "2:Band pass 12", 
                                     "5:Band pass 24", "6:High pass 24" };
 
 /** Which list a picture slot draws from, and how long that list is. */
-int listOfSlot (int slot) { return slot < 3 ? 0 : slot < 6 ? 1 : 2; }
+int listOfSlot (int slot) { return slot < 3 ? 0 : slot < 6 ? 1
+                                                           : 2; }
 
 int listLength (int list)
 {
@@ -272,9 +273,13 @@ tabArgOsc::tabArgOsc (juce::MessageListener* target)
 
     // MIXER
     addHeading ("MIXER", { 14, 332, 70, 26 }, textGrey);
-    struct MixerKnob { int x, parameter; const char* caption; int captionX, captionWidth; };
-    const MixerKnob mixerKnobs[] = { { 20, 100, "OSC1", 12, 56 }, { 68, 101, "OSC2", 60, 56 }, { 116, 102, "OSC3", 108, 56 },
-                                     { 178, 22, "RingMod", 162, 72 }, { 226, 103, "External", 222, 56 } };
+    struct MixerKnob
+    {
+        int x, parameter;
+        const char* caption;
+        int captionX, captionWidth;
+    };
+    const MixerKnob mixerKnobs[] = { { 20, 100, "OSC1", 12, 56 }, { 68, 101, "OSC2", 60, 56 }, { 116, 102, "OSC3", 108, 56 }, { 178, 22, "RingMod", 162, 72 }, { 226, 103, "External", 222, 56 } };
     for (const auto& m : mixerKnobs)
     {
         auto* knob = addKnob (m.parameter, 0, 127, { m.x, 348, 40, 64 });
@@ -306,10 +311,14 @@ tabArgOsc::tabArgOsc (juce::MessageListener* target)
     for (int i = 0; i < (int) juce::numElementsInArray (filterTypes); ++i)
         filterTypeCombo->addItem (juce::translate (filterTypes[i]), i + 1);
     filterPicture = addPicture ({ 649, 384 });
-    struct FilterKnob { int x, parameter, maximum; const char* caption; int captionX, captionWidth; float height; };
-    const FilterKnob filterKnobs[] = { { 768, 35, 127, "EnvAmt", 752, 72, 15.0f }, { 816, 109, 127, "PreFilter", 800, 72, 15.0f },
-                                       { 864, 110, 127, "KTrack", 860, 48, 13.6f }, { 912, 108, 127, "Resonance", 898, 64, 13.6f },
-                                       { 960, 106, 16383, "CutOff", 952, 56, 14.0f } };
+    struct FilterKnob
+    {
+        int x, parameter, maximum;
+        const char* caption;
+        int captionX, captionWidth;
+        float height;
+    };
+    const FilterKnob filterKnobs[] = { { 768, 35, 127, "EnvAmt", 752, 72, 15.0f }, { 816, 109, 127, "PreFilter", 800, 72, 15.0f }, { 864, 110, 127, "KTrack", 860, 48, 13.6f }, { 912, 108, 127, "Resonance", 898, 64, 13.6f }, { 960, 106, 16383, "CutOff", 952, 56, 14.0f } };
     for (const auto& f : filterKnobs)
     {
         auto* knob = addKnob (f.parameter, 0, f.maximum, { f.x, 348, 40, 64 });
@@ -349,7 +358,8 @@ tabArgOsc::tabArgOsc (juce::MessageListener* target)
     masterTuneSlider->setRangeAndLimits (0.0, 1023.0, 1.0);
     masterTuneSlider->setSliderStyle (juce::Slider::LinearHorizontal);
     masterTuneSlider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 16);
-    masterTuneSlider->setTooltip (juce::String (juce::CharPointer_UTF8 ("Default\xef\xbc\x9a" "440.00Hz")));
+    masterTuneSlider->setTooltip (juce::String (juce::CharPointer_UTF8 ("Default\xef\xbc\x9a"
+                                                                        "440.00Hz")));
     masterTuneSlider->setColour (juce::Slider::backgroundColourId, juce::Colour (0x2051D3FF));
     masterTuneSlider->setColour (juce::Slider::thumbColourId, juce::Colour (0xE0FF9700));
     masterTuneSlider->setColour (juce::Slider::trackColourId, juce::Colour (0xF051D3FF));
@@ -478,30 +488,30 @@ void tabArgOsc::paint (juce::Graphics& g)
         g.fillRoundedRectangle (area, corner);
     };
 
-    outline (0x30F5F5DC, { 632.5f, 336.5f, 378.0f, 104.0f }, 6.0f, 0.2f);   // filter area
-    outline (frameGrey, { 632.5f, 7.5f, 378.0f, 320.0f }, 6.0f, 1.0f);      // LFOs
-    outline (frameGrey, { 8.5f, 7.5f, 358.0f, 320.0f }, 6.0f, 1.0f);        // oscillators
+    outline (0x30F5F5DC, { 632.5f, 336.5f, 378.0f, 104.0f }, 6.0f, 0.2f); // filter area
+    outline (frameGrey, { 632.5f, 7.5f, 378.0f, 320.0f }, 6.0f, 1.0f);    // LFOs
+    outline (frameGrey, { 8.5f, 7.5f, 358.0f, 320.0f }, 6.0f, 1.0f);      // oscillators
 
-    for (float y : { 58.5f, 271.5f, 164.5f })                                // oscillator pictures
+    for (float y : { 58.5f, 271.5f, 164.5f }) // oscillator pictures
         outline (frameGrey, { 20.5f, y, 88.0f, 46.0f }, 4.0f, 1.0f);
 
-    for (float y : { 58.5f, 164.5f, 271.5f })                                // LFO pictures
+    for (float y : { 58.5f, 164.5f, 271.5f }) // LFO pictures
     {
         fill (0x40EE7A00, { 645.5f, y, 88.0f, 46.0f }, 4.0f);
         outline (frameGrey, { 645.5f, y, 88.0f, 46.0f }, 4.0f, 1.0f);
     }
 
-    fill (0x409D9D9D, { 645.5f, 385.5f, 88.0f, 46.0f }, 4.0f);               // filter picture
+    fill (0x409D9D9D, { 645.5f, 385.5f, 88.0f, 46.0f }, 4.0f); // filter picture
     outline (frameGrey, { 645.5f, 385.5f, 88.0f, 46.0f }, 4.0f, 1.0f);
 
-    outline (frameGrey, { 375.5f, 7.5f, 248.0f, 320.0f }, 6.0f, 1.0f);      // envelopes
+    outline (frameGrey, { 375.5f, 7.5f, 248.0f, 320.0f }, 6.0f, 1.0f); // envelopes
     fill (lightFrameGrey, { 376.0f, 113.0f, 246.0f, 1.0f }, 1.0f);
     fill (lightFrameGrey, { 376.0f, 221.0f, 246.0f, 1.0f }, 1.0f);
 
-    outline (0x30F5F5DC, { 8.5f, 336.5f, 358.0f, 104.0f }, 6.0f, 0.2f);     // mixer
-    outline (0x30F5F5DC, { 375.5f, 336.5f, 248.0f, 104.0f }, 6.0f, 0.2f);   // pitch
+    outline (0x30F5F5DC, { 8.5f, 336.5f, 358.0f, 104.0f }, 6.0f, 0.2f);   // mixer
+    outline (0x30F5F5DC, { 375.5f, 336.5f, 248.0f, 104.0f }, 6.0f, 0.2f); // pitch
 
-    outline (frameGrey, { 8.5f, 447.5f, 1002.0f, 98.0f }, 6.0f, 1.0f);      // voice row
+    outline (frameGrey, { 8.5f, 447.5f, 1002.0f, 98.0f }, 6.0f, 1.0f); // voice row
     fill (lightFrameGrey, { 633.0f, 113.0f, 376.0f, 1.0f }, 1.0f);
     fill (lightFrameGrey, { 633.0f, 221.0f, 376.0f, 1.0f }, 1.0f);
 }

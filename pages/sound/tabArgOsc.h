@@ -79,7 +79,7 @@ public:
     std::array<juce::ToggleButton*, 3> keyTrackToggles {};
     std::array<CSliderSpecial*, 3> coarseKnobs {};
     std::array<SliderConvertText*, 3> fineKnobs {};
-    std::array<juce::ToggleButton*, 2> syncToggles {};     // OSC 2, OSC 3
+    std::array<juce::ToggleButton*, 2> syncToggles {}; // OSC 2, OSC 3
     std::array<CustomComboBox*, 3> lfoShapeCombos {};
     std::array<ImageButtonWithText*, 3> lfoPictures {};
     std::array<sliderComboBox*, 3> rateControls {};

@@ -97,8 +97,7 @@ TEST_F (CategoryHubTest, AChangeMadeAgainAfterTheOpenManagersLoadIsSentOnLeaving
     exchange();
     auto& manager = *main->categoryManager;
     post (MsgToggleCategoryManager);
-    const auto addEntry = [&]
-    {
+    const auto addEntry = [&] {
         manager.selectCategory (1);
         manager.categoryData.appendItem (0x305);
         post (MsgRefreshCategoryLists);

@@ -99,7 +99,9 @@ TEST_F (ChannelMessageTest, ProgramChangesFollowTheInstrumentsBankSelect)
     EXPECT_EQ (main->currentBank, 2);
     EXPECT_EQ (main->currentPatch, 5);
     for (int i = 0; i < 178; ++i)
-        EXPECT_EQ (main->editBuffer[i], i == 2 ? 2 : i == 3 ? 5 : main->initPatch[i]) << i;
+        EXPECT_EQ (main->editBuffer[i], i == 2 ? 2 : i == 3 ? 5
+                                                            : main->initPatch[i])
+            << i;
     EXPECT_EQ (knob (40), main->initPatch[40]);
     EXPECT_TRUE (main->editBufferModified);
 
@@ -178,10 +180,10 @@ TEST_F (ChannelMessageTest, ParametersWithoutAControlChangeNothingAndLeaveTheMod
     drainMessages();
     instrument.clearSent();
 
-    ASSERT_NE (main->paramCombo[104], nullptr);   // a list, which a controller value does not set
+    ASSERT_NE (main->paramCombo[104], nullptr); // a list, which a controller value does not set
     const int list104 = main->paramCombo[104]->getSelectedId();
-    receive ({ 0xB0, 55, 3 });      // parameter 104
-    receive ({ 0xB0, 6, 40 });      // NRPN 0x24C, parameter 141
+    receive ({ 0xB0, 55, 3 }); // parameter 104
+    receive ({ 0xB0, 6, 40 }); // NRPN 0x24C, parameter 141
     EXPECT_FALSE (main->editBufferModified);
     EXPECT_TRUE (instrument.getSent().empty());
     EXPECT_EQ (main->paramCombo[104]->getSelectedId(), list104);

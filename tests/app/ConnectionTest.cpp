@@ -122,10 +122,10 @@ struct Cut
 struct Transfer
 {
     const char* name;
-    std::function<void()> prepare;   // the user's edits and the instrument's fault
+    std::function<void()> prepare; // the user's edits and the instrument's fault
     std::function<void()> start;
-    juce::StringArray stopLines;     // what the watchdog says of it
-    std::function<void()> check;     // after the reconnection's load
+    juce::StringArray stopLines;                // what the watchdog says of it
+    std::function<void()> check;                // after the reconnection's load
     std::function<void()> beforeReload = [] {}; // what the user does between the cut and the reconnection's load
 };
 } // namespace
@@ -252,9 +252,9 @@ TEST_F (ConnectionTest, AConnectionBesideATransferCutsNothingSilently)
 
     const Cut cuts[] = {
         { "Refresh", [&] {
-              main->buttonClicked (main->refreshButton.get());
-              drainMessages();
-          } },
+             main->buttonClicked (main->refreshButton.get());
+             drainMessages();
+         } },
         { "another output chosen", [&] { selectOtherOutput(); } },
         { "the watchdog", [&] { main->fire (TimerWatchdog); } },
     };

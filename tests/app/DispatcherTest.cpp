@@ -164,8 +164,7 @@ TEST_F (DispatcherTest, FactoryResetAsksFirst)
     const Case cases[] = {
         { "no", false, false, {}, {} },
         { "yes", true, false, { reset }, {} },
-        { "yes, the load of the connection started under the question", true, true, { versionsRequest, deviceIdRequest },
-          { "Nelvor is busy! Try again later." } },
+        { "yes, the load of the connection started under the question", true, true, { versionsRequest, deviceIdRequest }, { "Nelvor is busy! Try again later." } },
     };
 
     for (const auto& c : cases)

@@ -335,14 +335,14 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
     };
     const FirstSave firstSaves[] = {
         { "three answers lost, the fourth held back", [this] {
-              for (int k = 0; k < 3; ++k)
-                  model.dropOn (RequestKind::PatchDump, k);
-              model.delayOn (RequestKind::PatchDump, 3);
-          } },
+             for (int k = 0; k < 3; ++k)
+                 model.dropOn (RequestKind::PatchDump, k);
+             model.delayOn (RequestKind::PatchDump, 3);
+         } },
         { "every copy stored, every answer held back", [this] {
-              for (int k = 0; k < 4; ++k)
-                  model.delayOn (RequestKind::PatchDump, k);
-          } },
+             for (int k = 0; k < 4; ++k)
+                 model.delayOn (RequestKind::PatchDump, k);
+         } },
     };
     struct Between
     {
@@ -352,9 +352,9 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
     const Between betweens[] = {
         { "nothing between", [] {} },
         { "a connection between", [this] {
-              connect();
-              main->stopTimer (TimerLoadAllStart);
-          } },
+             connect();
+             main->stopTimer (TimerLoadAllStart);
+         } },
     };
     struct Case
     {
@@ -374,49 +374,49 @@ TEST_F (DumpTest, AnAnswerOwedByASaveThatGaveUpIsNeverTakenForALaterDumpsPatch)
     };
 
     for (const auto& first : firstSaves)
-    for (const auto& between : betweens)
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (first.name) + ", " + between.name + ", " + c.name);
-        model.clearFaults();
-        main->midiLog->clearLog();
+        for (const auto& between : betweens)
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (juce::String (first.name) + ", " + between.name + ", " + c.name);
+                model.clearFaults();
+                main->midiLog->clearLog();
 
-        // The answers the first save waits for come only with the next dump's first copy.
-        main->patchMemory[20] = (model.memory.patch (0, 0)[20] + 1) & 0x7F;
-        main->selectPatch (0, 0);
-        exchange();
-        const int firstSave = main->patchMemory[20];
-        first.fault();
-        post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
-        runFiring ({ TimerPatchDump });
-        ASSERT_EQ (main->patchDumpActive, 0);
-        ASSERT_EQ (statusLines()[statusLines().size() - 2], "Dump patch fail.Exit dump");
-        ASSERT_EQ (statusLines()[statusLines().size() - 1], "Kept for the next connection: 1 patch.");
-        ASSERT_EQ (model.memory.patch (0, 0)[20], firstSave) << "the fourth copy was taken";
+                // The answers the first save waits for come only with the next dump's first copy.
+                main->patchMemory[20] = (model.memory.patch (0, 0)[20] + 1) & 0x7F;
+                main->selectPatch (0, 0);
+                exchange();
+                const int firstSave = main->patchMemory[20];
+                first.fault();
+                post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+                runFiring ({ TimerPatchDump });
+                ASSERT_EQ (main->patchDumpActive, 0);
+                ASSERT_EQ (statusLines()[statusLines().size() - 2], "Dump patch fail.Exit dump");
+                ASSERT_EQ (statusLines()[statusLines().size() - 1], "Kept for the next connection: 1 patch.");
+                ASSERT_EQ (model.memory.patch (0, 0)[20], firstSave) << "the fourth copy was taken";
 
-        between.act();
-        for (int p = 0; p < 128; ++p)
-            main->patchMemory[(size_t) (p * 188 + 20)] = (model.memory.patch (0, p)[20] + 2) & 0x7F;
-        main->selectPatch (0, 0);
-        exchange();
-        main->midiLog->clearLog();
-        const auto instrumentBefore = model.memory.patches;
+                between.act();
+                for (int p = 0; p < 128; ++p)
+                    main->patchMemory[(size_t) (p * 188 + 20)] = (model.memory.patch (0, p)[20] + 2) & 0x7F;
+                main->selectPatch (0, 0);
+                exchange();
+                main->midiLog->clearLog();
+                const auto instrumentBefore = model.memory.patches;
 
-        c.refuse();
-        post (MsgTransferExecute, TransferModeSaveDevice, c.scope, 0);
-        runFiring ({ TimerPatchDump });
+                c.refuse();
+                post (MsgTransferExecute, TransferModeSaveDevice, c.scope, 0);
+                runFiring ({ TimerPatchDump });
 
-        const auto lines = statusLines();
-        EXPECT_EQ (main->patchDumpActive, 0);
-        EXPECT_FALSE (lines.contains ("Dump patch OK."));
-        EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), c.retries);
-        EXPECT_EQ (countOf (lines, c.endText), 1);
-        EXPECT_EQ (lines[lines.size() - 1], c.keptText != nullptr ? c.keptText : c.endText);
-        if (c.scope == TransferScopeBank)
-            EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
-        else
-            EXPECT_EQ (model.memory.patches, instrumentBefore);
-    }
+                const auto lines = statusLines();
+                EXPECT_EQ (main->patchDumpActive, 0);
+                EXPECT_FALSE (lines.contains ("Dump patch OK."));
+                EXPECT_EQ (countOf (lines, "Dump patch fail.Retry..."), c.retries);
+                EXPECT_EQ (countOf (lines, c.endText), 1);
+                EXPECT_EQ (lines[lines.size() - 1], c.keptText != nullptr ? c.keptText : c.endText);
+                if (c.scope == TransferScopeBank)
+                    EXPECT_TRUE (std::equal (model.memory.patches.begin(), model.memory.patches.begin() + 128 * 188, main->patchMemory.begin()));
+                else
+                    EXPECT_EQ (model.memory.patches, instrumentBefore);
+            }
 }
 
 // The same for a category dump: an unanswered category is sent again after
@@ -551,10 +551,10 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
         RequestKind kind;
         int timer;
         std::function<void()> first; // one item, its four copies' answers held until it gave up
-        const char* gaveUpText; // and then the line of what is kept
+        const char* gaveUpText;      // and then the line of what is kept
         const char* keptText;
         std::function<void()> next;
-        std::vector<int> items;      // what the next dump sends, each message's byte 8 x 128 + byte 9
+        std::vector<int> items; // what the next dump sends, each message's byte 8 x 128 + byte 9
         const char* okText;
     };
     std::vector<int> bankA;
@@ -567,19 +567,13 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
           [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0); }, "Dump patch fail.Exit dump",
           "Kept for the next connection: 1 patch.",
           [this] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0); }, bankA, "Dump bank patches OK." },
-        { "one category, then two", RequestKind::CategoryDump, TimerCategoryDump,
-          [&, this] {
+        { "one category, then two", RequestKind::CategoryDump, TimerCategoryDump, [&, this] {
               post (MsgToggleCategoryManager);
               appendToCategory (1, 0x306);
               manager.exitButton.triggerClick();
-              drainMessages();
-          },
-          "Dump CATEGORY fail.", "Kept for the next connection: 1 category.",
-          [&, this] {
+              drainMessages(); }, "Dump CATEGORY fail.", "Kept for the next connection: 1 category.", [&, this] {
               appendToCategory (0, 0x011);
-              post (MsgDumpAllCategories);
-          },
-          { SysexBlockCategory * 128 + 0, SysexBlockCategory * 128 + 1 }, "Dump CATEGORY OK." },
+              post (MsgDumpAllCategories); }, { SysexBlockCategory * 128 + 0, SysexBlockCategory * 128 + 1 }, "Dump CATEGORY OK." },
     };
 
     loadCategories();
@@ -622,7 +616,12 @@ TEST_F (DumpTest, AnswersOwedThatComeBetweenDumpsCostTheNextDumpNothing)
 // its time-out has nothing more to say.
 TEST_F (DumpTest, AnUnansweredSettingsDumpEndsWithItsFailLine)
 {
-    enum class Given { none, acknowledged, refused };
+    enum class Given
+    {
+        none,
+        acknowledged,
+        refused
+    };
     for (const auto& c : settingsSaves)
     {
         SCOPED_TRACE (c.name);
@@ -693,7 +692,7 @@ TEST_F (DumpTest, TheLateAnswerOfAnEndedSettingsSaveNeverClosesTheNextOne)
         for (const auto& next : nextSaves)
         {
             SCOPED_TRACE (juce::String (c.name) + ", the next save " + next.name);
-            startAfresh(); // what the last road still owes goes with it
+            startAfresh();          // what the last road still owes goes with it
             model.delayOn (c.kind); // stored, its answer held until the next save
             post (c.type, c.a);
             exchange();
@@ -836,8 +835,7 @@ TEST_F (DumpTest, WithoutTheInstrumentSettingsAndCategoryDumpsSaySoAndKeepTheEdi
               post (MsgToggleCategoryManager);
               appendToCategory (1, 0x124);
               manager.exitButton.triggerClick();
-              drainMessages();
-          },
+              drainMessages(); },
           [&manager] { return manager.getCategoryRefs (1)[3] == 0x124; }, 1 },
         { "GLOBAL file opened", [&, this] { dialogs.filesToOpen = { globalFile }; post (MsgOpenGlobalFile); },
           [this] { return main->globalPage->getGlobalSetting (2) == 6; }, 2 },

@@ -12,13 +12,13 @@ namespace
 /** How an incoming controller or NRPN shows a patch parameter. */
 enum class Shows
 {
-    knob,        // the knob shows v
-    offsetKnob,  // the knob shows v - 64
-    list,        // the list shows item id v + 1
-    rate,        // the LFO rate control shows v
-    toggle,      // toggle `element` of the parameter is on for v >= 64
-    noKnob       // a knob row whose parameter has no knob (104 is a list, 141 has no
-                 // control): nothing is shown and the patch is not marked
+    knob,       // the knob shows v
+    offsetKnob, // the knob shows v - 64
+    list,       // the list shows item id v + 1
+    rate,       // the LFO rate control shows v
+    toggle,     // toggle `element` of the parameter is on for v >= 64
+    noKnob      // a knob row whose parameter has no knob (104 is a list, 141 has no
+                // control): nothing is shown and the patch is not marked
 };
 
 struct Row
@@ -30,6 +30,7 @@ struct Row
 };
 
 // The controllers that stand for one control each.
+// clang-format off
 const Row controllerRows[] = {
     { 5, 1, Shows::knob }, { 7, 117, Shows::knob },
     { 14, 43, Shows::rate }, { 84, 48, Shows::rate }, { 86, 38, Shows::rate },
@@ -76,6 +77,7 @@ const Row nrpnRows[] = {
     { 0x270, 166, Shows::knob },
     { 0x27A, 26, Shows::list }, { 0x27B, 29, Shows::list }, { 0x27C, 32, Shows::list },
 };
+// clang-format on
 
 std::vector<Row> allNrpnRows()
 {
@@ -195,7 +197,9 @@ protected:
     void checkRow (const Row& row, bool isNrpn)
     {
         // A value for each kind that the control can show and that differs from 64.
-        const int v = row.shows == Shows::offsetKnob ? 70 : row.shows == Shows::toggle ? 100 : row.shows == Shows::list ? 1 : 5;
+        const int v = row.shows == Shows::offsetKnob ? 70 : row.shows == Shows::toggle ? 100
+                                                      : row.shows == Shows::list       ? 1
+                                                                                       : 5;
         showOtherValue (row, v);
         if (HasFatalFailure())
             return;

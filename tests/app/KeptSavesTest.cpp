@@ -90,7 +90,7 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
     struct Road
     {
         const char* name;
-        std::function<void()> save;      // the save and its fault; the traffic then runs out
+        std::function<void()> save; // the save and its fault; the traffic then runs out
         const char* keptLine;
         std::function<void()> afterwards; // what the user does before the next connection
         std::function<void()> check;
@@ -790,16 +790,13 @@ TEST_F (KeptSavesTest, WhatTheConnectionsLoadReadsOverIsRefusedOrSaid)
     };
     const Road roads[] = {
         { "Save Patch", [&] {
-              post (MsgOpenSavePatchDialog);
-              post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0003);
-          },
+             post (MsgOpenSavePatchDialog);
+             post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0003);
+         },
           "Saved to the editor only: the load of the connection reads Nelvor's patch back over it." },
-        { "a patch file", [&] { loadFile (patchfiles::records (1, 0, 40), 0x0003); },
-          "Loaded to the editor only: the load of the connection reads Nelvor's patch back over it." },
-        { "a bank file", [&] { loadFile (patchfiles::records (128, 1, 40), 0x0100); },
-          "Loaded to the editor only: the load of the connection reads Nelvor's patches back over them." },
-        { "a file of all patches", [&] { loadFile (patchfiles::records (512, 0, 40), 0); },
-          "Loaded to the editor only: the load of the connection reads Nelvor's patches back over them." },
+        { "a patch file", [&] { loadFile (patchfiles::records (1, 0, 40), 0x0003); }, "Loaded to the editor only: the load of the connection reads Nelvor's patch back over it." },
+        { "a bank file", [&] { loadFile (patchfiles::records (128, 1, 40), 0x0100); }, "Loaded to the editor only: the load of the connection reads Nelvor's patches back over them." },
+        { "a file of all patches", [&] { loadFile (patchfiles::records (512, 0, 40), 0); }, "Loaded to the editor only: the load of the connection reads Nelvor's patches back over them." },
     };
     for (const auto& road : roads)
     {
@@ -890,14 +887,14 @@ TEST_F (KeptSavesTest, TheManagersLoadKeepsAKeptCategoryUntilItReadsItOver)
     const Road roads[] = {
         { "answered", [&] { runFiring ({ TimerCategory }); }, true },
         { "unanswered", [&] {
-              model.silentFor (RequestKind::Category);
-              runFiring ({ TimerCategory });
-          },
+             model.silentFor (RequestKind::Category);
+             runFiring ({ TimerCategory });
+         },
           false },
         { "cut by the watchdog", [&] {
-              model.silentFor (RequestKind::Category);
-              lose();
-          },
+             model.silentFor (RequestKind::Category);
+             lose();
+         },
           false },
     };
     for (const auto& road : roads)

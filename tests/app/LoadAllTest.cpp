@@ -188,7 +188,12 @@ const StepFault loadSteps[] = {
     { RequestKind::Patch, "Patch", "Load fail! retry..." },
 };
 
-enum class LoadFault { Silent, BadChecksum, Refused };
+enum class LoadFault
+{
+    Silent,
+    BadChecksum,
+    Refused
+};
 
 // Each row is a load of its own: a case of its own, so that the rows run in parallel.
 class LoadFaultMatrix : public LoadAllTest,
@@ -960,19 +965,19 @@ TEST_F (LoadAllTest, WhatWouldStartBesideALoadAllIsRefusedAndBothEndWhole)
         { "the EXPERT MODE page's load", [&] { post (MsgRequestHardware); } },
         { "the category manager's load", [&] { post (MsgRequestCategories); } },
         { "an export of all patches", [&] {
-              dialogs.filesToSave.push_back (exportFile);
-              post (MsgTransferExecute, TransferModeExport, 0, 0);
-              dialogs.filesToSave.clear();
-          } },
+             dialogs.filesToSave.push_back (exportFile);
+             post (MsgTransferExecute, TransferModeExport, 0, 0);
+             dialogs.filesToSave.clear();
+         } },
         { "all patches saved to Nelvor", [&] { post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeAll, 0); } },
         { "the loaded patch loaded from Nelvor", [&] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopePatch, 0); } },
         { "a patch saved to Nelvor and the editor", [&] { post (MsgTransferExecute, TransferModeSavePatch, 1, 0x105); } },
         { "the init patch saved", [&] { post (MsgSaveInitPatch); } },
         { "the categories saved", [&] { post (MsgDumpAllCategories); } },
         { "the GLOBAL page saved", [&] {
-              post (MsgDumpMidiCc);
-              post (MsgDumpGlobal);
-          } },
+             post (MsgDumpMidiCc);
+             post (MsgDumpGlobal);
+         } },
     };
 
     for (const auto& road : roads)

@@ -66,7 +66,6 @@ protected:
     }
 };
 
-
 // One parameter of each kind of control that a revert sets.
 const RevertCase revertCases[] = {
     { 40, Control::knob, 17, 90 },

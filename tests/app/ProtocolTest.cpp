@@ -303,7 +303,10 @@ TEST_F (ProtocolTest, SavingAllPatchesSendsEverySlotOnceInOrder)
 TEST_F (ProtocolTest, AGlobalReplyTakesTheMasterTuneOnlyBelow1024)
 {
     const auto globalRequest = frame ({ 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 });
-    const struct { int sent, shown; } cases[] = { { 500, 500 }, { 1024, 500 }, { 0x3FFF, 500 }, { 1023, 1023 }, { 0, 0 } };
+    const struct
+    {
+        int sent, shown;
+    } cases[] = { { 500, 500 }, { 1024, 500 }, { 0x3FFF, 500 }, { 1023, 1023 }, { 0, 0 } };
 
     int setting1 = 1;
     for (const auto& c : cases)
@@ -540,8 +543,7 @@ TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
 // past either buffer (the connection state lies right after the update's).
 TEST_F (ProtocolTest, SysExLongerThanTheHandOverIsDroppedAtTheInput)
 {
-    auto sysEx = [] (int modelByte, size_t length)
-    {
+    auto sysEx = [] (int modelByte, size_t length) {
         Bytes m (length, 0x11);
         const Bytes head { 0xF0, 0x00, 0x20, 0x54, (juce::uint8) modelByte, 0x00, 0x40, 0x00 };
         std::copy (head.begin(), head.end(), m.begin());

@@ -109,7 +109,7 @@ TEST_F (SettingsFileTest, GlobalFileRestoresBothPagesAndSendsBothDumps)
     ASSERT_EQ (bytes.size(), 90u);
     EXPECT_EQ (bytes[10] * 128 + bytes[11], 600);
     EXPECT_EQ (bytes[32] * 128 + bytes[33], 133);
-    EXPECT_EQ (bytes[50], 2);            // the clock switch
+    EXPECT_EQ (bytes[50], 2); // the clock switch
     EXPECT_EQ (bytes[51], 1);
     EXPECT_EQ (bytes[59], 0x11);
     EXPECT_EQ (bytes[72], 20);
@@ -171,7 +171,7 @@ TEST_F (SettingsFileTest, AWrongFileGivesTheOpenAlertAndChangesAndSendsNothing)
 
     auto wrongByte7 = bytes;
     wrongByte7[7] = 0x01;
-    wrongByte7[60] = (juce::uint8) ((wrongByte7[60] + 1) & 0x7F);   // the checksum still fits
+    wrongByte7[60] = (juce::uint8) ((wrongByte7[60] + 1) & 0x7F); // the checksum still fits
 
     auto wrongMacroSum = DataBlocks::makeMacroDump (std::vector<int> (64, 9).data());
     wrongMacroSum[74] ^= 1;
@@ -265,7 +265,7 @@ TEST_F (SettingsFileTest, SetupFileIsWhatThePagesHoldAndOpensAgainAsExpertFile)
 
 TEST_F (SettingsFileTest, ExpertValuesAbove127AndKeyPartsTravelThroughTheFile)
 {
-    main->expertPage->setExpertSetting (4, 300 >> 7, 300 & 0x7F);      // after-touch delay 300
+    main->expertPage->setExpertSetting (4, 300 >> 7, 300 & 0x7F); // after-touch delay 300
     main->expertPage->setExpertSetting (18, 3 * 256 + 20, 100 * 256 + 50);
     ASSERT_EQ (main->expertPage->getExpertSetting (4, 0), 300);
 
@@ -296,12 +296,10 @@ TEST_F (SettingsFileTest, ExpertValuesAbove127AndKeyPartsTravelThroughTheFile)
 // it holds and nothing else, the SETUP file's store request last.
 TEST_F (SettingsFileTest, FilesTheEditorWroteReadBackByteIdenticalAndSendWhatTheyHold)
 {
-    auto part = [] (const Bytes& file, int offset, int length)
-    {
+    auto part = [] (const Bytes& file, int offset, int length) {
         return Bytes (file.begin() + offset, file.begin() + offset + length);
     };
-    auto saveAndRead = [&] (int type, const juce::String& name)
-    {
+    auto saveAndRead = [&] (int type, const juce::String& name) {
         save (type, fileNamed (name));
         return read (fileNamed (name));
     };
@@ -381,8 +379,7 @@ TEST_F (SettingsFileTest, FilesTheEditorWroteReadBackByteIdenticalAndSendWhatThe
 
     {
         SCOPED_TRACE ("MACRO");
-        auto macroValues = [this] (int shift)
-        {
+        auto macroValues = [this] (int shift) {
             for (int n = 0; n < 4; ++n)
                 main->macroPage->setMacroSetting (n, 127 - n - shift);
             for (int k = 0; k < 12; ++k)

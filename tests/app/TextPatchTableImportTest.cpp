@@ -60,7 +60,8 @@ protected:
 
     static int tableValue (int k, int i)
     {
-        return i == 2 ? k / 128 : i == 3 ? k % 128 : (k + 7 * i) & 0x7F;
+        return i == 2 ? k / 128 : i == 3 ? k % 128
+                                         : (k + 7 * i) & 0x7F;
     }
 
     juce::File write (const juce::String& name, const std::string& text)
@@ -93,7 +94,6 @@ protected:
         EXPECT_NE (std::find (sent.begin(), sent.end(), bankSelect), sent.end());
         EXPECT_NE (std::find (sent.begin(), sent.end(), patchSelect), sent.end());
     }
-
 
     juce::TemporaryFile folder { scratchFolder().getChildFile ("tables") };
     PatchMemory factory;

@@ -54,7 +54,6 @@ protected:
                 return *it;
         return {};
     }
-
 };
 } // namespace
 
@@ -249,13 +248,15 @@ TEST_F (TransferTest, ARenameEndsWhenItsEditsAreDropped)
     };
     const Case cases[] = {
         { "the patch loaded again from the instrument", [this] {
-              main->buttonClicked (main->loadFromDeviceButton.get());
-              click (*dialog().actionButton);
-          }, 0 },
+             main->buttonClicked (main->loadFromDeviceButton.get());
+             click (*dialog().actionButton);
+         },
+          0 },
         { "another patch chosen on the instrument", [this] {
-              instrument.send ({ 0xB0, 0, 0 });
-              instrument.send ({ 0xC0, 2 });
-          }, 2 },
+             instrument.send ({ 0xB0, 0, 0 });
+             instrument.send ({ 0xC0, 2 });
+         },
+          2 },
     };
 
     for (const auto& c : cases)

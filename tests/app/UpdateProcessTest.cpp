@@ -337,9 +337,9 @@ TEST_F (UpdateProcessTest, RefusedSourcesSayWhyAndLeaveNothingOpen)
     using namespace UpdateFormat;
     enum Setup
     {
-        Connected,           // editor ports, the instrument has firmware 1
-        WithoutFirmware1,    // editor ports, the instrument reports firmware 1 version 0
-        InUpdateMode         // only the update-mode ports
+        Connected,        // editor ports, the instrument has firmware 1
+        WithoutFirmware1, // editor ports, the instrument reports firmware 1 version 0
+        InUpdateMode      // only the update-mode ports
     };
     struct Case
     {
@@ -352,23 +352,15 @@ TEST_F (UpdateProcessTest, RefusedSourcesSayWhyAndLeaveNothingOpen)
     const Case cases[] = {
         { "1 MB resource with firmware 2", Connected, [] { return makeUpdateFile ("r1f2", 0x100000, false, 0xE0000); }, "File size is not correct!", {} },
         { "missing file", Connected, [] { return scratchFolder().getChildFile ("nonexistent/nelvor.bin"); }, "Error opening file!", {} },
-        { "firmware 2 alone, wrong sum", Connected, [] { return makeUpdateFile ("x1", 0, false, 0xE0000, PartFirmware2); },
-          "Not valid update file! Exit 1", { "The checksum of firmware 2 is not correct! Ignore" } },
-        { "resource alone, wrong tag", Connected, [] { return makeUpdateFile ("x2", 0x8000, false, 0, 0, PartResource); },
-          "Not valid update file! Exit 2", { "Check resource data ID error! Ignore" } },
-        { "firmware 1 alone, wrong tag", Connected, [] { return makeUpdateFile ("x3", 0, true, 0, 0, PartFirmware1); },
-          "Not valid update file! Exit 3", { "Check firmware 1 ID error! Ignore" } },
-        { "firmware 2 alone, wrong tag", Connected, [] { return makeUpdateFile ("x4", 0, false, 0xE0000, 0, PartFirmware2); },
-          "Not valid update file! Exit 4", { "Check firmware 2 ID error! Ignore" } },
-        { "resource and firmware 1, both sums wrong", Connected, [] { return makeUpdateFile ("x5", 0x8000, true, 0, PartResource | PartFirmware1); },
-          "Not valid update file! Exit 5", { "The checksum of resource data is not correct! Ignore", "The checksum of firmware 1 is not correct! Ignore" } },
-        { "resource alone, wrong sum", Connected, [] { return makeUpdateFile ("x5r", 0x8000, false, 0, PartResource); },
-          "Not valid update file! Exit 5", { "The checksum of resource data is not correct! Ignore" } },
-        { "no firmware 1 for an instrument without it", WithoutFirmware1, [] { return makeUpdateFile ("x5f", 0x8000, false, 0); },
-          "Not valid update file! Exit 5", {} },
+        { "firmware 2 alone, wrong sum", Connected, [] { return makeUpdateFile ("x1", 0, false, 0xE0000, PartFirmware2); }, "Not valid update file! Exit 1", { "The checksum of firmware 2 is not correct! Ignore" } },
+        { "resource alone, wrong tag", Connected, [] { return makeUpdateFile ("x2", 0x8000, false, 0, 0, PartResource); }, "Not valid update file! Exit 2", { "Check resource data ID error! Ignore" } },
+        { "firmware 1 alone, wrong tag", Connected, [] { return makeUpdateFile ("x3", 0, true, 0, 0, PartFirmware1); }, "Not valid update file! Exit 3", { "Check firmware 1 ID error! Ignore" } },
+        { "firmware 2 alone, wrong tag", Connected, [] { return makeUpdateFile ("x4", 0, false, 0xE0000, 0, PartFirmware2); }, "Not valid update file! Exit 4", { "Check firmware 2 ID error! Ignore" } },
+        { "resource and firmware 1, both sums wrong", Connected, [] { return makeUpdateFile ("x5", 0x8000, true, 0, PartResource | PartFirmware1); }, "Not valid update file! Exit 5", { "The checksum of resource data is not correct! Ignore", "The checksum of firmware 1 is not correct! Ignore" } },
+        { "resource alone, wrong sum", Connected, [] { return makeUpdateFile ("x5r", 0x8000, false, 0, PartResource); }, "Not valid update file! Exit 5", { "The checksum of resource data is not correct! Ignore" } },
+        { "no firmware 1 for an instrument without it", WithoutFirmware1, [] { return makeUpdateFile ("x5f", 0x8000, false, 0); }, "Not valid update file! Exit 5", {} },
         // Last: it leaves only the update ports on offer.
-        { "update mode without firmware 2", InUpdateMode, [] { return makeUpdateFile ("x6", 0x8000, true, 0); },
-          "Not valid update file! Exit 6", {} },
+        { "update mode without firmware 2", InUpdateMode, [] { return makeUpdateFile ("x6", 0x8000, true, 0); }, "Not valid update file! Exit 6", {} },
     };
     for (const auto& c : cases)
     {
@@ -505,7 +497,7 @@ TEST_F (UpdateProcessTest, AReadBackDifferenceNamesItsAddressAndFails)
     EXPECT_EQ (sentWith (0x7D, 0x0A, 5).size(), (size_t) 1);
     EXPECT_EQ (main->updatePanel->getMessage(), failedText);
     const auto expected = "Check error! addr:  00001234 read data: " + juce::String::formatted (" 0x%02x ", firmware2[0x1234] ^ 0x40)
-                          + "should be: " + juce::String::formatted (" 0x%02x ", firmware2[0x1234]);
+                        + "should be: " + juce::String::formatted (" 0x%02x ", firmware2[0x1234]);
     EXPECT_TRUE (logTexts().contains (expected)) << logTexts().joinIntoString ("\n");
 
     // The S-Update port scan of the next update sends EnterUpdate twice.
@@ -760,47 +752,47 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
     {
         const char* name;
         std::function<void()> start;
-        const char* endedLine;             // nullptr: nothing ran
-        const char* incomplete = nullptr;  // what a load cut short lacks, or what a dump cut short keeps
+        const char* endedLine;            // nullptr: nothing ran
+        const char* incomplete = nullptr; // what a load cut short lacks, or what a dump cut short keeps
     };
     const Running roads[] = {
         { "a bank being saved", [this] {
-              editor.dropOn (RequestKind::PatchDump, 3);
-              post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
-          },
+             editor.dropOn (RequestKind::PatchDump, 3);
+             post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+         },
           "Dump bank patches stopped for the update.", "Kept for the next connection: 125 patches." },
         { "a bank being loaded", [this] {
-              editor.dropOn (RequestKind::Patch, 3);
-              post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
-          },
+             editor.dropOn (RequestKind::Patch, 3);
+             post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
+         },
           "Load bank patches stopped for the update.", "Bank A incomplete: 3 of 128 patches loaded." },
         { "the GLOBAL settings being saved", [this] {
-              editor.dropOn (RequestKind::GlobalDump);
-              post (MsgDumpGlobal);
-          },
+             editor.dropOn (RequestKind::GlobalDump);
+             post (MsgDumpGlobal);
+         },
           "Dump Global stopped for the update.", "Kept for the next connection: the GLOBAL settings." },
         { "the load of a connection", [this] {
-              editor.dropOn (RequestKind::Patch, 100);
-              main->fire (TimerLoadAllStart);
-          },
+             editor.dropOn (RequestKind::Patch, 100);
+             main->fire (TimerLoadAllStart);
+         },
           "Load all stopped for the update.", "Patch memory incomplete: 100 of 512 patches loaded." },
         // Every patch read, the load waits only for its last two replies.
         { "the end of the load of a connection", [this] {
-              editor.silentFor (RequestKind::InitPatch, 1);
-              editor.silentFor (RequestKind::CurrentPatch, 1);
-              main->fire (TimerLoadAllStart);
-          },
+             editor.silentFor (RequestKind::InitPatch, 1);
+             editor.silentFor (RequestKind::CurrentPatch, 1);
+             main->fire (TimerLoadAllStart);
+         },
           "Load all stopped for the update." },
         // A load that waits for another transfer to end, or for its start after a
         // connection, must not start in the middle of the update.
         { "a load about to start", [] {}, nullptr },
         // The rescue road: an instrument that connects but never answers.
         { "the load of a silent instrument", [this] {
-              for (auto kind : { RequestKind::Versions, RequestKind::DeviceId, RequestKind::Macro })
-                  editor.silentFor (kind);
-              main->fire (TimerLoadAllStart);
-              main->deviceFirmware1Version = 0;
-          },
+             for (auto kind : { RequestKind::Versions, RequestKind::DeviceId, RequestKind::Macro })
+                 editor.silentFor (kind);
+             main->fire (TimerLoadAllStart);
+             main->deviceFirmware1Version = 0;
+         },
           "Load all stopped for the update." },
     };
 
@@ -908,8 +900,7 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         { "the manager open", [&, this] {
               post (MsgToggleCategoryManager);
               append (1, 0x105);
-              append (0, 0x106);
-          },
+              append (0, 0x106); },
           nullptr, [] {}, nullptr },
         { "the manager left, its dump's first message unanswered", dumpWaitingAtItsFirstCategory,
           "Dump CATEGORY stopped for the update.", [] {}, nullptr },
@@ -1003,9 +994,9 @@ struct StepCase
     Road road;
     Step step;
     Fault fault;
-    int after;                // occurrences of the step answered before the fault
+    int after;                 // occurrences of the step answered before the fault
     std::vector<Bytes> resent; // how the messages sent after the faulted one begin
-    int firings = 0;          // expiries (step time-outs, port scans) until a step never answered fails
+    int firings = 0;           // expiries (step time-outs, port scans) until a step never answered fails
 };
 
 void PrintTo (const StepCase& c, std::ostream* os) { *os << c.name; }
@@ -1076,8 +1067,7 @@ INSTANTIATE_TEST_SUITE_P (
         StepCase { "ResourceStartLost", Road::Resource, Step::ResourceStart, Fault::Silent, 0, { loader (1, { 0x00, 0xF7 }) } },
         StepCase { "ResourcePrepareLost", Road::Resource, Step::ResourcePrepare, Fault::Silent, 0, { loader (1, { 0x02, 0xF7 }) } },
         // Write 300 ends at 0x25A0: back to 0x2000, its address, then the Write from there.
-        StepCase { "ResourceWriteRefused", Road::Resource, Step::ResourceWrite, Fault::Refuse, 300,
-                   { loader (1, { 0x0C, 0x00, 0x40, 0x00, 0x00, 0xF7 }), loader (1, { 0x06 }) } },
+        StepCase { "ResourceWriteRefused", Road::Resource, Step::ResourceWrite, Fault::Refuse, 300, { loader (1, { 0x0C, 0x00, 0x40, 0x00, 0x00, 0xF7 }), loader (1, { 0x06 }) } },
         StepCase { "ResourceFinishLost", Road::Resource, Step::ResourceFinish, Fault::Silent, 0, { loader (1, { 0x08, 0x00, 0x00, 0x02, 0x00, 0xF7 }) } },
         StepCase { "Firmware1PrepareLost", Road::Firmware1, Step::Firmware1Prepare, Fault::Silent, 0, { loader (0, { 0x02, 0xF7 }) } },
         // Firmware 1 starts over from its first byte.
@@ -1090,13 +1080,10 @@ INSTANTIATE_TEST_SUITE_P (
         StepCase { "EraseLost", Road::Flash, Step::Erase, Fault::Silent, 2, { flashMessage ({ 0x04, 0x00, 0x08, 0x00, 0x00, 0xF7 }) } },
         StepCase { "EraseRefused", Road::Flash, Step::Erase, Fault::Refuse, 5, { flashMessage ({ 0x04, 0x00, 0x18, 0x00, 0x00, 0xF7 }) } },
         // Page 40 (0x28000): its 128 KB block is erased and written again from 0x20000.
-        StepCase { "PageWriteLost", Road::Flash, Step::PageWrite, Fault::Silent, 40,
-                   { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x04, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
-        StepCase { "PageWriteRefused", Road::Flash, Step::PageWrite, Fault::Refuse, 40,
-                   { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x04, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
+        StepCase { "PageWriteLost", Road::Flash, Step::PageWrite, Fault::Silent, 40, { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x04, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
+        StepCase { "PageWriteRefused", Road::Flash, Step::PageWrite, Fault::Refuse, 40, { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x04, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
         // The first page after the skipped block (0xC0000) is rewritten from there.
-        StepCase { "PageWriteAfterTheSkippedBlockLost", Road::Flash, Step::PageWrite, Fault::Silent, 160,
-                   { flashMessage ({ 0x02, 0x00, 0x18, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x18, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
+        StepCase { "PageWriteAfterTheSkippedBlockLost", Road::Flash, Step::PageWrite, Fault::Silent, 160, { flashMessage ({ 0x02, 0x00, 0x18, 0x00, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x04, 0x00, 0x18, 0x00, 0x00, 0xF7 }), flashMessage ({ 0x01 }) } },
         // Page 35 (0x23000) of the read-back: asked again from its block, 0x20000.
         StepCase { "ReadBackLost", Road::Flash, Step::ReadBack, Fault::Silent, 35, { flashMessage ({ 0x02, 0x00, 0x04, 0x00, 0x00, 0x01, 0xF7 }) } }),
     caseName<StepCase>);
@@ -1176,9 +1163,9 @@ INSTANTIATE_TEST_SUITE_P (
 struct FailingPageCase
 {
     const char* name;
-    int page;   // 4,096-byte page of firmware 2
+    int page; // 4,096-byte page of firmware 2
     Fault fault;
-    int times;  // writes of the page that fail (UpdateModel::forever: every one)
+    int times; // writes of the page that fail (UpdateModel::forever: every one)
 };
 
 void PrintTo (const FailingPageCase& c, std::ostream* os) { *os << c.name; }
@@ -1256,8 +1243,8 @@ struct FinishSumCase
     const char* name;
     size_t resource;
     size_t firmware2;
-    int target;         // the loader part whose sum is wrong: 1 resource data, 0 firmware 1
-    unsigned error;     // added to the right sum by the instrument
+    int target;     // the loader part whose sum is wrong: 1 resource data, 0 firmware 1
+    unsigned error; // added to the right sum by the instrument
     bool accepted;
 };
 
@@ -1290,8 +1277,8 @@ TEST_P (FinishSumTest, ASumOtherThanTheFilesEndsTheUpdateBeforeTheNextPart)
     const bool resource = c.target == 1;
     const auto need = resource ? main->resourceByteSum : main->firmware1ByteSum;
     const auto line = juce::String (resource ? "Resource data checksum: " : "Firmware 1 checksum: ")
-                      + juce::String::formatted ("%04x", (unsigned) ((need + c.error) & 0xFFFF)) + " error! Update failed! need:"
-                      + juce::String::formatted ("%04x", (unsigned) need);
+                    + juce::String::formatted ("%04x", (unsigned) ((need + c.error) & 0xFFFF)) + " error! Update failed! need:"
+                    + juce::String::formatted ("%04x", (unsigned) need);
     EXPECT_TRUE (logTexts().contains (line)) << logTexts().joinIntoString ("\n");
 
     // Finish was sent once, and nothing went to another part than the failed one.
@@ -1320,11 +1307,11 @@ struct CutFileCase
 {
     const char* name;
     Road road;
-    Step step;          // the file is cut while this step is sent ...
-    int occurrence;     // ... for this time (0-based)
-    size_t cutTo;       // the file's length from then on
-    size_t failsAt;     // part offset of the read that comes up short
-    size_t writtenUpTo; // the instrument holds the part up to here, and nothing beyond
+    Step step;                  // the file is cut while this step is sent ...
+    int occurrence;             // ... for this time (0-based)
+    size_t cutTo;               // the file's length from then on
+    size_t failsAt;             // part offset of the read that comes up short
+    size_t writtenUpTo;         // the instrument holds the part up to here, and nothing beyond
     bool zerosReadBack = false; // from the cut on the flash reads back zeros, as where zeros were once written
 };
 
@@ -1351,7 +1338,8 @@ TEST_P (CutFileTest, TheShortReadEndsTheUpdateAsFailedAndNothingOfItIsSent)
 
     ASSERT_TRUE (runToEnd());
     expectFailed();
-    const juce::String part (c.road == Road::Resource ? "Resource data" : c.road == Road::Firmware1 ? "Firmware 1" : "Firmware 2");
+    const juce::String part (c.road == Road::Resource ? "Resource data" : c.road == Road::Firmware1 ? "Firmware 1"
+                                                                                                    : "Firmware 2");
     EXPECT_EQ (statusLines().joinIntoString ("\n"),
                part + " read error! addr: " + juce::String::formatted (" %08x ", (unsigned) c.failsAt) + "Update failed!");
 
@@ -1403,8 +1391,7 @@ TEST_P (FlashTestBlockTest, AFailedCheckMovesToTheNextTestBlock)
     const auto written = (size_t) std::min (refusedChecks + 1, 4);
     ASSERT_EQ (model.testBlocks.size(), written);
     for (size_t i = 0; i < written; ++i)
-        EXPECT_TRUE (model.testBlocks[i] == Bytes (UpdateImageData::getFlashTestBlock ((int) i),
-                                                   UpdateImageData::getFlashTestBlock ((int) i) + UpdateImageData::flashTestBlockSize)) << i;
+        EXPECT_TRUE (model.testBlocks[i] == Bytes (UpdateImageData::getFlashTestBlock ((int) i), UpdateImageData::getFlashTestBlock ((int) i) + UpdateImageData::flashTestBlockSize)) << i;
     if (refusedChecks < 4)
     {
         expectFinished();

@@ -48,8 +48,7 @@ Bytes macroReply (const Bytes& values, int block, int start)
 
 Bytes touchCurveReply (int block, const Bytes& values)
 {
-    return frame ({ { 0x02, 0x00, 0x14, (juce::uint8) block }, values,
-                    { (juce::uint8) ((0x16 + block + sumOf (values, 0, 255)) & 0x7F) } });
+    return frame ({ { 0x02, 0x00, 0x14, (juce::uint8) block }, values, { (juce::uint8) ((0x16 + block + sumOf (values, 0, 255)) & 0x7F) } });
 }
 
 Bytes patchReply (const std::vector<int>& values, juce::uint8 byte9)
@@ -74,8 +73,7 @@ Bytes globalReply (int pairs, std::initializer_list<std::pair<int, int>> values)
     return frame ({ { 0x02, 0x00, 0x00, 0x00 }, data, { (juce::uint8) ((2 + sumOf (data, 0, (int) data.size() - 1)) & 0x7F) } });
 }
 
-const Bytes bassCategory = frame ({ { 0x02, 0x00, 0x15, 0x03 }, { 'B', 'a', 's', 's' }, times (10, 0),
-                                    { 0x00, 0x00, 0x01, 0x09 }, { 0x7F, 0x7F }, { 0x2B } });
+const Bytes bassCategory = frame ({ { 0x02, 0x00, 0x15, 0x03 }, { 'B', 'a', 's', 's' }, times (10, 0), { 0x00, 0x00, 0x01, 0x09 }, { 0x7F, 0x7F }, { 0x2B } });
 } // namespace
 
 //==============================================================================
@@ -98,8 +96,7 @@ TEST (DataBlocks, WritersGiveTheWorkedExamplesByteForByte)
         { "CATEGORY with an empty name", DataBlocks::makeCategoryDump (5, {}, noRefs),
           frame ({ { 0x02, 0x00, 0x15, 0x05, 0x00, 0x00, 0x1C } }) },
         { "CATEGORY name cut at 14 characters", DataBlocks::makeCategoryDump (0, "ABCDEFGHIJKLMNOP", bassRefs),
-          frame ({ { 0x02, 0x00, 0x15, 0x00 }, { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N' },
-                   { 0x00, 0x00, 0x01, 0x09, 0x7F, 0x7F }, { (juce::uint8) ((0x17 + 'A' * 14 + 91 + 10 + 254) & 0x7F) } }) },
+          frame ({ { 0x02, 0x00, 0x15, 0x00 }, { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N' }, { 0x00, 0x00, 0x01, 0x09, 0x7F, 0x7F }, { (juce::uint8) ((0x17 + 'A' * 14 + 91 + 10 + 254) & 0x7F) } }) },
     };
 
     for (const auto& c : cases)
@@ -249,8 +246,7 @@ TEST (DataBlocks, ChecksummedRepliesAreAcceptedOnlyWhenTheirChecksumFits)
     const int cc[16] = { 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 119 };
     const auto midiCc = DataBlocks::makeMidiCcDump (cc);
 
-    auto flipped = [] (Bytes m, size_t at)
-    {
+    auto flipped = [] (Bytes m, size_t at) {
         m[at] = (juce::uint8) ((m[at] + 1) & 0x7F);
         return m;
     };
@@ -298,7 +294,7 @@ TEST (DataBlocks, GlobalReplyEndsAtItsFirstF7Within57To100)
     auto noF7 = globalReply (25, {});
     noF7.back() = 0x00;
     noF7.resize (110, 0x00);
-    noF7.push_back (0xF7); // beyond byte 100
+    noF7.push_back (0xF7);                              // beyond byte 100
     const auto tooEarly = frame ({ times (50, 0x00) }); // F7 at 56
 
     {
@@ -306,8 +302,8 @@ TEST (DataBlocks, GlobalReplyEndsAtItsFirstF7Within57To100)
         ASSERT_TRUE (r.has_value());
         EXPECT_TRUE (r->checksumGood);
         EXPECT_EQ (r->pairCount, 25);
-        EXPECT_EQ (r->values[11], 120);  // the tempo pair 00 78
-        EXPECT_EQ (r->values[0], 1024);  // pair 08 00: the reader's caller rejects it
+        EXPECT_EQ (r->values[11], 120); // the tempo pair 00 78
+        EXPECT_EQ (r->values[0], 1024); // pair 08 00: the reader's caller rejects it
         EXPECT_EQ (r->highBytes[0], 0x08);
         EXPECT_EQ (r->lowBytes[0], 0x00);
         EXPECT_EQ (r->values[24], 24);
@@ -333,8 +329,7 @@ TEST (DataBlocks, GlobalReplyEndsAtItsFirstF7Within57To100)
 
 TEST (DataBlocks, CategoryRepliesGiveNameAndReferencesUpToTheEndMark)
 {
-    auto pairs = [] (int count, juce::uint8 bank)
-    {
+    auto pairs = [] (int count, juce::uint8 bank) {
         Bytes data;
         for (int k = 0; k < count; ++k)
         {

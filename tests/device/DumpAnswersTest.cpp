@@ -103,35 +103,35 @@ TEST (DumpAnswers, AnswersOwedByAnEarlierItemAreNeverTakenForALaterOne)
     // was lost; the item then goes again without counting a failure.
     const Case cases[] = {
         { "gave up unanswered; its late acknowledgement, then the new item refused every time",
-          "stststst", "bbsartmBsrsrsrsr", { Next::wait, Next::wait, Next::settle, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+          "stststst",
+          "bbsartmBsrsrsrsr",
+          { Next::wait, Next::wait, Next::settle, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
         { "gave up unanswered; all four late answers, then the new item acknowledged",
-          "stststst", "bbsaraaa", { Next::wait, Next::wait, Next::wait, Next::wait, Next::nextItem } },
+          "stststst",
+          "bbsaraaa",
+          { Next::wait, Next::wait, Next::wait, Next::wait, Next::nextItem } },
         // Lost, not late: the barrier's reply forgets them, and the silent resend
         // counts no failure.
-        { "gave up unanswered, the answers never come", "stststst", "bbstmBstststst",
-          { Next::settle, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
-        { "stored with a lost answer owed; the next item's acknowledgement paid for it", "stsat", "bsatmBsa",
-          { Next::wait, Next::settle, Next::sendAgain, Next::nextItem } },
-        { "stored with a late answer owed; it comes, then the next item is refused", "stsat", "bsarsa",
-          { Next::wait, Next::resend, Next::nextItem } },
+        { "gave up unanswered, the answers never come", "stststst", "bbstmBstststst", { Next::settle, Next::sendAgain, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+        { "stored with a lost answer owed; the next item's acknowledgement paid for it", "stsat", "bsatmBsa", { Next::wait, Next::settle, Next::sendAgain, Next::nextItem } },
+        { "stored with a late answer owed; it comes, then the next item is refused", "stsat", "bsarsa", { Next::wait, Next::resend, Next::nextItem } },
         { "an earlier item answered for every copy", "srsa", "bsr", { Next::resend } },
         // The instrument may still answer what it received before the ports were
         // opened again: a connection or an update forgets nothing that is owed.
         { "cut short by a connection; the held answers come with the new item, refused every time",
-          "stststst", "bbbsaaaarsrsrsr", { Next::wait, Next::wait, Next::wait, Next::wait, Next::resend, Next::resend, Next::resend, Next::giveUp } },
+          "stststst",
+          "bbbsaaaarsrsrsr",
+          { Next::wait, Next::wait, Next::wait, Next::wait, Next::resend, Next::resend, Next::resend, Next::giveUp } },
         { "gave up unanswered; its late answers come between dumps", "stststst", "bppppbsa", { Next::nextItem } },
         // Late, not lost: they come before the barrier's reply, the instrument
         // answering in order, and none of them stores the new item.
-        { "gave up unanswered; its four acknowledgements come while the new item settles", "stststst", "bbstmaaaaBst",
-          { Next::settle, Next::wait, Next::wait, Next::wait, Next::wait, Next::sendAgain, Next::resend } },
-        { "the barrier's reply never comes: a barrier each wait, then a failure", "stststst", "bbstmtmtmtmt",
-          { Next::settle, Next::settle, Next::settle, Next::settle, Next::resend } },
+        { "gave up unanswered; its four acknowledgements come while the new item settles", "stststst", "bbstmaaaaBst", { Next::settle, Next::wait, Next::wait, Next::wait, Next::wait, Next::sendAgain, Next::resend } },
+        { "the barrier's reply never comes: a barrier each wait, then a failure", "stststst", "bbstmtmtmtmt", { Next::settle, Next::settle, Next::settle, Next::settle, Next::resend } },
         { "a barrier's reply with nothing settling changes nothing", "sa", "bsmBa", { Next::wait, Next::nextItem } },
         { "a device-id reply that answers no barrier settles nothing", "stststst", "bbtBmB", { Next::settle, Next::wait, Next::sendAgain } },
         // The acknowledgement of what went out after a barrier tells that the
         // barrier's reply was lost: a later reply is not taken for it.
-        { "a barrier's reply lost, then an item settles with one barrier", "m", "bsabstsatbsatmB",
-          { Next::nextItem, Next::resend, Next::wait, Next::nextItem, Next::wait, Next::settle, Next::sendAgain } },
+        { "a barrier's reply lost, then an item settles with one barrier", "m", "bsabstsatbsatmB", { Next::nextItem, Next::resend, Next::wait, Next::nextItem, Next::wait, Next::settle, Next::sendAgain } },
         // A refusal before a barrier's reply may answer a load's request sent
         // before the barrier: the barrier stays awaited, and its reply forgets
         // nothing sent after it. The answer still owed then pays for itself, not

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
+    #include <sys/stat.h>
 #endif
 
 using SettingsFiles::Bytes;
@@ -73,7 +73,8 @@ TEST_F (FileAccessTest, FilesWhoseNamesAreNotAsciiAreWrittenAndReadUnderThoseNam
 #if ! JUCE_WINDOWS
 mode_t modeOf (const juce::File& file)
 {
-    struct stat status {};
+    struct stat status
+    {};
     EXPECT_EQ (::stat (file.getFullPathName().toRawUTF8(), &status), 0);
     return status.st_mode & 07777;
 }

@@ -7,9 +7,9 @@
 namespace
 {
 using nelvor::test::Bytes;
+using nelvor::test::frame;
 using nelvor::test::InstrumentModel;
 using nelvor::test::RequestKind;
-using nelvor::test::frame;
 
 Bytes patchRequest (int bank, int patch) { return frame ({ 0x01, 0x01, bank, patch }); }
 Bytes categoryRequest (int n) { return frame ({ 0x03, 0x15, n, (n + 0x18) & 0x7F }); }
@@ -97,9 +97,9 @@ TEST (InstrumentModel, AnswersEachLoadAllRequestAsLaidOut)
     const auto last = model.respond (hardwareRequest (5));
     ASSERT_EQ (last.size(), 1u + 41u);
     EXPECT_TRUE (DataBlocks::isGoodTouchCurveReply (last[0].data(), (int) last[0].size()));
-    EXPECT_EQ (last[1 + 4], frame ({ 0x02, 0x16, 0x00, 0x04, 0x00, 0x78, 0x00 }));       // after-touch delay 120
-    EXPECT_EQ (last[1 + 16], frame ({ 0x02, 0x16, 0x00, 0x10, 1, 1, 127, 0, 0x00 }));     // key 0
-    EXPECT_EQ (last.back(), frame ({ 0x02, 0x16, 0x00, 0x28, 1, 1, 127, 0, 0x00 }));      // key 24: setting 40
+    EXPECT_EQ (last[1 + 4], frame ({ 0x02, 0x16, 0x00, 0x04, 0x00, 0x78, 0x00 }));    // after-touch delay 120
+    EXPECT_EQ (last[1 + 16], frame ({ 0x02, 0x16, 0x00, 0x10, 1, 1, 127, 0, 0x00 })); // key 0
+    EXPECT_EQ (last.back(), frame ({ 0x02, 0x16, 0x00, 0x28, 1, 1, 127, 0, 0x00 }));  // key 24: setting 40
 
     // Requests that are not the protocol's get nothing.
     for (const auto& wrong : { frame ({ 0x03, 0x15, 0x02, 0x00 }), frame ({ 0x01, 0x01, 0x04, 0x01 }), hardwareRequest (6),
@@ -332,8 +332,7 @@ TEST (InstrumentModel, AnswersThroughTheSimulatedInstrumentUntilItVanishes)
     ASSERT_TRUE (output != nullptr && input != nullptr);
     input->start();
 
-    auto send = [&] (const Bytes& m)
-    {
+    auto send = [&] (const Bytes& m) {
         output->sendMessageNow (juce::MidiMessage (m.data(), (int) m.size()));
         while (instrument.handOverNext()) {}
         EXPECT_FALSE (instrument.owesReplies());

@@ -19,7 +19,8 @@ Bytes patchReply (int bank, int patch)
     Bytes m = frame ({ 0x02, 0x00, 0x01, 0x00 });
     m.pop_back();
     for (int i = 0; i < 188; ++i)
-        m.push_back ((juce::uint8) (i == 2 ? bank : i == 3 ? patch : 0));
+        m.push_back ((juce::uint8) (i == 2 ? bank : i == 3 ? patch
+                                                           : 0));
     m.push_back (0x00);
     m.push_back (0xF7);
     return m;
@@ -73,8 +74,8 @@ TEST (OwedAnswers, AnAnswerGoesToTheOldestMessageItCanAnswer)
         const char* name;
         std::vector<Asked> owed; // owner i + 1 each, oldest first
         Bytes answer;
-        int owner;               // whose message it answers; -1: none owed can take it
-        int left = -1;           // messages still owed after it, where not one fewer
+        int owner;     // whose message it answers; -1: none owed can take it
+        int left = -1; // messages still owed after it, where not one fewer
     };
     const Case cases[] = {
         { "a block skips the other blocks", { load (SysexBlockGlobal), load (SysexBlockMacro) }, frame ({ 0x02, 0x00, 0x12, 0x00 }), 2 },

@@ -29,7 +29,7 @@ Bytes globalFile()
     int settings[25], cc[16];
     for (int n = 0; n < 25; ++n)
         settings[n] = 3 * n + 1;
-    settings[0] = 600;   // a 14-bit value
+    settings[0] = 600; // a 14-bit value
     settings[20] = 2 * 128 + 1;
     for (int s = 0; s < 16; ++s)
         cc[s] = 20 + s;
@@ -165,13 +165,13 @@ TEST (SettingsFilesTest, SetupFileLayout)
 TEST (SettingsFilesTest, ExpertFileAppliesEveryMessageThatPassesItsTest)
 {
     auto file = SettingsFiles::makeSetupFile (expertSettings());
-    file.resize (2000, 0x11);   // bytes after 1,974 are ignored
+    file.resize (2000, 0x11); // bytes after 1,974 are ignored
 
-    file[14 * 5 + 9] = 6;                    // setting 5 names another number
-    file[224 + 16 * 3] = 0x00;               // setting 19 lost its F0
-    file[624 + 270 * 2 + 10] = 3;            // curve 2 names curve 3
-    file[14 * 7 + 12] = 0x55;                // no checksum is checked...
-    file[14 * 7 + 13] = 0x00;                // ...and no F7
+    file[14 * 5 + 9] = 6;         // setting 5 names another number
+    file[224 + 16 * 3] = 0x00;    // setting 19 lost its F0
+    file[624 + 270 * 2 + 10] = 3; // curve 2 names curve 3
+    file[14 * 7 + 12] = 0x55;     // no checksum is checked...
+    file[14 * 7 + 13] = 0x00;     // ...and no F7
 
     const auto read = SettingsFiles::readExpertFile (file.data(), (int) file.size());
     ASSERT_TRUE (read.has_value());
@@ -236,7 +236,12 @@ TEST (SettingsFilesTest, AnyByteOf0x80OrMoreInsideAMessageMakesTheFileWrong)
     for (int n = 0; n < 64; ++n)
         macro[n] = n;
 
-    enum Kind { global, expert, macroFile };
+    enum Kind
+    {
+        global,
+        expert,
+        macroFile
+    };
     struct Case
     {
         const char* what;
@@ -305,7 +310,7 @@ TEST (SettingsFilesTest, WritingReplacesAFileOnlyWhenAllWasWritten)
     EXPECT_FALSE (SettingsFiles::readFileStart (missing.getFullPathName(), 90, read));
     EXPECT_TRUE (read.empty());
 
-   #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
     // A write that fails part-way (the file-size limit stands in for a full disk)
     // leaves the old file whole and nothing beside it. Only Linux has such a limit.
     bool written = true;
@@ -318,7 +323,7 @@ TEST (SettingsFilesTest, WritingReplacesAFileOnlyWhenAllWasWritten)
     EXPECT_FALSE (written);
     ASSERT_TRUE (SettingsFiles::readFileStart (target.getFullPathName(), 2000, read));
     EXPECT_EQ (read, bytes);
-   #endif
+#endif
 
     // Nothing beside it, hidden or not.
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);

@@ -239,8 +239,7 @@ TEST_F (CategoryManagerTest, OnlyCategoriesWhoseEntriesChangedAreListed)
 // down and the last place falls free, whatever the entries there hold.
 TEST_F (CategoryManagerTest, DeletesListEveryPlaceFromTheDeletedOneOn)
 {
-    auto listed = [this]
-    {
+    auto listed = [this] {
         manager.collectChangedCategories();
         std::vector<int> out;
         for (int i = 0; i < 32 && manager.getChangedCategories()[i] < 32; ++i)

@@ -313,7 +313,7 @@ TEST_F (PatchSelectorHubTest, ARenameSendsTheNameAndShowsTheMarkWithoutParameter
     drainMessages();
 
     EXPECT_EQ (instrument.getSent(), (std::vector<Bytes> { bytes ({ 0xF0, 0x00, 0x20, 0x54, 0x21, 0x00, 0x02, 0x05, 0x00, 0x00,
-                                                                      'B', 'a', 's', 's', ' ', ' ', ' ', ' ', ' ', ' ', 0xF7 }) }));
+                                                                    'B', 'a', 's', 's', ' ', ' ', ' ', ' ', ' ', ' ', 0xF7 }) }));
     EXPECT_EQ (selector.nameLabel->getText(), "Bass*");
     EXPECT_TRUE (main->editBufferModified);
 }

@@ -19,13 +19,22 @@ struct Range
 };
 
 constexpr Range narrowRanges[] = {
-    { 0, 0, 2 },      // glide mode: three items
-    { 21, 0, 48 },    // bend range
-    { 26, 0, 58 }, { 29, 0, 58 }, { 32, 0, 58 },      // oscillator waveforms
-    { 27, 4, 124 }, { 30, 4, 124 }, { 33, 4, 124 },   // coarse tune -60..60 + 64
-    { 37, 0, 13 }, { 42, 0, 13 }, { 47, 0, 13 },      // LFO shapes
-    { 104, 0, 6 }, { 105, 0, 6 },                     // Ext source, filter type
-    { 113, 0, 1 }, { 115, 2, 8 }, { 175, 0, 3 },
+    { 0, 0, 2 },   // glide mode: three items
+    { 21, 0, 48 }, // bend range
+    { 26, 0, 58 },
+    { 29, 0, 58 },
+    { 32, 0, 58 }, // oscillator waveforms
+    { 27, 4, 124 },
+    { 30, 4, 124 },
+    { 33, 4, 124 }, // coarse tune -60..60 + 64
+    { 37, 0, 13 },
+    { 42, 0, 13 },
+    { 47, 0, 13 }, // LFO shapes
+    { 104, 0, 6 },
+    { 105, 0, 6 }, // Ext source, filter type
+    { 113, 0, 1 },
+    { 115, 2, 8 },
+    { 175, 0, 3 },
 };
 } // namespace
 
@@ -111,7 +120,9 @@ TEST (FactoryPatches, TheKnownPatchesCarryTheirNamesAndBanksCAndDAreInit)
             const int* p = factoryPatch (bank, patch);
             for (int i = 0; i < 188; ++i)
             {
-                const int expected = i == 2 ? bank : i == 3 ? patch : i == 24 ? (InitPatchTable[24] & 0x7E) : InitPatchTable[i];
+                const int expected = i == 2 ? bank : i == 3 ? patch
+                                               : i == 24    ? (InitPatchTable[24] & 0x7E)
+                                                            : InitPatchTable[i];
                 ASSERT_EQ (p[i], expected) << bank << "/" << patch << " value " << i;
             }
         }

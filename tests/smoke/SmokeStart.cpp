@@ -97,7 +97,7 @@ double orangeShareOfTopBar (HWND window)
     const auto* pixels = static_cast<const DWORD*> (bits);
     for (int i = 0; i < expectedWidth * topBarHeight; ++i)
     {
-        const DWORD p = pixels[i];   // 0x00RRGGBB
+        const DWORD p = pixels[i]; // 0x00RRGGBB
         if (isTopBarColour (RGB ((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)))
             ++orange;
     }

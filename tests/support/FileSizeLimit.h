@@ -4,10 +4,10 @@
 // given size in any file fails (instead of the signal that would end the process).
 // A POSIX resource limit; Windows has nothing of the kind, so the tests that use it
 // are Linux tests.
-#if ! defined (_WIN32)
+#if ! defined(_WIN32)
 
-#include <csignal>
-#include <sys/resource.h>
+    #include <csignal>
+    #include <sys/resource.h>
 
 namespace nelvor::test
 {
@@ -40,7 +40,8 @@ public:
     bool applied = false;
 
 private:
-    struct rlimit old {};
+    struct rlimit old
+    {};
     void (*previousHandler) (int) = SIG_ERR;
 };
 } // namespace nelvor::test

@@ -353,7 +353,7 @@ InstrumentModel::InstrumentModel()
             p[2] = bank;
             p[3] = number;
             const auto name = juce::String ("Sim ") + juce::String::charToString ((juce::juce_wchar) ('A' + bank))
-                              + juce::String (number + 1).paddedLeft ('0', 3);
+                            + juce::String (number + 1).paddedLeft ('0', 3);
             for (int i = 0; i < 10; ++i)
                 p[178 + i] = i < name.length() ? (int) name[i] : ' ';
         }
@@ -477,8 +477,7 @@ std::vector<Bytes> InstrumentModel::respond (const Bytes& sent)
         memory.currentPatch = fault.programPatch;
     }
 
-    auto selectOnPanel = [&]
-    {
+    auto selectOnPanel = [&] {
         if (! programChange)
             return;
         const int channel = memory.global[2] & 0x0F;
@@ -534,8 +533,7 @@ std::vector<Bytes> InstrumentModel::answer (RequestKind kind, const Bytes& sent,
         return {};
     }
 
-    auto takenOrRefused = [] (bool taken, int block) -> std::vector<Bytes>
-    {
+    auto takenOrRefused = [] (bool taken, int block) -> std::vector<Bytes> {
         return { taken ? acknowledgement (block) : refusal (block) };
     };
 

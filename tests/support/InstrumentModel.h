@@ -43,22 +43,22 @@ struct InstrumentMemory
     int currentBank = 0;
     int currentPatch = 0;
 
-    std::array<int, 25> global {};                         // 14-bit values; 20 carries the clock in its high byte
-    std::array<int, 16> midiCc {};                         // controller numbers
+    std::array<int, 25> global {}; // 14-bit values; 20 carries the clock in its high byte
+    std::array<int, 16> midiCc {}; // controller numbers
     std::array<int, 64> macro {};
-    std::array<std::array<int, 256>, 6> touchCurves {};    // by position 0..255; block 5 is the instrument's own
-    std::array<int, 16> hardware {};                       // settings 0..15 (14-bit values)
-    std::array<std::array<int, 4>, 25> keys {};            // settings 16..40: curve type, velocity low, high, gain
+    std::array<std::array<int, 256>, 6> touchCurves {}; // by position 0..255; block 5 is the instrument's own
+    std::array<int, 16> hardware {};                    // settings 0..15 (14-bit values)
+    std::array<std::array<int, 4>, 25> keys {};         // settings 16..40: curve type, velocity low, high, gain
 
     struct Category
     {
-        juce::String name;       // empty: not on the instrument
-        std::vector<int> refs;   // bank << 8 | patch, at most 64
+        juce::String name;     // empty: not on the instrument
+        std::vector<int> refs; // bank << 8 | patch, at most 64
     };
     std::array<Category, 32> categories;
 
-    std::array<int, 3> versions {};      // firmware 2, firmware 1, resource data (byte x 256 + byte)
-    std::array<int, 6> deviceId {};      // the six id bytes, 8 bits each
+    std::array<int, 3> versions {}; // firmware 2, firmware 1, resource data (byte x 256 + byte)
+    std::array<int, 6> deviceId {}; // the six id bytes, 8 bits each
 
     int* patch (int bank, int number) { return patches.data() + (bank * 128 + number) * patchValues; }
     const int* patch (int bank, int number) const { return patches.data() + (bank * 128 + number) * patchValues; }
@@ -179,11 +179,11 @@ private:
         int silent = 0, corrupt = 0, refuse = 0, truncate = 0;
         int keepBytes = 0;
         int vanishIn = -1;
-        int requests = 0; // of this kind so far
-        std::vector<int> dropAt;  // request numbers that get no reply
+        int requests = 0;           // of this kind so far
+        std::vector<int> dropAt;    // request numbers that get no reply
         std::vector<int> corruptAt; // request numbers whose reply has a bad checksum
-        std::vector<int> refuseAt; // request numbers that are refused
-        std::vector<int> delayAt; // request numbers whose replies are held back
+        std::vector<int> refuseAt;  // request numbers that are refused
+        std::vector<int> delayAt;   // request numbers whose replies are held back
         int programChangeIn = -1;
         int programBank = 0, programPatch = 0;
     };

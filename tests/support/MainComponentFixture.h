@@ -260,7 +260,7 @@ protected:
     SimulatedInstrument instrument;
     ScriptedDialogs dialogs;
     std::unique_ptr<DrivenMainComponent> main;
-    std::int64_t testClock = 0;                // the test's clock, in milliseconds (runFor)
-    std::map<int, std::int64_t> dueAt;   // when each running timer runs out on it
+    std::int64_t testClock = 0;        // the test's clock, in milliseconds (runFor)
+    std::map<int, std::int64_t> dueAt; // when each running timer runs out on it
 };
 } // namespace nelvor::test

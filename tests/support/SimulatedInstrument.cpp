@@ -254,10 +254,26 @@ void SimulatedInstrument::clearSent()
     state->sent.clear();
 }
 
-int SimulatedInstrument::getOutputOpens() const { const juce::ScopedLock sl (state->lock); return state->outputOpens; }
-int SimulatedInstrument::getOutputCloses() const { const juce::ScopedLock sl (state->lock); return state->outputCloses; }
-int SimulatedInstrument::getInputOpens() const { const juce::ScopedLock sl (state->lock); return state->inputOpens; }
-int SimulatedInstrument::getInputCloses() const { const juce::ScopedLock sl (state->lock); return state->inputCloses; }
+int SimulatedInstrument::getOutputOpens() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->outputOpens;
+}
+int SimulatedInstrument::getOutputCloses() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->outputCloses;
+}
+int SimulatedInstrument::getInputOpens() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->inputOpens;
+}
+int SimulatedInstrument::getInputCloses() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->inputCloses;
+}
 
 juce::String SimulatedInstrument::getLastOpenedOutputName() const
 {
@@ -287,10 +303,26 @@ void SimulatedInstrument::send (const Bytes& message)
     sender->wake();
 }
 
-void SimulatedInstrument::setSilent (bool s) { const juce::ScopedLock sl (state->lock); state->silent = s; }
-void SimulatedInstrument::dropReply (int n) { const juce::ScopedLock sl (state->lock); state->dropped.push_back (n); }
-void SimulatedInstrument::corruptChecksumOfReply (int n) { const juce::ScopedLock sl (state->lock); state->corrupted.push_back (n); }
-void SimulatedInstrument::truncateReply (int n, int keep) { const juce::ScopedLock sl (state->lock); state->truncations[n] = keep; }
+void SimulatedInstrument::setSilent (bool s)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->silent = s;
+}
+void SimulatedInstrument::dropReply (int n)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->dropped.push_back (n);
+}
+void SimulatedInstrument::corruptChecksumOfReply (int n)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->corrupted.push_back (n);
+}
+void SimulatedInstrument::truncateReply (int n, int keep)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->truncations[n] = keep;
+}
 
 void SimulatedInstrument::vanish()
 {
@@ -377,7 +409,7 @@ void SimulatedInstrument::onEditorSent (const juce::String& outputName, int gene
         state->sent.push_back (message);
         state->sentBytes += message.size();
         const bool heard = ! state->vanished && generation == state->plugGeneration
-                           && (state->heardOutput.isEmpty() || outputName == state->heardOutput);
+                        && (state->heardOutput.isEmpty() || outputName == state->heardOutput);
         if (state->responder == nullptr || state->silent || ! heard)
             return;
         replies = state->responder (message);

@@ -64,7 +64,7 @@ public:
 
     // Faults, applied to the replies in the order they are produced.
     void setSilent (bool);
-    void dropReply (int replyNumber);          // 0-based count of replies produced
+    void dropReply (int replyNumber); // 0-based count of replies produced
     void corruptChecksumOfReply (int replyNumber);
     void truncateReply (int replyNumber, int keepBytes);
     /** The ports disappear: names no longer listed, sends go nowhere, nothing answers. */

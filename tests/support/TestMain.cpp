@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #if JUCE_LINUX
- #include <X11/Xlib.h>
+    #include <X11/Xlib.h>
 
 namespace
 {
@@ -28,10 +28,10 @@ int main (int argc, char** argv)
     testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-   #if JUCE_LINUX
+#if JUCE_LINUX
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != 0)
         XSetErrorHandler (reportXError);
-   #endif
+#endif
 
     const int result = RUN_ALL_TESTS();
 

@@ -22,15 +22,30 @@ public:
     /** One exchange of either dialogue, as the instrument tells them apart. */
     enum class Step
     {
-        ResourceStart, ResourcePrepare, ResourceWrite, ResourceFinish,
-        Firmware1Prepare, Firmware1Write, Firmware1Finish,
-        EnterUpdate, TestBlock, TestCheck, Erase, PageWrite, ReadBack, Next
+        ResourceStart,
+        ResourcePrepare,
+        ResourceWrite,
+        ResourceFinish,
+        Firmware1Prepare,
+        Firmware1Write,
+        Firmware1Finish,
+        EnterUpdate,
+        TestBlock,
+        TestCheck,
+        Erase,
+        PageWrite,
+        ReadBack,
+        Next
     };
 
     /** Silent: the step is done but its answer is lost. Refuse: it is not done and
         is answered with an error status; a step that answers with no status
         (Start, Prepare, Finish, EnterUpdate, ReadBack, Next) goes unanswered. */
-    enum class Fault { Silent, Refuse };
+    enum class Fault
+    {
+        Silent,
+        Refuse
+    };
     static constexpr int forever = -1;
 
     /** Applies the fault to occurrences after .. after + times - 1 (0-based) of the step. */
@@ -48,14 +63,14 @@ public:
     std::function<void (Step, int)> onStep;
 
     // Behaviour switches
-    bool startSaysUpToDate = false;   // Start answered with four zero bytes
+    bool startSaysUpToDate = false;         // Start answered with four zero bytes
     std::map<int, unsigned> finishSumError; // per target: added to the sum that Finish reports
     /** Update mode: the flash dialogue is answered and the loader is not. A
         running instrument that is told to enter update mode gives no answer but
         calls onEnterUpdate (to offer its update ports) and is in update mode. */
     bool inUpdateMode = false;
     std::function<void()> onEnterUpdate;
-    bool fmidiPort = true;            // each page read back ends with four extra bytes
+    bool fmidiPort = true; // each page read back ends with four extra bytes
     /** Flash bytes per read-back reply, from the address asked for with Sector and
         going on with each Next. Replies must stay within the 8,192 bytes that the
         editor takes in one message (at most 7,161 flash bytes). */
@@ -66,7 +81,7 @@ public:
     std::map<int, Bytes> loaderMemory; // per target
     std::vector<std::uint32_t> erasedWordAddresses;
     int pageWrites = 0;
-    std::vector<Bytes> testBlocks;     // as written, unpacked
+    std::vector<Bytes> testBlocks; // as written, unpacked
     Bytes flash;
 
 private:

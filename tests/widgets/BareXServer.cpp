@@ -4,10 +4,10 @@
 // whole run (the server forgets its atoms when its last client leaves), lets the
 // on-screen tests open windows there. Without a display this does nothing.
 // Windows has no such server.
-#if ! defined (_WIN32)
-#include <X11/Xlib.h>
+#if ! defined(_WIN32)
+    #include <X11/Xlib.h>
 
-#include <cstdlib>
+    #include <cstdlib>
 
 namespace
 {

@@ -40,16 +40,22 @@ struct WheelCombo : ::testing::Test
 
 TEST_F (WheelCombo, EachWheelEventStepsOneItemAndStopsAtTheEnds)
 {
-    struct Case { int startId; float dx, dy; int expectedId; int expectedChanges; };
+    struct Case
+    {
+        int startId;
+        float dx, dy;
+        int expectedId;
+        int expectedChanges;
+    };
     const Case cases[] = {
-        { 11,  0.0f,  1.0f, 11, 0 },   // up on the first item: nothing, nobody told
-        { 12,  0.0f,  0.1f, 11, 1 },
-        { 12,  0.0f,  0.0f, 11, 1 },   // no delta counts as up
-        { 12,  0.0f, -0.1f, 13, 1 },   // the heading is not an item
-        { 13,  0.0f, -5.0f, 13, 0 },   // down on the last item
-        { 11,  0.8f,  0.2f, 12, 1 },   // mostly to the right: next item
-        { 0,   0.0f,  1.0f,  0, 0 },   // nothing selected, up: still nothing
-        { 0,   0.0f, -1.0f, 11, 1 },   // nothing selected, down: the first item
+        { 11, 0.0f, 1.0f, 11, 0 }, // up on the first item: nothing, nobody told
+        { 12, 0.0f, 0.1f, 11, 1 },
+        { 12, 0.0f, 0.0f, 11, 1 },  // no delta counts as up
+        { 12, 0.0f, -0.1f, 13, 1 }, // the heading is not an item
+        { 13, 0.0f, -5.0f, 13, 0 }, // down on the last item
+        { 11, 0.8f, 0.2f, 12, 1 },  // mostly to the right: next item
+        { 0, 0.0f, 1.0f, 0, 0 },    // nothing selected, up: still nothing
+        { 0, 0.0f, -1.0f, 11, 1 },  // nothing selected, down: the first item
     };
 
     juce::int64 time = 10;
@@ -96,8 +102,7 @@ TEST_F (WheelCombo, ADisabledBoxOrPanelLetsThePageScroll)
 
 TEST_F (WheelCombo, OpeningTheListTicksExactlyTheSelectedItem)
 {
-    const auto tickedIds = [this]
-    {
+    const auto tickedIds = [this] {
         std::vector<int> ids;
         for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu(), true); it.next();)
             if (it.getItem().isTicked)

@@ -31,16 +31,21 @@ using Table = std::array<juce::uint8, 256>;
 
 TEST (CurvePointSet, SelectOrInsertPicksNearPointsAndKeepsNewOnesFiveApart)
 {
-    struct Case { int x; bool inserted; int selectedX; };
+    struct Case
+    {
+        int x;
+        bool inserted;
+        int selectedX;
+    };
     const Case cases[] = {
-        { 97,  false, 100 },  // 3 left of a point
-        { 103, false, 100 },  // 3 right of a point
-        { 96,  false, 100 },  // 4 left: still the point to the right
-        { 104, false, 100 },  // 4 right
-        { 105, true,  105 },  // 5 away from both neighbours
-        { 95,  true,  95 },
+        { 97, false, 100 },  // 3 left of a point
+        { 103, false, 100 }, // 3 right of a point
+        { 96, false, 100 },  // 4 left: still the point to the right
+        { 104, false, 100 }, // 4 right
+        { 105, true, 105 },  // 5 away from both neighbours
+        { 95, true, 95 },
         { 252, false, 255 },
-        { 2,   false, 0 },
+        { 2, false, 0 },
     };
 
     for (const auto& c : cases)
@@ -66,16 +71,22 @@ TEST (CurvePointSet, SelectOrInsertPicksNearPointsAndKeepsNewOnesFiveApart)
 
 TEST (CurvePointSet, MovesAreClampedBetweenNeighboursAndFarDragsRemove)
 {
-    struct Case { int index, x, y; bool removed; std::vector<int> xs; int selectedX, selectedY; };
+    struct Case
+    {
+        int index, x, y;
+        bool removed;
+        std::vector<int> xs;
+        int selectedX, selectedY;
+    };
     const Case cases[] = {
-        { 1, 250, 60,   false, { 0, 199, 200, 255 }, 199, 60 },
-        { 1, 0,   60,   false, { 0, 1, 200, 255 },   1,   60 },
-        { 1, 120, -50,  false, { 0, 120, 200, 255 }, 120, 0 },
-        { 1, 120, 200,  false, { 0, 120, 200, 255 }, 120, 127 },
-        { 1, 120, 201,  true,  { 0, 200, 255 },      200, 90 },  // the following point is selected
-        { 1, 120, -51,  true,  { 0, 200, 255 },      200, 90 },
-        { 0, 40,  300,  false, { 0, 100, 200, 255 }, 0,   127 }, // end points keep their x
-        { 3, 10,  -300, false, { 0, 100, 200, 255 }, 255, 0 },
+        { 1, 250, 60, false, { 0, 199, 200, 255 }, 199, 60 },
+        { 1, 0, 60, false, { 0, 1, 200, 255 }, 1, 60 },
+        { 1, 120, -50, false, { 0, 120, 200, 255 }, 120, 0 },
+        { 1, 120, 200, false, { 0, 120, 200, 255 }, 120, 127 },
+        { 1, 120, 201, true, { 0, 200, 255 }, 200, 90 }, // the following point is selected
+        { 1, 120, -51, true, { 0, 200, 255 }, 200, 90 },
+        { 0, 40, 300, false, { 0, 100, 200, 255 }, 0, 127 }, // end points keep their x
+        { 3, 10, -300, false, { 0, 100, 200, 255 }, 255, 0 },
     };
 
     for (const auto& c : cases)

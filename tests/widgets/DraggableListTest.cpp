@@ -80,9 +80,13 @@ struct TwoLists : ::testing::Test
 
 TEST_F (TwoLists, DropsFromTheRightListGoAboveOrBelowTheTargetRow)
 {
-    struct Case { bool upperHalf; std::vector<int> leftAfter; };
+    struct Case
+    {
+        bool upperHalf;
+        std::vector<int> leftAfter;
+    };
     const Case cases[] = {
-        { true,  { 10, 11, 200, 12, 13 } },
+        { true, { 10, 11, 200, 12, 13 } },
         { false, { 10, 11, 12, 200, 13 } },
     };
 
@@ -136,13 +140,18 @@ TEST_F (TwoLists, APlaceholderIsReplacedAndAFullListRefuses)
 
 TEST_F (TwoLists, ReorderingStaysWithinTheLeftList)
 {
-    struct Case { int from, to; bool upperHalf; std::vector<int> after; };
+    struct Case
+    {
+        int from, to;
+        bool upperHalf;
+        std::vector<int> after;
+    };
     const Case cases[] = {
         { 0, 3, false, { 11, 12, 13, 10, 14 } },
-        { 3, 0, true,  { 13, 10, 11, 12, 14 } },
-        { 0, 3, true,  { 11, 12, 10, 13, 14 } },
+        { 3, 0, true, { 13, 10, 11, 12, 14 } },
+        { 0, 3, true, { 11, 12, 10, 13, 14 } },
         { 4, 1, false, { 10, 11, 14, 12, 13 } },
-        { 2, 2, true,  { 10, 11, 12, 13, 14 } }, // onto itself
+        { 2, 2, true, { 10, 11, 12, 13, 14 } }, // onto itself
     };
 
     for (const auto& c : cases)

@@ -5,9 +5,9 @@
 #include <juce_graphics/juce_graphics.h>
 
 #if JUCE_LINUX
- #include "widgets/FontFiles.h"
+    #include "widgets/FontFiles.h"
 
- #include <gtest/gtest.h>
+    #include <gtest/gtest.h>
 
 TEST (GlyphShapes, EveryGlyphUpToU0FFFIsTheFrameworksOwnPath)
 {

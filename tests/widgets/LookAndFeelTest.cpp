@@ -249,7 +249,12 @@ TEST (ApplicationLook, AButtonCaptionTakesTheOnOrOffColourAndFadesWhenDisabled)
     juce::Component panel;
     panel.addChildComponent (button);
 
-    struct Case { bool on, enabled; juce::Colour colour; float strongestAbove, strongestAtMost; };
+    struct Case
+    {
+        bool on, enabled;
+        juce::Colour colour;
+        float strongestAbove, strongestAtMost;
+    };
     for (auto c : { Case { true, true, pureRed, 0.6f, 1.0f }, Case { false, true, pureBlue, 0.6f, 1.0f },
                     Case { true, false, pureRed, 0.3f, 0.51f } })
     {
@@ -283,7 +288,13 @@ TEST (ApplicationLook, TheFrontTabIsFramedOnAllButTheSideThatMeetsThePage)
     lf.setColour (juce::TabbedButtonBar::frontOutlineColourId, pureRed);
 
     using Bar = juce::TabbedButtonBar;
-    enum Side { top, bottom, left, right };
+    enum Side
+    {
+        top,
+        bottom,
+        left,
+        right
+    };
     for (auto [orientation, open] : { std::pair { Bar::TabsAtTop, bottom }, std::pair { Bar::TabsAtBottom, top },
                                       std::pair { Bar::TabsAtLeft, right }, std::pair { Bar::TabsAtRight, left } })
     {
@@ -342,8 +353,7 @@ TEST (ApplicationLook, ASortedColumnsNameStopsShortOfTheSortArrow)
         }
 
         // How far the reddest pixel between the two columns leans to the name's colour.
-        const auto reddest = [&image] (int fromX, int toX)
-        {
+        const auto reddest = [&image] (int fromX, int toX) {
             int most = 0;
             for (int y = 0; y < image.getHeight(); ++y)
                 for (int x = fromX; x < toX; ++x)

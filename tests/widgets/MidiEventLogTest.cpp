@@ -241,11 +241,11 @@ static bool anythingDrawn (const juce::Image& image)
 TEST (MidiEventLog, EachCellDrawsItsTextInItsColourAndPlace)
 {
     auto log = makeLog();
-    logStatus (*log, "Get versions.");                                                // row 0
+    logStatus (*log, "Get versions.");                                                 // row 0
     log->logMessage (MidiLogIn, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)); // row 1
     const auto sysEx = makeSysEx (34);
-    logSysEx (*log, MidiLogOut, sysEx.data(), 34);                                    // rows 2, 3
-    logSysEx (*log, MidiLogIn, sysEx.data(), 34);                                     // rows 4, 5
+    logSysEx (*log, MidiLogOut, sysEx.data(), 34); // rows 2, 3
+    logSysEx (*log, MidiLogIn, sysEx.data(), 34);  // rows 4, 5
 
     const juce::String firstSysExRow = "F0 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F";
 

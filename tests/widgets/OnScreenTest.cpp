@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #if ! JUCE_WINDOWS
- #include <dlfcn.h>
+    #include <dlfcn.h>
 #endif
 
 using namespace nelvor::test;
@@ -21,11 +21,11 @@ namespace
 {
 bool haveDisplay()
 {
-   #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
     const auto* display = std::getenv ("DISPLAY");
     if (display == nullptr || *display == 0)
         return false;
-   #endif
+#endif
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
@@ -37,12 +37,12 @@ bool haveDisplay()
 // stops at. Rows show that cursor, so real drags cannot run in that build.
 bool underUndefinedBehaviourSanitizer()
 {
-   #if JUCE_WINDOWS
-    return false;   // the Windows build has no sanitizers
-   #else
+#if JUCE_WINDOWS
+    return false; // the Windows build has no sanitizers
+#else
     return dlsym (RTLD_DEFAULT, "__ubsan_handle_out_of_bounds_abort") != nullptr
         || dlsym (RTLD_DEFAULT, "__ubsan_handle_out_of_bounds") != nullptr;
-   #endif
+#endif
 }
 
 std::vector<int> itemsOf (MyListBoxItemData& data)

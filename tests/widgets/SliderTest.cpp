@@ -89,14 +89,19 @@ TEST_F (LimitedSlider, TypedTextWithoutANumberKeepsTheValue)
 
 TEST_F (LimitedSlider, EachWheelEventMovesOneIntervalWithinTheLimits)
 {
-    struct Case { float dx, dy; bool reversed; double expected; };
+    struct Case
+    {
+        float dx, dy;
+        bool reversed;
+        double expected;
+    };
     const Case cases[] = {
-        { 0.0f,   0.5f,   false, 16.0 }, // up
-        { 0.0f,  -0.01f,  false, 14.0 }, // a tiny delta still moves a whole interval
-        { 0.0f,   0.0f,   false, 16.0 }, // no delta counts as up
-        { 0.9f,   0.1f,   false, 14.0 }, // mostly to the right: down
-        { -0.9f,  0.1f,   false, 16.0 }, // mostly to the left: up
-        { 0.0f,   0.5f,   true,  14.0 }, // reversed wheel
+        { 0.0f, 0.5f, false, 16.0 },   // up
+        { 0.0f, -0.01f, false, 14.0 }, // a tiny delta still moves a whole interval
+        { 0.0f, 0.0f, false, 16.0 },   // no delta counts as up
+        { 0.9f, 0.1f, false, 14.0 },   // mostly to the right: down
+        { -0.9f, 0.1f, false, 16.0 },  // mostly to the left: up
+        { 0.0f, 0.5f, true, 14.0 },    // reversed wheel
     };
 
     juce::int64 time = 100;
@@ -167,9 +172,16 @@ struct ConvertedText : ::testing::Test
 TEST_F (ConvertedText, TypedTextGoesToTheNearestPositionTiesToTheLower)
 {
     const std::pair<const char*, double> cases[] = {
-        { "0.4", 6.0 }, { "0.5", 6.0 }, { "0.6", 7.0 }, { "-1", 5.0 }, { "-3", 5.0 },
-        { "3", 8.0 },   // one past the last position; the range limits it later
-        { "+ 1", 7.0 }, { "abc", 6.0 }, { "", 6.0 }, { "  1.0junk", 7.0 },
+        { "0.4", 6.0 },
+        { "0.5", 6.0 },
+        { "0.6", 7.0 },
+        { "-1", 5.0 },
+        { "-3", 5.0 },
+        { "3", 8.0 }, // one past the last position; the range limits it later
+        { "+ 1", 7.0 },
+        { "abc", 6.0 },
+        { "", 6.0 },
+        { "  1.0junk", 7.0 },
         { "99999999999999999999999999999999999999999999999", 8.0 },
     };
 
@@ -186,9 +198,9 @@ TEST_F (ConvertedText, PositionsShowTheirEntryOrAPlainNumber)
     EXPECT_EQ (slider.textFromValue (4.5), "4.5");
 
     const std::pair<const wchar_t*, std::pair<float, const char*>> formats[] = {
-        { L"%.1f",   { 12.5f,  "12.5" } },
+        { L"%.1f", { 12.5f, "12.5" } },
         { L"%.2fHz", { 440.0f, "440.00Hz" } },
-        { L"%.0f%%", { 50.0f,  "50%" } },
+        { L"%.0f%%", { 50.0f, "50%" } },
     };
 
     for (const auto& [format, entry] : formats)

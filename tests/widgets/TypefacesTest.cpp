@@ -19,12 +19,12 @@ TEST (Typefaces, AnInstalledTypefaceStaysAndAMissingOneGetsItsStandIn)
     {
         juce::String family, defaultFamily, drawnWith;
     } cases[] = {
-        { sans, yaHei, "M PLUS 1" },               // the default typeface, missing
-        { sans, "DejaVu Sans", "DejaVu Sans" },    // the default typeface, installed
-        { "Tahoma", "Tahoma", "M PLUS 1" },        // the older systems' default, missing
-        { "Arial", yaHei, "Liberation Sans" },     // its metric twin
-        { "DejaVu Sans", yaHei, "DejaVu Sans" },   // any installed one by name
-        { kaiTi, yaHei, "M PLUS 1" },              // a missing one: as the default
+        { sans, yaHei, "M PLUS 1" },             // the default typeface, missing
+        { sans, "DejaVu Sans", "DejaVu Sans" },  // the default typeface, installed
+        { "Tahoma", "Tahoma", "M PLUS 1" },      // the older systems' default, missing
+        { "Arial", yaHei, "Liberation Sans" },   // its metric twin
+        { "DejaVu Sans", yaHei, "DejaVu Sans" }, // any installed one by name
+        { kaiTi, yaHei, "M PLUS 1" },            // a missing one: as the default
         { kaiTi, "DejaVu Sans", "DejaVu Sans" },
     };
 
@@ -60,13 +60,13 @@ TEST (Typefaces, TheApplicationLookDrawsInTheStandInsOwnStyleWithEveryGlyphItsTe
 }
 
 #if JUCE_LINUX
- #include "widgets/FontFiles.h"
+    #include "widgets/FontFiles.h"
 
- #include <cstdlib>
- #include <dlfcn.h>
- #include <iostream>
- #include <map>
- #include <set>
+    #include <cstdlib>
+    #include <dlfcn.h>
+    #include <iostream>
+    #include <map>
+    #include <set>
 
 namespace
 {

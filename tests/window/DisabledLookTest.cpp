@@ -72,10 +72,14 @@ TEST (DisabledLook, ADialogFadesWhatItDisablesAndLeavesSwitchesReadable)
     selector.setCurrentPatch (0, 4);
     auto& page = *content->globalPage;
     const std::pair<const char*, juce::Component*> faded[] = {
-        { "Save Patch", selector.savePatchButton.get() }, { "Edit", selector.editButton.get() },
-        { "<", selector.prevArrowLabel.get() }, { ">", selector.nextArrowLabel.get() },
-        { "Load Patch(es)", content->loadPatchesButton.get() }, { "Export Patch(es)", content->exportPatchesButton.get() },
-        { "Load from Nelvor", content->loadFromDeviceButton.get() }, { "Save to Nelvor", content->saveToDeviceButton.get() },
+        { "Save Patch", selector.savePatchButton.get() },
+        { "Edit", selector.editButton.get() },
+        { "<", selector.prevArrowLabel.get() },
+        { ">", selector.nextArrowLabel.get() },
+        { "Load Patch(es)", content->loadPatchesButton.get() },
+        { "Export Patch(es)", content->exportPatchesButton.get() },
+        { "Load from Nelvor", content->loadFromDeviceButton.get() },
+        { "Save to Nelvor", content->saveToDeviceButton.get() },
         { "keyboard", content->keyboard.get() },
     };
     for (const auto& [name, control] : faded)

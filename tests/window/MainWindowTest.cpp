@@ -65,8 +65,7 @@ TEST (MainWindow, WithoutTheInstrumentShowsTheFactoryPatches)
 
     // Written where the tests run (the build folder), for anyone to look at: the
     // editor as it starts, and each page.
-    const std::pair<int, const char*> pictures[] = { { 0, "main-window-offline.png" }, { 1, "mod-page.png" }, { 2, "aux-page.png" },
-                                                     { 3, "macro-page.png" }, { 4, "global-page.png" }, { 5, "expert-page.png" } };
+    const std::pair<int, const char*> pictures[] = { { 0, "main-window-offline.png" }, { 1, "mod-page.png" }, { 2, "aux-page.png" }, { 3, "macro-page.png" }, { 4, "global-page.png" }, { 5, "expert-page.png" } };
     for (const auto& [tab, name] : pictures)
     {
         content->tabs->setCurrentTabIndex (tab);

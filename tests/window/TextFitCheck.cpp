@@ -152,15 +152,15 @@ juce::String TextFitCheck::describe (juce::Component& component, juce::Component
     if (auto* label = dynamic_cast<juce::Label*> (&component))
     {
         kind = dynamic_cast<juce::ComboBox*> (component.getParentComponent()) != nullptr ? "combo box"
-               : dynamic_cast<juce::Slider*> (component.getParentComponent()) != nullptr ? "knob text box"
-                                                                                          : "label";
+             : dynamic_cast<juce::Slider*> (component.getParentComponent()) != nullptr   ? "knob text box"
+                                                                                         : "label";
         text = label->getText();
     }
     else if (auto* button = dynamic_cast<juce::Button*> (&component))
     {
-        kind = dynamic_cast<juce::ToggleButton*> (&component) != nullptr  ? "toggle"
-               : dynamic_cast<juce::TabBarButton*> (&component) != nullptr ? "tab"
-                                                                             : "button";
+        kind = dynamic_cast<juce::ToggleButton*> (&component) != nullptr ? "toggle"
+             : dynamic_cast<juce::TabBarButton*> (&component) != nullptr ? "tab"
+                                                                         : "button";
         text = button->getButtonText();
     }
 
@@ -206,8 +206,7 @@ void TextFitCheck::checkTree (juce::Component& subtree, juce::Component& root, c
 {
     std::vector<DrawnLine> lines;
 
-    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
-    {
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c) {
         if (! c.isVisible() || &c == skip)
             return;
 
@@ -331,8 +330,7 @@ std::vector<TextFitCheck::DrawnLine> TextFitCheck::paintAndCheck (juce::Componen
 
 void TextFitCheck::checkTooltips (juce::Component& subtree, juce::Component& root, const juce::String& place)
 {
-    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
-    {
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c) {
         if (! c.isVisible())
             return;
 

@@ -70,8 +70,8 @@ private:
     {
         juce::Font font;
         int glyph = 0;
-        juce::Rectangle<float> ink;   // in the drawing's coordinates
-        juce::Rectangle<int> clip;    // in the drawing's coordinates
+        juce::Rectangle<float> ink; // in the drawing's coordinates
+        juce::Rectangle<int> clip;  // in the drawing's coordinates
         juce::Rectangle<float> inkInComponent;
         float baselineInComponent = 0;
     };

@@ -34,8 +34,7 @@ namespace
 {
 double relativeLuminance (juce::Colour c)
 {
-    auto channel = [] (juce::uint8 v)
-    {
+    auto channel = [] (juce::uint8 v) {
         const auto s = v / 255.0;
         return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
     };
@@ -142,8 +141,7 @@ protected:
         ASSERT_NE (content, nullptr);
         ASSERT_TRUE (showsOnceDelivered (*window));
 
-        dialogs.onAlert = [this] (juce::AlertWindow& alert, const juce::StringArray& texts)
-        {
+        dialogs.onAlert = [this] (juce::AlertWindow& alert, const juce::StringArray& texts) {
             const auto name = "alert-" + juce::String (++alertCount) + ".png";
             check.checkPainted (alert, alert, name + " (\"" + texts[0] + "\")", texts);
             check.checkTree (alert, alert, name);
@@ -281,4 +279,3 @@ TEST_F (TextFit, EveryPageAndDialogShowsItsWholeTextInTheProgramsTypeface)
                                             << check.offenders.joinIntoString ("\n");
     std::printf ("Typefaces drawn with: %s\n", check.typefacesUsed.joinIntoString (", ").toRawUTF8());
 }
-

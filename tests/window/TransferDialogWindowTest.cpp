@@ -57,8 +57,8 @@ TEST (TransferDialogWindow, EveryModeShowsLedRowsClearOfTheirCaptions)
         ASSERT_EQ (dialog.getMode(), mode);
 
         const std::pair<juce::ToggleButton*, juce::Label*> rows[] = { { dialog.scopeToggle1.get(), dialog.scopeLabel1.get() },
-                                                                     { dialog.scopeToggle2.get(), dialog.scopeLabel2.get() },
-                                                                     { dialog.scopeToggle3.get(), dialog.scopeLabel3.get() } };
+                                                                      { dialog.scopeToggle2.get(), dialog.scopeLabel2.get() },
+                                                                      { dialog.scopeToggle3.get(), dialog.scopeLabel3.get() } };
         int rowsShown = 0;
         for (const auto& [toggle, caption] : rows)
         {

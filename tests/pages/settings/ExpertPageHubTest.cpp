@@ -55,7 +55,7 @@ TEST_F (ExpertPageHubTest, LoadFromDeviceShowsTheInstrumentsSettingsAndSendsNoth
     model.memory.hardware[1] = 3;
     model.memory.hardware[4] = 400;
     model.memory.hardware[7] = 200;
-    model.memory.hardware[9] = 20;  // above the page's high of 14
+    model.memory.hardware[9] = 20; // above the page's high of 14
     model.memory.hardware[10] = 25;
     model.memory.hardware[11] = 4;
     model.memory.hardware[13] = 32;
@@ -89,8 +89,7 @@ TEST_F (ExpertPageHubTest, LoadFromDeviceShowsTheInstrumentsSettingsAndSendsNoth
 TEST_F (ExpertPageHubTest, NotesAndKeyScanValuesReachThePageOnItsTab)
 {
     page().setSettingsShown (true);
-    auto noteOn = [&] (int note, int velocity)
-    {
+    auto noteOn = [&] (int note, int velocity) {
         instrument.send ({ 0x90, (juce::uint8) note, (juce::uint8) velocity });
         exchange();
     };

@@ -271,15 +271,24 @@ TEST_F (ExpertPageTest, ReceivedValuesAreCheckedSettingBySetting)
         int read, expected;
     };
     const Case cases[] = {
-        { 0, 0, 3, 0, 3 },  { 0, 0, 4, 0, 3 },       // item index 0..3
-        { 1, 5, 0, 1, 0 },                           // a is not used
-        { 2, 0, 63, 2, 63 }, { 2, 0, 64, 2, 63 },
+        { 0, 0, 3, 0, 3 },
+        { 0, 0, 4, 0, 3 }, // item index 0..3
+        { 1, 5, 0, 1, 0 }, // a is not used
+        { 2, 0, 63, 2, 63 },
+        { 2, 0, 64, 2, 63 },
         // Every value the timing sliders take, and no other.
-        { 4, 2, 44, 4, 300 }, { 4, 3, 16, 4, 400 }, { 4, 3, 17, 4, 400 },
-        { 4, 0, 10, 4, 10 }, { 4, 0, 9, 4, 10 },
-        { 6, 1, 72, 6, 200 }, { 6, 1, 73, 6, 200 },
-        { 7, 1, 72, 7, 200 }, { 8, 0, 9, 8, 16 },
-        { 3, 0, 1, 3, 60 }, { 5, 0, 1, 5, 30 }, { 15, 0, 9, 15, 0 },
+        { 4, 2, 44, 4, 300 },
+        { 4, 3, 16, 4, 400 },
+        { 4, 3, 17, 4, 400 },
+        { 4, 0, 10, 4, 10 },
+        { 4, 0, 9, 4, 10 },
+        { 6, 1, 72, 6, 200 },
+        { 6, 1, 73, 6, 200 },
+        { 7, 1, 72, 7, 200 },
+        { 8, 0, 9, 8, 16 },
+        { 3, 0, 1, 3, 60 },
+        { 5, 0, 1, 5, 30 },
+        { 15, 0, 9, 15, 0 },
     };
     for (const auto& c : cases)
     {
@@ -288,7 +297,7 @@ TEST_F (ExpertPageTest, ReceivedValuesAreCheckedSettingBySetting)
     }
 
     auto keyOf = [&] (int k) { return std::vector<int> { page.getExpertSetting (16 + k, 0), page.getExpertSetting (16 + k, 1),
-                                                        page.getExpertSetting (16 + k, 2), page.getExpertSetting (16 + k, 3) }; };
+                                                         page.getExpertSetting (16 + k, 2), page.getExpertSetting (16 + k, 3) }; };
     page.setExpertSetting (20, 3 * 256 + 40, 90 * 256 + 99);
     EXPECT_EQ (keyOf (4), (std::vector<int> { 3, 40, 90, 99 }));
     page.setExpertSetting (20, 6 * 256 + 50, 20 * 256 + 100); // bad type, high below low, the top gain
@@ -408,8 +417,7 @@ TEST_F (ExpertPageTest, SaveAllSendsEverythingAndResetAllSendsNoStore)
 
 TEST_F (ExpertPageTest, LeavingACurveRendersItOnlyWhenItsPointsWereEdited)
 {
-    auto isFactory = [&] (int m)
-    {
+    auto isFactory = [&] (int m) {
         for (int j = 0; j < 256; ++j)
             if (page.touchCurves[m][j] != FactoryTouchCurves[m][255 - j])
                 return false;

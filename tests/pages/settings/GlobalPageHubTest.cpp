@@ -60,8 +60,7 @@ TEST_F (GlobalPageHubTest, AnUnaskedPatchSetsTheChannelAndTremoloControlsAndSend
     EXPECT_EQ (main->paramCombo[127], page().getComboForParam (127));
 
     int* patch = storedPatch (1, 5);
-    const std::pair<int, int> values[] = { { 117, 100 }, { 118, 64 }, { 119, 3 }, { 120, 20 }, { 121, 21 },
-                                           { 128, 90 }, { 129, 10 }, { 130, 127 } };
+    const std::pair<int, int> values[] = { { 117, 100 }, { 118, 64 }, { 119, 3 }, { 120, 20 }, { 121, 21 }, { 128, 90 }, { 129, 10 }, { 130, 127 } };
     for (auto [parameter, value] : values)
         patch[parameter] = value;
     patch[127] = 3;

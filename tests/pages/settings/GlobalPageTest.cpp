@@ -110,8 +110,7 @@ TEST_F (GlobalPageTest, StartsShowingItsOwnStartingValuesWithoutPostingAnything)
 TEST_F (GlobalPageTest, MasterTuneShowsTheTableInHertz)
 {
     auto& tune = *page.masterTuneSlider;
-    const std::pair<int, const char*> rows[] = { { 0, "388.91Hz" }, { 511, "440.00Hz" }, { 512, "440.10Hz" },
-                                                 { 769, "465.85Hz" }, { 770, "465.85Hz" }, { 1023, "491.22Hz" } };
+    const std::pair<int, const char*> rows[] = { { 0, "388.91Hz" }, { 511, "440.00Hz" }, { 512, "440.10Hz" }, { 769, "465.85Hz" }, { 770, "465.85Hz" }, { 1023, "491.22Hz" } };
     for (auto [position, text] : rows)
         EXPECT_EQ (tune.getTextFromValue (position), text) << position;
     EXPECT_EQ (tune.getMaximum(), 1023.0);
@@ -221,12 +220,37 @@ TEST_F (GlobalPageTest, SettingsByNumberReadAndSetTheControls)
         int number, value, expectedAfter;
     };
     const Case cases[] = {
-        { 1, 16, 16 },  { 1, 17, 16 },  { 2, 15, 15 },  { 2, 16, 15 },  { 0, 1023, 1023 }, { 0, 1024, 1023 }, { 0, -1, 1023 },
-        { 7, 4, 4 },    { 7, 5, 4 },    { 13, 127, 127 }, { 13, 128, 127 }, { 15, 5, 5 },    { 15, 6, 5 },
-        { 6, 2, 2 },    { 6, 3, 2 },    { 18, 0, 0 },   { 21, 0, 0 },   { 21, 2, 0 },
-        { 9, 64, 64 },  { 9, 100, 68 }, { 9, 0, 60 },   { 10, 76, 76 }, { 10, 200, 76 },
-        { 16, 1, 1 },   { 16, 0, 1 },   { 16, 128, 1 },
-        { 3, 0, 0 },    { 3, 5, 1 },    { 20, 0x81, 1 }, { 20, 0x80, 0 }, { 23, 0, 0 },
+        { 1, 16, 16 },
+        { 1, 17, 16 },
+        { 2, 15, 15 },
+        { 2, 16, 15 },
+        { 0, 1023, 1023 },
+        { 0, 1024, 1023 },
+        { 0, -1, 1023 },
+        { 7, 4, 4 },
+        { 7, 5, 4 },
+        { 13, 127, 127 },
+        { 13, 128, 127 },
+        { 15, 5, 5 },
+        { 15, 6, 5 },
+        { 6, 2, 2 },
+        { 6, 3, 2 },
+        { 18, 0, 0 },
+        { 21, 0, 0 },
+        { 21, 2, 0 },
+        { 9, 64, 64 },
+        { 9, 100, 68 },
+        { 9, 0, 60 },
+        { 10, 76, 76 },
+        { 10, 200, 76 },
+        { 16, 1, 1 },
+        { 16, 0, 1 },
+        { 16, 128, 1 },
+        { 3, 0, 0 },
+        { 3, 5, 1 },
+        { 20, 0x81, 1 },
+        { 20, 0x80, 0 },
+        { 23, 0, 0 },
     };
 
     for (const auto& tc : cases)
@@ -357,10 +381,7 @@ TEST_F (GlobalPageTest, CcSlotsArePagedStoredAndSent)
 
 TEST_F (GlobalPageTest, ControlLookupsForTheMainComponent)
 {
-    const std::pair<int, juce::Slider*> sliders[] = { { 117, page.volumeSlider.get() },       { 118, page.panSlider.get() },
-                                                      { 119, page.directSlider.get() },       { 120, page.fx2SendSlider.get() },
-                                                      { 121, page.fx3SendSlider.get() },      { 128, page.tremoloRateSlider.get() },
-                                                      { 129, page.tremoloVolDepthSlider.get() }, { 130, page.tremoloPanDepthSlider.get() } };
+    const std::pair<int, juce::Slider*> sliders[] = { { 117, page.volumeSlider.get() }, { 118, page.panSlider.get() }, { 119, page.directSlider.get() }, { 120, page.fx2SendSlider.get() }, { 121, page.fx3SendSlider.get() }, { 128, page.tremoloRateSlider.get() }, { 129, page.tremoloVolDepthSlider.get() }, { 130, page.tremoloPanDepthSlider.get() } };
     int found = 0;
     for (int i = 0; i < 188; ++i)
     {

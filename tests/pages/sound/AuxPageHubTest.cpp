@@ -72,9 +72,9 @@ TEST_F (AuxPageHubTest, TheControlTablesHoldThePageControls)
 TEST_F (AuxPageHubTest, AnAppliedPatchIsTheMemoryOfTheTypesItSelects)
 {
     int* patch = storedPatch (1, 5);
-    patch[122] = 1;                       // EQ bandpass
+    patch[122] = 1; // EQ bandpass
     patch[167] = 40;
-    patch[142] = 1;                       // distortion type of the patch
+    patch[142] = 1; // distortion type of the patch
     patch[143] = 11;
     patch[144] = 12;
     patch[145] = 13;
@@ -84,8 +84,8 @@ TEST_F (AuxPageHubTest, AnAppliedPatchIsTheMemoryOfTheTypesItSelects)
     patch[156] = 31;
     patch[158] = 32;
     patch[160] = 3;
-    patch[36] = 0x40;                     // FX 3 synced
-    patch[163] = 40;                      // no note value: shown as "1/4"
+    patch[36] = 0x40; // FX 3 synced
+    patch[163] = 40;  // no note value: shown as "1/4"
     patch[172] = 1;
 
     main->sendParamsOnSelect = false;

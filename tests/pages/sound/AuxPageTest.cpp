@@ -76,9 +76,12 @@ TEST_F (AuxPageTest, StartsAsTheInstrumentDoesWithoutPostingAnything)
 
 TEST_F (AuxPageTest, KnobsWithNarrowRangesCannotLeaveThem)
 {
-    struct Case { CSliderSpecial* knob; double low, high; };
-    const Case cases[] = { { page.reducerBitDepthKnob, 0, 12 }, { page.arpOctaveKnob, 0, 3 }, { &page.tempoKnob, 40, 240 },
-                           { page.insertLevelKnob, 0, 127 } };
+    struct Case
+    {
+        CSliderSpecial* knob;
+        double low, high;
+    };
+    const Case cases[] = { { page.reducerBitDepthKnob, 0, 12 }, { page.arpOctaveKnob, 0, 3 }, { &page.tempoKnob, 40, 240 }, { page.insertLevelKnob, 0, 127 } };
 
     for (const auto& tc : cases)
     {
@@ -144,14 +147,16 @@ TEST_F (AuxPageTest, AListWithoutAChoicePostsNothing)
 
 TEST_F (AuxPageTest, EachInsertTypeShowsItsOwnKnobs)
 {
-    struct Case { int type; std::vector<juce::Component*> shown; };
+    struct Case
+    {
+        int type;
+        std::vector<juce::Component*> shown;
+    };
     const Case cases[] = {
         { 1, { page.bandPassMidFreqKnob, page.bandPassMidGainKnob } },
-        { 2, { page.distortionTypeCombo, page.distortionDepthKnob, page.distortionPreGainKnob, page.distortionPostGainKnob,
-               page.distortionHighCutoffKnob } },
+        { 2, { page.distortionTypeCombo, page.distortionDepthKnob, page.distortionPreGainKnob, page.distortionPostGainKnob, page.distortionHighCutoffKnob } },
         { 3, { page.compressorAttackKnob, page.compressorReleaseKnob, page.compressorThresholdKnob, page.compressorRatioKnob } },
-        { 4, { page.wahTypeCombo, page.wahCutoffKnob, page.wahResonanceKnob, page.wahSensitivityKnob, page.wahDecayKnob,
-               page.wahThresholdKnob } },
+        { 4, { page.wahTypeCombo, page.wahCutoffKnob, page.wahResonanceKnob, page.wahSensitivityKnob, page.wahDecayKnob, page.wahThresholdKnob } },
         { 5, { page.reducerBitDepthKnob, page.reducerSampleRateKnob } },
         { 0, {} },
     };
@@ -300,7 +305,12 @@ TEST_F (AuxPageTest, Fx3TypesRecallTheirSyncStateAndNeverPostANegativeNote)
 
 TEST_F (AuxPageTest, Parameter163FollowsTheSyncSwitch)
 {
-    struct Case { int flags, value; const char* note; double speed; };
+    struct Case
+    {
+        int flags, value;
+        const char* note;
+        double speed;
+    };
     const Case cases[] = { { 0x40, 16, "4/1", 0 }, { 0x40, 40, "1/4", 0 }, { 0x40, -3, "1/4", 0 }, { 0x00, 40, "", 40 } };
 
     for (const auto& tc : cases)

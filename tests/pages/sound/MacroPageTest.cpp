@@ -84,20 +84,20 @@ TEST_F (MacroPageTest, SettingsReachTheirControlsWithoutPostingAndOthersAreIgnor
         int readBack;
     };
     const Case cases[] = {
-        { 2, 100, true, 100 },   // macro 3's amount
-        { 0, 200, true, 127 },   // an amount is held to the knob's range
-        { 63, 1, true, 1 },      // macro 4, third slot: "Absolute"
-        { 59, 7, true, 1 },      // any non-zero absolute value means on
-        { 32, 5, true, 5 },      // slot 4's destination
-        { 37, 40, true, 40 },    // slot 5's minimum
-        { 38, 90, true, 90 },    // slot 5's maximum
-        { 10, 5, false, 0 },     // unused
+        { 2, 100, true, 100 }, // macro 3's amount
+        { 0, 200, true, 127 }, // an amount is held to the knob's range
+        { 63, 1, true, 1 },    // macro 4, third slot: "Absolute"
+        { 59, 7, true, 1 },    // any non-zero absolute value means on
+        { 32, 5, true, 5 },    // slot 4's destination
+        { 37, 40, true, 40 },  // slot 5's minimum
+        { 38, 90, true, 90 },  // slot 5's maximum
+        { 10, 5, false, 0 },   // unused
         { 4, 1, false, 0 },
         { 15, 1, false, 0 },
-        { 20, 23, false, 0 },    // no destination 23
-        { 21, -1, false, 0 },    // negative minimum
-        { 22, 128, false, 0 },   // maximum above the range
-        { -1, 5, false, 0 },     // outside the page: must not reach any control
+        { 20, 23, false, 0 },  // no destination 23
+        { 21, -1, false, 0 },  // negative minimum
+        { 22, 128, false, 0 }, // maximum above the range
+        { -1, 5, false, 0 },   // outside the page: must not reach any control
         { 64, 5, false, 0 },
         { 100000, 5, false, 0 },
     };
@@ -259,7 +259,7 @@ TEST_F (MacroPageTest, ARangeLoadedMinimumFirstArrivesWhole)
         int oldMin, oldMax, first, firstValue, second, secondValue, wantMin, wantMax;
     };
     const Case cases[] = {
-        { 0, 10, 1, 50, 2, 80, 50, 80 },    // new minimum above the old maximum
+        { 0, 10, 1, 50, 2, 80, 50, 80 }, // new minimum above the old maximum
         { 90, 127, 1, 20, 2, 30, 20, 30 },
         { 0, 10, 2, 80, 1, 50, 50, 80 },
         { 90, 127, 2, 30, 1, 20, 20, 127 }, // a maximum below the minimum is ignored

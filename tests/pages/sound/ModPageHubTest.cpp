@@ -49,9 +49,9 @@ protected:
             patch[53 + 3 * k] = (k * 5) % 33;
             patch[54 + 3 * k] = 40 + k;
         }
-        patch[53] = 66;         // route 1 feeds route 3
-        patch[53 + 3 * 9] = 64; // route 10 feeds route 1
-        patch[52 + 3 * 4] = 50; // no such source
+        patch[53] = 66;          // route 1 feeds route 3
+        patch[53 + 3 * 9] = 64;  // route 10 feeds route 1
+        patch[52 + 3 * 4] = 50;  // no such source
         patch[53 + 3 * 6] = 100; // no such destination
     }
 };

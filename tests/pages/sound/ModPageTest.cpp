@@ -134,8 +134,7 @@ TEST_F (ModPageTest, EachControlPostsItsParameterAndOnlyTheAmountKnobReverts)
         { "sound target", [&] { r.destinationCombo->setSelectedId (33, notify); }, { routeParam (68, 32) } },
         { "amount", [&] { r.amountKnob->setValue (0.0, notify); }, { routeParam (69, 0) } },
         { "amount top", [&] { r.amountKnob->setValue (127.0, notify); }, { routeParam (69, 127) } },
-        { "double-click on the knob", [&] { r.amountKnob->mouseDoubleClick (mouseEventFor (*r.amountKnob, { 2.0f, 2.0f }, 1000, {}, 2)); },
-          { { MsgRevertParam, 69, 0, 0 } } },
+        { "double-click on the knob", [&] { r.amountKnob->mouseDoubleClick (mouseEventFor (*r.amountKnob, { 2.0f, 2.0f }, 1000, {}, 2)); }, { { MsgRevertParam, 69, 0, 0 } } },
         { "double-click on a combo", [&] { r.sourceCombo->mouseDoubleClick (mouseEventFor (*r.sourceCombo, { 2.0f, 2.0f }, 1000, {}, 2)); }, {} },
         { "double-click on a label", [&] { doubleClickOn (*r.amountLabel); }, {} },
         { "double-click on the panel", [&] { doubleClickOn (r); }, {} },
@@ -151,8 +150,7 @@ TEST_F (ModPageTest, EachControlPostsItsParameterAndOnlyTheAmountKnobReverts)
 
 TEST_F (ModPageTest, TheAmountKnobShowsPercentages)
 {
-    const std::pair<double, const char*> cases[] = { { 0.0, "-100%" }, { 8.0, "-87%" }, { 32.0, "-50%" }, { 63.0, "-2%" },
-                                                      { 64.0, "0%" }, { 65.0, "2%" }, { 70.0, "10%" }, { 127.0, "100%" } };
+    const std::pair<double, const char*> cases[] = { { 0.0, "-100%" }, { 8.0, "-87%" }, { 32.0, "-50%" }, { 63.0, "-2%" }, { 64.0, "0%" }, { 65.0, "2%" }, { 70.0, "10%" }, { 127.0, "100%" } };
     auto& knob = *route (0).amountKnob;
     for (auto [value, text] : cases)
     {
@@ -167,7 +165,7 @@ TEST_F (ModPageTest, TheAmountKnobShowsPercentages)
 
 TEST_F (ModPageTest, ALinkMarksItsTargetAndKeepsChainsAndLoopsFromForming)
 {
-    choose (0, 66);   // route 1 feeds route 2's amount
+    choose (0, 66); // route 1 feeds route 2's amount
     EXPECT_EQ (posted(), std::vector<ModMessage> { routeParam (53, 65) });
 
     EXPECT_EQ (route (0).getTargetRoute(), 2);
@@ -183,7 +181,7 @@ TEST_F (ModPageTest, ALinkMarksItsTargetAndKeepsChainsAndLoopsFromForming)
         EXPECT_EQ (linkIds (route (k)), linkIdsExcept ({ 0, k })) << k;
 
     // A route with a link of its own is no target for a third route.
-    choose (3, 71);   // route 4 feeds route 6
+    choose (3, 71); // route 4 feeds route 6
     posted();
     for (int k : { 2, 4, 6, 10 })
     {
@@ -236,7 +234,7 @@ TEST_F (ModPageTest, TheMarkFollowsTheSourceOfTheLinkingRoute)
 
 TEST_F (ModPageTest, HooksIgnoreRoutesAndValuesOutsideTheirRanges)
 {
-    choose (2, 70);   // route 3 feeds route 6
+    choose (2, 70); // route 3 feeds route 6
     posted();
 
     // Out-of-range routes and sources change nothing.

@@ -55,10 +55,8 @@ TEST_F (OscPageHubTest, EachKindOfControlSendsItsMessageAndMarksThePatchModified
         { "offset knob", [&] { knob (27).setValue (-60.0, notify); }, { paramMessage (27, 4) } },
         { "fine knob", [&] { knob (31).setValue (-64.0, notify); }, { paramMessage (31, 0) } },
         { "transpose", [&] { knob (111).setValue (63.0, notify); }, { paramMessage (111, 127) } },
-        { "cutoff, low part first", [&] { knob (106).setValue (300.0, notify); },
-          { paramMessage (107, 44), paramMessage (106, 2) } },
-        { "cutoff at the top", [&] { knob (106).setValue (16383.0, notify); },
-          { paramMessage (107, 127), paramMessage (106, 127) } },
+        { "cutoff, low part first", [&] { knob (106).setValue (300.0, notify); }, { paramMessage (107, 44), paramMessage (106, 2) } },
+        { "cutoff at the top", [&] { knob (106).setValue (16383.0, notify); }, { paramMessage (107, 127), paramMessage (106, 127) } },
         { "OSC 3 KTrack on", [&] { page().keyTrackToggles[2]->setToggleState (true, notify); }, { paramMessage (24, 32) } },
         { "OSC 2 Sync on", [&] { page().syncToggles[0]->setToggleState (true, notify); }, { paramMessage (24, 34) } },
         { "OSC 3 KTrack off", [&] { page().keyTrackToggles[2]->setToggleState (false, notify); }, { paramMessage (24, 2) } },
@@ -69,8 +67,7 @@ TEST_F (OscPageHubTest, EachKindOfControlSendsItsMessageAndMarksThePatchModified
         { "unison", [&] { page().unisonToggle->setToggleState (true, notify); }, { paramMessage (114, 127) } },
         { "free rate", [&] { lfo1.getRateSlider().setValue (100.0, notify); }, { paramMessage (38, 100) } },
         // Switching to tempo sync sends the flags, then the default note value "1/4".
-        { "tempo sync on", [&] { lfo1.getTempoSyncToggle().setToggleState (true, notify); },
-          { paramMessage (36, 1), paramMessage (38, 7) } },
+        { "tempo sync on", [&] { lfo1.getTempoSyncToggle().setToggleState (true, notify); }, { paramMessage (36, 1), paramMessage (38, 7) } },
         { "note value", [&] { lfo1.getNoteValueCombo().setSelectedId (12, notify); }, { paramMessage (38, 11) } },
         { "global flag", [&] { lfo2.getGlobalToggle().setToggleState (true, notify); }, { paramMessage (36, 1 | 16) } },
     };
@@ -101,7 +98,7 @@ TEST_F (OscPageHubTest, AnUnaskedPatchSetsEveryControlAndSendsNothingBack)
     for (int i : oscSliderParams())
         patch[i] = (i * 5) % 100 + 1;
     for (int i : { 27, 28, 30, 31, 33, 34, 111, 112 })
-        patch[i] = 64 + (i % 9) - 4;          // around the offset
+        patch[i] = 64 + (i % 9) - 4; // around the offset
     patch[21] = 40;
     patch[115] = 5;
     patch[106] = 0x55;
@@ -110,7 +107,7 @@ TEST_F (OscPageHubTest, AnUnaskedPatchSetsEveryControlAndSendsNothingBack)
     for (auto [parameter, value] : combos)
         patch[parameter] = value;
     patch[24] = 2 | 16 | 64;
-    patch[36] = 0x2A;                         // LFO 2 synced, LFO 1 and LFO 3 global
+    patch[36] = 0x2A; // LFO 2 synced, LFO 1 and LFO 3 global
     patch[38] = 100;
     patch[43] = 16;
     patch[48] = 127;

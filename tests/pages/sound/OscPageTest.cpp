@@ -70,7 +70,8 @@ TEST_F (OscPageTest, StartsWithItsDocumentedValuesAndPostsNothing)
 
     for (int parameter : oscSliderParams())
     {
-        const double expected = parameter == 103 ? 127.0 : parameter == 115 ? 2.0 : 0.0;
+        const double expected = parameter == 103 ? 127.0 : parameter == 115 ? 2.0
+                                                                            : 0.0;
         EXPECT_EQ (knob (parameter).getValue(), expected) << parameter;
     }
     for (auto* fine : page->fineKnobs)
@@ -127,6 +128,7 @@ TEST_F (OscPageTest, ChildrenHaveTheirKindsAndFixedBounds)
     EXPECT_EQ (hidden, expectedHidden);
 
     // x, y, width, height of every editing control, by parameter.
+    // clang-format off
     struct At { int parameter, x, y, w, h; };
     const At sliders[] = {
         { 1, 480, 348, 40, 64 }, { 4, 384, 22, 40, 64 }, { 5, 432, 22, 40, 64 }, { 6, 480, 22, 40, 64 }, { 7, 528, 22, 40, 64 },
@@ -145,6 +147,7 @@ TEST_F (OscPageTest, ChildrenHaveTheirKindsAndFixedBounds)
     const At comboBoxes[] = { { 0, 385, 392, 70, 20 }, { 26, 20, 34, 88, 20 }, { 29, 20, 140, 88, 20 }, { 32, 20, 247, 88, 20 },
                               { 37, 645, 34, 88, 20 }, { 42, 644, 140, 88, 20 }, { 47, 644, 247, 88, 20 }, { 104, 280, 392, 70, 20 },
                               { 105, 644, 361, 88, 20 } };
+    // clang-format on
     for (const auto& c : comboBoxes)
         EXPECT_EQ (page->getComboForParam (c.parameter)->getBounds(), juce::Rectangle<int> (c.x, c.y, c.w, c.h)) << c.parameter;
 
@@ -153,20 +156,35 @@ TEST_F (OscPageTest, ChildrenHaveTheirKindsAndFixedBounds)
         EXPECT_EQ (page->getRateControlForParam (r.parameter)->getBounds(), juce::Rectangle<int> (r.x, r.y, r.w, r.h)) << r.parameter;
 
     const std::pair<juce::Component*, juce::Rectangle<int>> others[] = {
-        { page->syncToggles[0], { 272, 162, 40, 52 } }, { page->syncToggles[1], { 272, 268, 40, 52 } },
-        { page->keyTrackToggles[0], { 126, 54, 40, 52 } }, { page->keyTrackToggles[1], { 126, 162, 40, 52 } },
-        { page->keyTrackToggles[2], { 126, 268, 40, 52 } }, { page->glideToggle, { 465, 414, 70, 20 } },
-        { page->voiceModeToggle, { 117, 487, 40, 52 } }, { page->unisonToggle, { 204, 487, 40, 52 } },
-        { page->waveformPictures[0], { 24, 59, 80, 50 } }, { page->waveformPictures[1], { 24, 165, 80, 50 } },
-        { page->waveformPictures[2], { 24, 272, 80, 50 } }, { page->lfoPictures[0], { 650, 58, 80, 50 } },
-        { page->lfoPictures[1], { 649, 164, 80, 50 } }, { page->lfoPictures[2], { 649, 271, 80, 50 } },
-        { page->filterPicture, { 649, 384, 80, 50 } }, { page->masterTuneSlider, { 644, 470, 120, 48 } },
-        { page->bankKnob, { 906, 454, 40, 64 } }, { page->patchKnob, { 954, 454, 40, 64 } }, { page->monoLabel, { 109, 468, 56, 16 } },
-        { findLabel (*page, "Glide Mode"), { 384, 416, 72, 16 } }, { findLabel (*page, "Bend Range"), { 534, 416, 72, 16 } },
-        { findLabel (*page, "Polyphonic"), { 102, 524, 70, 12 } }, { findLabel (*page, "Uni Voices"), { 264, 522, 60, 16 } },
-        { findLabel (*page, "CutOff"), { 952, 416, 56, 16 } }, { findLabel (*page, "RingMod"), { 162, 416, 72, 16 } },
-        { findLabel (*page, "PWM"), { 316, 90, 50, 16 } }, { findLabel (*page, "Ext Source"), { 279, 416, 72, 16 } },
-        { findLabel (*page, "LFO 3"), { 637, 220, 65, 26 } }, { findLabel (*page, "Free"), { 433, 221, 70, 26 } },
+        { page->syncToggles[0], { 272, 162, 40, 52 } },
+        { page->syncToggles[1], { 272, 268, 40, 52 } },
+        { page->keyTrackToggles[0], { 126, 54, 40, 52 } },
+        { page->keyTrackToggles[1], { 126, 162, 40, 52 } },
+        { page->keyTrackToggles[2], { 126, 268, 40, 52 } },
+        { page->glideToggle, { 465, 414, 70, 20 } },
+        { page->voiceModeToggle, { 117, 487, 40, 52 } },
+        { page->unisonToggle, { 204, 487, 40, 52 } },
+        { page->waveformPictures[0], { 24, 59, 80, 50 } },
+        { page->waveformPictures[1], { 24, 165, 80, 50 } },
+        { page->waveformPictures[2], { 24, 272, 80, 50 } },
+        { page->lfoPictures[0], { 650, 58, 80, 50 } },
+        { page->lfoPictures[1], { 649, 164, 80, 50 } },
+        { page->lfoPictures[2], { 649, 271, 80, 50 } },
+        { page->filterPicture, { 649, 384, 80, 50 } },
+        { page->masterTuneSlider, { 644, 470, 120, 48 } },
+        { page->bankKnob, { 906, 454, 40, 64 } },
+        { page->patchKnob, { 954, 454, 40, 64 } },
+        { page->monoLabel, { 109, 468, 56, 16 } },
+        { findLabel (*page, "Glide Mode"), { 384, 416, 72, 16 } },
+        { findLabel (*page, "Bend Range"), { 534, 416, 72, 16 } },
+        { findLabel (*page, "Polyphonic"), { 102, 524, 70, 12 } },
+        { findLabel (*page, "Uni Voices"), { 264, 522, 60, 16 } },
+        { findLabel (*page, "CutOff"), { 952, 416, 56, 16 } },
+        { findLabel (*page, "RingMod"), { 162, 416, 72, 16 } },
+        { findLabel (*page, "PWM"), { 316, 90, 50, 16 } },
+        { findLabel (*page, "Ext Source"), { 279, 416, 72, 16 } },
+        { findLabel (*page, "LFO 3"), { 637, 220, 65, 26 } },
+        { findLabel (*page, "Free"), { 433, 221, 70, 26 } },
     };
     for (const auto& [component, bounds] : others)
     {
@@ -234,7 +252,9 @@ TEST_F (OscPageTest, LookupsMatchTheControlTablesAndEachControlPostsItsOwnParame
 
         juce::Array<juce::Button*> extras;
         page->addExtraControlsForParam (i, extras);
-        EXPECT_EQ (extras.size(), i == 24 ? 7 : (i == 113 || i == 114) ? 1 : 0) << i;
+        EXPECT_EQ (extras.size(), i == 24 ? 7 : (i == 113 || i == 114) ? 1
+                                                                       : 0)
+            << i;
 
         if (slider != nullptr)
         {
@@ -257,7 +277,8 @@ TEST_F (OscPageTest, LookupsMatchTheControlTablesAndEachControlPostsItsOwnParame
             if (extras[j] == nullptr)
                 continue;
             extras[j]->setToggleState (true, notify);
-            const auto expected = i == 24 ? patchParam (24, 1, 1 << j) : i == 113 ? patchParam (113, 1, 1) : patchParam (114, 127);
+            const auto expected = i == 24 ? patchParam (24, 1, 1 << j) : i == 113 ? patchParam (113, 1, 1)
+                                                                                  : patchParam (114, 127);
             EXPECT_EQ (posted(), std::vector<Posted> { expected }) << i << " bit " << j;
         }
     }
@@ -363,7 +384,13 @@ TEST_F (OscPageTest, DoubleClicksOnEditingControlsAskForTheStoredValue)
     };
 
     // The control that receives the double-click, the event's component, the expected post.
-    struct Case { const char* name; juce::Component* receiver; juce::Component* source; std::vector<Posted> expected; };
+    struct Case
+    {
+        const char* name;
+        juce::Component* receiver;
+        juce::Component* source;
+        std::vector<Posted> expected;
+    };
     auto& rate2 = *page->rateControls[1];
     const Case cases[] = {
         { "LFO 2 shape picture", page->lfoPictures[1], page->lfoPictures[1], { revert (42) } },
@@ -431,7 +458,13 @@ TEST_F (OscPageTest, PicturesFollowTheCombosAndIgnoreWhatTheyDoNotHold)
 
 TEST (OscPictures, AreDistinctPicturesOnTheirBackgrounds)
 {
-    struct List { const char* name; int count; juce::Image (*draw) (int); bool opaque; };
+    struct List
+    {
+        const char* name;
+        int count;
+        juce::Image (*draw) (int);
+        bool opaque;
+    };
     const List lists[] = { { "oscillator", OscPictures::numOscillatorPictures, OscPictures::drawOscillatorPicture, true },
                            { "lfo", OscPictures::numLfoPictures, OscPictures::drawLfoPicture, false },
                            { "filter", OscPictures::numFilterPictures, OscPictures::drawFilterPicture, false } };
@@ -484,9 +517,7 @@ TEST_F (OscPageTest, FineAndMasterTuneShowTheirTablesWithTiesAwayFromZero)
         EXPECT_EQ (fine.getTextFromValue (value), text) << value;
 
     auto& tune = *page->masterTuneSlider;
-    for (auto [position, text] : { std::pair { 0, "388.91Hz" }, { 1, "389.00Hz" }, { 4, "389.26Hz" }, { 5, "389.44Hz" },
-                                   { 510, "439.90Hz" }, { 511, "440.00Hz" }, { 512, "440.10Hz" }, { 768, "465.74Hz" },
-                                   { 769, "465.85Hz" }, { 770, "465.85Hz" }, { 1023, "491.22Hz" } })
+    for (auto [position, text] : { std::pair { 0, "388.91Hz" }, { 1, "389.00Hz" }, { 4, "389.26Hz" }, { 5, "389.44Hz" }, { 510, "439.90Hz" }, { 511, "440.00Hz" }, { 512, "440.10Hz" }, { 768, "465.74Hz" }, { 769, "465.85Hz" }, { 770, "465.85Hz" }, { 1023, "491.22Hz" } })
         EXPECT_EQ (tune.getTextFromValue (position), text) << position;
     EXPECT_EQ (tune.getValueFromText ("440"), 511.0);
 
