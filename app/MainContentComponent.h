@@ -628,38 +628,40 @@ public:
 
     juce::userLookAnddFeel_V4Custom lookAndFeel;
 
+    // clang-format off
     // Children, in creation order
-    std::unique_ptr<category_manage> categoryManager;       // 7
-    std::unique_ptr<juce::Label> sendChannelLabel;          // 8
-    std::unique_ptr<CustomComboBox> deviceOutCombo;         // 9
-    std::unique_ptr<juce::TabbedComponent> tabs;            // 10
-    std::unique_ptr<juce::TextButton> refreshButton;        // 11
-    std::unique_ptr<juce::Label> deviceOutLabel;            // 12
-    std::unique_ptr<juce::TextButton> loadPatchesButton;    // 13
-    std::unique_ptr<juce::Label> patchFileLabel;            // 14
-    std::unique_ptr<juce::TextButton> clearLogButton;       // 15
-    std::unique_ptr<juce::TextButton> exportPatchesButton;  // 16
-    std::unique_ptr<patchSelector> patchSelectorPanel;      // 17
-    std::unique_ptr<juce::ComboBox> sendChannelCombo;       // 18
-    std::unique_ptr<juce::Label> tempoValueLabel;           // 19
-    std::unique_ptr<juce::Label> deviceInLabel;             // 20
-    std::unique_ptr<juce::ComboBox> deviceInCombo;          // 21
-    std::unique_ptr<juce::TextButton> saveToDeviceButton;   // 22
-    std::unique_ptr<juce::TextButton> loadFromDeviceButton; // 23
-    std::unique_ptr<juce::TextButton> saveLogButton;        // 24
-    std::unique_ptr<juce::Label> patchHeading;              // 25
-    std::unique_ptr<juce::Label> messageHeading;            // 26
-    std::unique_ptr<juce::Label> keyboardHeading;           // 27
-    std::unique_ptr<juce::TextButton> initSoundButton;      // 28
-    std::unique_ptr<CMidiEventTableList> midiLog;           // 29
-    std::unique_ptr<juce::ImageButton> connectionButton;    // 30
-    std::unique_ptr<juce::Label> tempoHeading;              // 31
-    std::unique_ptr<juce::Label> expertTabMarker;           // 32
-    std::unique_ptr<UpdateMessage> updatePanel;             // 33
-    std::unique_ptr<juce::Label> computerHeading;           // 34
-    std::unique_ptr<juce::Label> hardwareHeading;           // 35
-    std::unique_ptr<saveLoadFileDialog> transferDialog;     // 36
-    std::unique_ptr<juce::MidiKeyboardComponent> keyboard;  // 37
+    std::unique_ptr<category_manage> categoryManager;           // 7
+    std::unique_ptr<juce::Label> sendChannelLabel;              // 8
+    std::unique_ptr<CustomComboBox> deviceOutCombo;             // 9
+    std::unique_ptr<juce::TabbedComponent> tabs;                // 10
+    std::unique_ptr<juce::TextButton> refreshButton;            // 11
+    std::unique_ptr<juce::Label> deviceOutLabel;                // 12
+    std::unique_ptr<juce::TextButton> loadPatchesButton;        // 13
+    std::unique_ptr<juce::Label> patchFileLabel;                // 14
+    std::unique_ptr<juce::TextButton> clearLogButton;           // 15
+    std::unique_ptr<juce::TextButton> exportPatchesButton;      // 16
+    std::unique_ptr<patchSelector> patchSelectorPanel;          // 17
+    std::unique_ptr<juce::ComboBox> sendChannelCombo;           // 18
+    std::unique_ptr<juce::Label> tempoValueLabel;               // 19
+    std::unique_ptr<juce::Label> deviceInLabel;                 // 20
+    std::unique_ptr<juce::ComboBox> deviceInCombo;              // 21
+    std::unique_ptr<juce::TextButton> saveToDeviceButton;       // 22
+    std::unique_ptr<juce::TextButton> loadFromDeviceButton;     // 23
+    std::unique_ptr<juce::TextButton> saveLogButton;            // 24
+    std::unique_ptr<juce::Label> patchHeading;                  // 25
+    std::unique_ptr<juce::Label> messageHeading;                // 26
+    std::unique_ptr<juce::Label> keyboardHeading;               // 27
+    std::unique_ptr<juce::TextButton> initSoundButton;          // 28
+    std::unique_ptr<CMidiEventTableList> midiLog;               // 29
+    std::unique_ptr<juce::ImageButton> connectionButton;        // 30
+    std::unique_ptr<juce::Label> tempoHeading;                  // 31
+    std::unique_ptr<juce::Label> expertTabMarker;               // 32
+    std::unique_ptr<UpdateMessage> updatePanel;                 // 33
+    std::unique_ptr<juce::Label> computerHeading;               // 34
+    std::unique_ptr<juce::Label> hardwareHeading;               // 35
+    std::unique_ptr<saveLoadFileDialog> transferDialog;         // 36
+    std::unique_ptr<juce::MidiKeyboardComponent> keyboard;      // 37
+    // clang-format on
 
 private:
     void buildChildren();

@@ -25,20 +25,15 @@ void MainContentComponent::handleChannelMessage (const CCustomMessage& message)
     juce::uint8 data1 = (juce::uint8) (b & 0x7F);
     juce::uint8 data2 = (juce::uint8) (c & 0x7F);
 
+    // clang-format off
     switch (message.type)
     {
         case MsgIncomingNoteOff: status = 0x80; break;
         case MsgIncomingNoteOn: status = 0x90; break;
         case MsgIncomingPolyPressure: status = 0xA0; break;
         case MsgIncomingController: status = 0xB0; break;
-        case MsgIncomingProgram:
-            status = 0xC0;
-            data2 = 0;
-            break;
-        case MsgIncomingChannelPressure:
-            status = 0xD0;
-            data2 = 0;
-            break;
+        case MsgIncomingProgram: status = 0xC0; data2 = 0; break;
+        case MsgIncomingChannelPressure: status = 0xD0; data2 = 0; break;
         case MsgIncomingPitchBend:
             status = 0xE0;
             data1 = (juce::uint8) (b & 0x7F);
@@ -46,6 +41,7 @@ void MainContentComponent::handleChannelMessage (const CCustomMessage& message)
             break;
         default: return;
     }
+    // clang-format on
 
     const juce::uint8 bytes[] = { (juce::uint8) (status + channelIndex), data1, data2 };
     midiLog->logBytes (MidiLogIn, bytes, 3);
@@ -129,6 +125,7 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
 
     bool acted = true;
 
+    // clang-format off
     switch (controller)
     {
         case 0:
@@ -138,22 +135,10 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
 
         // A new low byte replaces the one before: a lone 98 after 99 and 98 names
         // another parameter of the same high byte.
-        case 98:
-            nrpn = (nrpn & 0x7F00) | v;
-            mode = 0;
-            break;
-        case 99:
-            nrpn = v << 8;
-            mode = 0;
-            break;
-        case 100:
-            rpn = (rpn & 0x7F00) | v;
-            mode = 1;
-            break;
-        case 101:
-            rpn = v << 8;
-            mode = 1;
-            break;
+        case 98: nrpn = (nrpn & 0x7F00) | v; mode = 0; break;
+        case 99: nrpn = v << 8; mode = 0; break;
+        case 100: rpn = (rpn & 0x7F00) | v; mode = 1; break;
+        case 101: rpn = v << 8; mode = 1; break;
 
         case 6:
             if (mode == 0)
@@ -180,9 +165,7 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
         case 5: acted = showOnKnob (1, v); break;
         case 7: acted = showOnKnob (117, v); break;
 
-        case 14:
-        case 84:
-        case 86:
+        case 14: case 84: case 86:
         {
             const int param = controller == 14 ? 43 : (controller == 84 ? 48 : 38);
             acted = paramRateControl[(size_t) param] != nullptr;
@@ -191,9 +174,7 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
             break;
         }
 
-        case 15:
-        case 85:
-        case 87:
+        case 15: case 85: case 87:
         {
             const int param = controller == 15 ? 42 : (controller == 85 ? 47 : 37);
             const int picture = controller == 15 ? 4 : (controller == 85 ? 5 : 3);
@@ -268,6 +249,7 @@ void MainContentComponent::applyController (int inputIndex, const CCustomMessage
                 acted = false;
             break;
     }
+    // clang-format on
 
     if (acted)
         markModified();
@@ -278,55 +260,20 @@ void MainContentComponent::applyNrpn (int number, int v)
     bool memories = false;
     bool acted = true;
 
+    // clang-format off
     switch (number)
     {
-        case 0x201:
-            acted = showOnList (153, v + 1);
-            auxPage->updateReverbEnablement();
-            break;
-        case 0x206:
-            acted = showOnKnob (158, v);
-            memories = true;
-            break;
-        case 0x208:
-            acted = showOnKnob (156, v);
-            memories = true;
-            break;
-        case 0x209:
-            acted = showOnKnob (154, v);
-            memories = true;
-            break;
-        case 0x211:
-            acted = showOnList (160, v + 1);
-            auxPage->updateFx3Captions();
-            break;
-        case 0x213:
-            acted = showOnKnob (161, v);
-            memories = true;
-            break;
-        case 0x218:
-            acted = showOnKnob (164, v);
-            memories = true;
-            break;
-        case 0x21A:
-            acted = showOnKnob (162, v);
-            memories = true;
-            break;
-        case 0x217:
-            auxPage->setFx3SpeedValue (v);
-            memories = true;
-            break;
-        case 0x220:
-            acted = showOnList (122, v + 1);
-            auxPage->updateInsertControls();
-            break;
-        case 0x221:
-        case 0x222:
-        case 0x223:
-        case 0x224:
-            acted = showOnKnob (143 + number - 0x221, v);
-            memories = true;
-            break;
+        case 0x201: acted = showOnList (153, v + 1); auxPage->updateReverbEnablement(); break;
+        case 0x206: acted = showOnKnob (158, v); memories = true; break;
+        case 0x208: acted = showOnKnob (156, v); memories = true; break;
+        case 0x209: acted = showOnKnob (154, v); memories = true; break;
+        case 0x211: acted = showOnList (160, v + 1); auxPage->updateFx3Captions(); break;
+        case 0x213: acted = showOnKnob (161, v); memories = true; break;
+        case 0x218: acted = showOnKnob (164, v); memories = true; break;
+        case 0x21A: acted = showOnKnob (162, v); memories = true; break;
+        case 0x217: auxPage->setFx3SpeedValue (v); memories = true; break;
+        case 0x220: acted = showOnList (122, v + 1); auxPage->updateInsertControls(); break;
+        case 0x221: case 0x222: case 0x223: case 0x224: acted = showOnKnob (143 + number - 0x221, v); memories = true; break;
         case 0x225: acted = showOnList (142, v + 1); break;
         case 0x231: acted = showOnKnob (124, v); break;
         case 0x232: acted = showOnKnob (123, v); break;
@@ -334,38 +281,17 @@ void MainContentComponent::applyNrpn (int number, int v)
         case 0x234: acted = showOnKnob (125, v); break;
         case 0x235: acted = showOnKnob (148, v); break;
         case 0x236: acted = showOnKnob (147, v); break;
-        case 0x241:
-            acted = showOnKnob (132, v);
-            memories = true;
-            break;
-        case 0x242:
-            acted = showOnKnob (133, v);
-            memories = true;
-            break;
+        case 0x241: acted = showOnKnob (132, v); memories = true; break;
+        case 0x242: acted = showOnKnob (133, v); memories = true; break;
         case 0x243: acted = showOnList (131, (v & 1) + 1); break;
-        case 0x244:
-        case 0x245:
-        case 0x246:
-            acted = showOnKnob (134 + number - 0x244, v);
-            memories = true;
-            break;
-        case 0x248:
-        case 0x249:
-        case 0x24A:
-        case 0x24B:
-        case 0x24C: acted = showOnKnob (137 + number - 0x248, v); break;
+        case 0x244: case 0x245: case 0x246: acted = showOnKnob (134 + number - 0x244, v); memories = true; break;
+        case 0x248: case 0x249: case 0x24A: case 0x24B: case 0x24C: acted = showOnKnob (137 + number - 0x248, v); break;
         case 0x258: acted = showOnKnob (150, v); break;
         case 0x259: acted = showOnKnob (151, v); break;
-        case 0x260:
-            acted = showOnKnob (167, v);
-            memories = true;
-            break;
+        case 0x260: acted = showOnKnob (167, v); memories = true; break;
         case 0x264: acted = showOnList (0, v < 3 ? v + 1 : 2); break;
-        case 0x265:
-        case 0x266:
-        case 0x267: acted = showOnToggle (24, 3 + number - 0x265, v >= 64); break;
-        case 0x27D:
-        case 0x27E: acted = showOnToggle (24, 1 + number - 0x27D, v >= 64); break;
+        case 0x265: case 0x266: case 0x267: acted = showOnToggle (24, 3 + number - 0x265, v >= 64); break;
+        case 0x27D: case 0x27E: acted = showOnToggle (24, 1 + number - 0x27D, v >= 64); break;
         case 0x268: acted = showOnKnob (116, v); break;
         case 0x269: acted = showOnKnob (115, v); break;
         case 0x26A:
@@ -373,9 +299,7 @@ void MainContentComponent::applyNrpn (int number, int v)
             oscPage->setParam114DependentsEnabled (v >= 64);
             break;
         case 0x270: acted = showOnKnob (166, v); break;
-        case 0x27A:
-        case 0x27B:
-        case 0x27C:
+        case 0x27A: case 0x27B: case 0x27C:
         {
             const int slot = number - 0x27A;
             acted = showOnList (26 + 3 * slot, v + 1);
@@ -406,6 +330,7 @@ void MainContentComponent::applyNrpn (int number, int v)
             }
             break;
     }
+    // clang-format on
 
     if (! acted)
         return;

@@ -21,20 +21,15 @@ namespace
     really changes: the waveforms, LFO shapes, filter type and arpeggiator bank. */
 bool selfSendingCombo (int i)
 {
+    // clang-format off
     switch (i)
     {
-        case 26:
-        case 29:
-        case 32:
-        case 37:
-        case 42:
-        case 47:
-        case 105:
-        case 170:
+        case 26: case 29: case 32: case 37: case 42: case 47: case 105: case 170:
             return true;
         default:
             return i >= 52 && i <= 99 && (i - 52) % 3 != 2;
     }
+    // clang-format on
 }
 } // namespace
 

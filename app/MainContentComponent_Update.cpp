@@ -719,33 +719,17 @@ void MainContentComponent::refreshParamFromMemory (int param)
             paramCombo[(size_t) param]->setSelectedItemIndex (index, async);
     };
 
+    // clang-format off
     switch (param)
     {
-        case 27:
-        case 28:
-        case 30:
-        case 31:
-        case 33:
-        case 34:
-        case 111:
-        case 112:
+        case 27: case 28: case 30: case 31: case 33: case 34: case 111: case 112:
             setSlider (stored - 64);
             break;
-        case 38:
-        case 43:
-        case 48:
+        case 38: case 43: case 48:
             if (paramRateControl[(size_t) param] != nullptr)
                 paramRateControl[(size_t) param]->setRateValue (stored, true);
             break;
-        case 0:
-        case 26:
-        case 29:
-        case 32:
-        case 37:
-        case 42:
-        case 47:
-        case 104:
-        case 105:
+        case 0: case 26: case 29: case 32: case 37: case 42: case 47: case 104: case 105:
             setCombo (stored);
             break;
         case 114:
@@ -760,6 +744,7 @@ void MainContentComponent::refreshParamFromMemory (int param)
                 setSlider (stored);
             break;
     }
+    // clang-format on
 
     markModified();
 }

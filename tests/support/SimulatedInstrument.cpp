@@ -254,26 +254,12 @@ void SimulatedInstrument::clearSent()
     state->sent.clear();
 }
 
-int SimulatedInstrument::getOutputOpens() const
-{
-    const juce::ScopedLock sl (state->lock);
-    return state->outputOpens;
-}
-int SimulatedInstrument::getOutputCloses() const
-{
-    const juce::ScopedLock sl (state->lock);
-    return state->outputCloses;
-}
-int SimulatedInstrument::getInputOpens() const
-{
-    const juce::ScopedLock sl (state->lock);
-    return state->inputOpens;
-}
-int SimulatedInstrument::getInputCloses() const
-{
-    const juce::ScopedLock sl (state->lock);
-    return state->inputCloses;
-}
+// clang-format off
+int SimulatedInstrument::getOutputOpens() const { const juce::ScopedLock sl (state->lock); return state->outputOpens; }
+int SimulatedInstrument::getOutputCloses() const { const juce::ScopedLock sl (state->lock); return state->outputCloses; }
+int SimulatedInstrument::getInputOpens() const { const juce::ScopedLock sl (state->lock); return state->inputOpens; }
+int SimulatedInstrument::getInputCloses() const { const juce::ScopedLock sl (state->lock); return state->inputCloses; }
+// clang-format on
 
 juce::String SimulatedInstrument::getLastOpenedOutputName() const
 {
@@ -303,26 +289,12 @@ void SimulatedInstrument::send (const Bytes& message)
     sender->wake();
 }
 
-void SimulatedInstrument::setSilent (bool s)
-{
-    const juce::ScopedLock sl (state->lock);
-    state->silent = s;
-}
-void SimulatedInstrument::dropReply (int n)
-{
-    const juce::ScopedLock sl (state->lock);
-    state->dropped.push_back (n);
-}
-void SimulatedInstrument::corruptChecksumOfReply (int n)
-{
-    const juce::ScopedLock sl (state->lock);
-    state->corrupted.push_back (n);
-}
-void SimulatedInstrument::truncateReply (int n, int keep)
-{
-    const juce::ScopedLock sl (state->lock);
-    state->truncations[n] = keep;
-}
+// clang-format off
+void SimulatedInstrument::setSilent (bool s) { const juce::ScopedLock sl (state->lock); state->silent = s; }
+void SimulatedInstrument::dropReply (int n) { const juce::ScopedLock sl (state->lock); state->dropped.push_back (n); }
+void SimulatedInstrument::corruptChecksumOfReply (int n) { const juce::ScopedLock sl (state->lock); state->corrupted.push_back (n); }
+void SimulatedInstrument::truncateReply (int n, int keep) { const juce::ScopedLock sl (state->lock); state->truncations[n] = keep; }
+// clang-format on
 
 void SimulatedInstrument::vanish()
 {

@@ -147,7 +147,6 @@ TEST_F (OscPageTest, ChildrenHaveTheirKindsAndFixedBounds)
     const At comboBoxes[] = { { 0, 385, 392, 70, 20 }, { 26, 20, 34, 88, 20 }, { 29, 20, 140, 88, 20 }, { 32, 20, 247, 88, 20 },
                               { 37, 645, 34, 88, 20 }, { 42, 644, 140, 88, 20 }, { 47, 644, 247, 88, 20 }, { 104, 280, 392, 70, 20 },
                               { 105, 644, 361, 88, 20 } };
-    // clang-format on
     for (const auto& c : comboBoxes)
         EXPECT_EQ (page->getComboForParam (c.parameter)->getBounds(), juce::Rectangle<int> (c.x, c.y, c.w, c.h)) << c.parameter;
 
@@ -156,36 +155,22 @@ TEST_F (OscPageTest, ChildrenHaveTheirKindsAndFixedBounds)
         EXPECT_EQ (page->getRateControlForParam (r.parameter)->getBounds(), juce::Rectangle<int> (r.x, r.y, r.w, r.h)) << r.parameter;
 
     const std::pair<juce::Component*, juce::Rectangle<int>> others[] = {
-        { page->syncToggles[0], { 272, 162, 40, 52 } },
-        { page->syncToggles[1], { 272, 268, 40, 52 } },
-        { page->keyTrackToggles[0], { 126, 54, 40, 52 } },
-        { page->keyTrackToggles[1], { 126, 162, 40, 52 } },
-        { page->keyTrackToggles[2], { 126, 268, 40, 52 } },
-        { page->glideToggle, { 465, 414, 70, 20 } },
-        { page->voiceModeToggle, { 117, 487, 40, 52 } },
-        { page->unisonToggle, { 204, 487, 40, 52 } },
-        { page->waveformPictures[0], { 24, 59, 80, 50 } },
-        { page->waveformPictures[1], { 24, 165, 80, 50 } },
-        { page->waveformPictures[2], { 24, 272, 80, 50 } },
-        { page->lfoPictures[0], { 650, 58, 80, 50 } },
-        { page->lfoPictures[1], { 649, 164, 80, 50 } },
-        { page->lfoPictures[2], { 649, 271, 80, 50 } },
-        { page->filterPicture, { 649, 384, 80, 50 } },
-        { page->masterTuneSlider, { 644, 470, 120, 48 } },
-        { page->bankKnob, { 906, 454, 40, 64 } },
-        { page->patchKnob, { 954, 454, 40, 64 } },
-        { page->monoLabel, { 109, 468, 56, 16 } },
-        { findLabel (*page, "Glide Mode"), { 384, 416, 72, 16 } },
-        { findLabel (*page, "Bend Range"), { 534, 416, 72, 16 } },
-        { findLabel (*page, "Polyphonic"), { 102, 524, 70, 12 } },
-        { findLabel (*page, "Uni Voices"), { 264, 522, 60, 16 } },
-        { findLabel (*page, "CutOff"), { 952, 416, 56, 16 } },
-        { findLabel (*page, "RingMod"), { 162, 416, 72, 16 } },
-        { findLabel (*page, "PWM"), { 316, 90, 50, 16 } },
-        { findLabel (*page, "Ext Source"), { 279, 416, 72, 16 } },
-        { findLabel (*page, "LFO 3"), { 637, 220, 65, 26 } },
-        { findLabel (*page, "Free"), { 433, 221, 70, 26 } },
+        { page->syncToggles[0], { 272, 162, 40, 52 } }, { page->syncToggles[1], { 272, 268, 40, 52 } },
+        { page->keyTrackToggles[0], { 126, 54, 40, 52 } }, { page->keyTrackToggles[1], { 126, 162, 40, 52 } },
+        { page->keyTrackToggles[2], { 126, 268, 40, 52 } }, { page->glideToggle, { 465, 414, 70, 20 } },
+        { page->voiceModeToggle, { 117, 487, 40, 52 } }, { page->unisonToggle, { 204, 487, 40, 52 } },
+        { page->waveformPictures[0], { 24, 59, 80, 50 } }, { page->waveformPictures[1], { 24, 165, 80, 50 } },
+        { page->waveformPictures[2], { 24, 272, 80, 50 } }, { page->lfoPictures[0], { 650, 58, 80, 50 } },
+        { page->lfoPictures[1], { 649, 164, 80, 50 } }, { page->lfoPictures[2], { 649, 271, 80, 50 } },
+        { page->filterPicture, { 649, 384, 80, 50 } }, { page->masterTuneSlider, { 644, 470, 120, 48 } },
+        { page->bankKnob, { 906, 454, 40, 64 } }, { page->patchKnob, { 954, 454, 40, 64 } }, { page->monoLabel, { 109, 468, 56, 16 } },
+        { findLabel (*page, "Glide Mode"), { 384, 416, 72, 16 } }, { findLabel (*page, "Bend Range"), { 534, 416, 72, 16 } },
+        { findLabel (*page, "Polyphonic"), { 102, 524, 70, 12 } }, { findLabel (*page, "Uni Voices"), { 264, 522, 60, 16 } },
+        { findLabel (*page, "CutOff"), { 952, 416, 56, 16 } }, { findLabel (*page, "RingMod"), { 162, 416, 72, 16 } },
+        { findLabel (*page, "PWM"), { 316, 90, 50, 16 } }, { findLabel (*page, "Ext Source"), { 279, 416, 72, 16 } },
+        { findLabel (*page, "LFO 3"), { 637, 220, 65, 26 } }, { findLabel (*page, "Free"), { 433, 221, 70, 26 } },
     };
+    // clang-format on
     for (const auto& [component, bounds] : others)
     {
         ASSERT_NE (component, nullptr) << bounds.toString();
