@@ -257,8 +257,8 @@ TEST_F (DispatcherTest, SelectingAPatchMasksItsNumbersAndWaitsForAModifiedPatchT
 // copy of the reply shows the versions again and starts nothing more.
 TEST_F (DispatcherTest, VersionsAreStoredAndTheMacroStepFollows)
 {
-    main->versionsRequested = 1;
-    main->startTimer (TimerVersions, 1000);
+    main->requestVersions();
+    instrument.clearSent();
     post (MsgVersions, 0x0105, 0x0203, 0x0301);
     EXPECT_FALSE (main->isTimerRunning (TimerVersions));
     EXPECT_EQ (main->versionsRequested, 0);

@@ -114,7 +114,7 @@ TEST_F (ProtocolTest, RequestSendersProduceTheirBytes)
 
 TEST_F (ProtocolTest, AVersionsReplyShowsTheVersionsAndStartsTheMacroStep)
 {
-    main->versionsRequested = 1;
+    main->requestVersions();
     receive (frame ({ 0x00, 0x00, 0x01, 0x09, 0x00, 0x05, 0x00, 0x03 }));
     EXPECT_EQ (main->deviceFirmware2Version, 265);
     EXPECT_EQ (main->deviceFirmware1Version, 5);
@@ -513,10 +513,12 @@ TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
             // Set by hand: a patch dump, the HARDWARE step and a versions
             // request all waiting at once, which no real transfers do (they run
             // one at a time), so that each reader would act on its reply.
-            main->patchDumpActive = 1;
+            main->patchDumpActive = true;
             main->patchDumpMode = 0;
-            main->hardwareLoadActive = 1;
-            main->versionsRequested = 1;
+            const int hardwareLoad = main->owedAnswers.newOwner();
+            const int versions = main->owedAnswers.newOwner();
+            main->hardwareLoadActive = hardwareLoad;
+            main->versionsRequested = versions;
             const auto memoryBefore = main->patchMemory;
             const auto serialBefore = main->globalPage->getSerialNumber();
             const int tempoBefore = main->auxPage->getTempo();
@@ -530,9 +532,9 @@ TEST_F (ProtocolTest, TruncatedRepliesChangeNothing)
             EXPECT_EQ (main->globalPage->getSerialNumber(), serialBefore) << keep;
             EXPECT_EQ (main->auxPage->getTempo(), tempoBefore) << keep;
             EXPECT_EQ (main->macroPage->getMacroSetting (2), macroBefore) << keep;
-            EXPECT_EQ (main->patchDumpActive, 1) << keep;
-            EXPECT_EQ (main->hardwareLoadActive, 1) << keep;
-            EXPECT_EQ (main->versionsRequested, 1) << keep;
+            EXPECT_TRUE (main->patchDumpActive) << keep;
+            EXPECT_EQ (main->hardwareLoadActive, hardwareLoad) << keep;
+            EXPECT_EQ (main->versionsRequested, versions) << keep;
             EXPECT_TRUE (instrument.getSent().empty()) << keep;
         }
     }
@@ -649,7 +651,7 @@ TEST_F (ProtocolTest, RandomMessagesLeaveTheEditorSound)
 
     // The transfers' flags are set by hand, at random, so that the readers run in
     // combinations no real transfer reaches (they run one at a time).
-    main->loadAllActive = 1;
+    main->loadAllActive = true;
     for (int i = 0; i < 3000; ++i)
     {
         const int length = 8 + random.nextInt (300);
@@ -664,9 +666,9 @@ TEST_F (ProtocolTest, RandomMessagesLeaveTheEditorSound)
             m[8] = blocks[random.nextInt ((int) std::size (blocks))];
         m.back() = 0xF7;
 
-        main->patchDumpActive = random.nextBool() ? 1 : 0;
-        main->patchLoadActive = random.nextBool() ? 1 : 0;
-        main->hardwareLoadActive = random.nextBool() ? 1 : 0;
+        main->patchDumpActive = random.nextBool();
+        main->patchLoadActive = random.nextBool() ? main->owedAnswers.newOwner() : 0;
+        main->hardwareLoadActive = random.nextBool() ? main->owedAnswers.newOwner() : 0;
         main->handleDeviceSysEx ((int) m.size(), m.data());
     }
     drainMessages();
