@@ -89,6 +89,15 @@ protected:
         model.storeOnPanel (slot / 128, slot % 128, values);
         return values[editedValue];
     }
+
+    /** How many copies of `slot` the editor's patch dumps have sent. */
+    int dumpsSentTo (int slot) const
+    {
+        int copies = 0;
+        for (const auto& m : instrument.getSent())
+            copies += InstrumentModel::classify (m) == RequestKind::PatchDump && m[8] * 128 + m[9] == slot ? 1 : 0;
+        return copies;
+    }
 };
 } // namespace
 
@@ -852,10 +861,13 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
     }
     // A bank dump: the panel stores A100 while the dump is at A011 (and again
     // just before the dump reaches it, the editor not having read that report
-    // yet), or only then: the instrument stores the dump's older copy over it
-    // before the editor reads the report, and the editor sends the panel's back.
+    // yet): the dump skips the slot, and nothing goes over the panel's patches,
+    // not even for a moment. Or the panel stores only then: the instrument stores
+    // the dump's older copy over it before the editor reads the report, and the
+    // editor sends the panel's back.
     for (const bool storedEarly : { true, false })
     {
+        const int copiesOfTheSlot = storedEarly ? 0 : 2;
         SCOPED_TRACE (storedEarly ? "stored while a bank dump is far from the slot" : "stored as a bank dump reaches the slot");
         startAfresh();
         const int later = 99; // A100
@@ -873,6 +885,7 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
         EXPECT_EQ (model.memory.patch (0, later)[editedValue], stored);
         EXPECT_EQ (editorPatch (later)[editedValue], stored);
         EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0) << "the instrument holds the bank the editor shows";
+        EXPECT_EQ (dumpsSentTo (later), copiesOfTheSlot);
         EXPECT_TRUE (main->saveLedger.isEmpty());
     }
 }
