@@ -112,9 +112,6 @@ struct MainContentState
     juce::uint8 dumpBank = 0;
     juce::uint8 dumpPatch = 0;
     int dumpVersion = 0; // the saveLedger version the patch being sent carries
-    /** The instrument's panel stored the slot being sent while a copy of it was
-        still unanswered: that copy went over the panel's patch. */
-    bool panelStoredUnderDump = false;
 
     // Category dumps
     bool categoryDumpActive = false;
@@ -784,6 +781,12 @@ private:
     void advancePatchDump();
     /** saveLedger's key of the item being sent. */
     SaveLedger::Key dumpKey() const;
+    /** The instrument's panel stored a patch into (bank, patch), which the editor
+        now holds: what was kept of an older save there is replaced, and a copy of
+        one still on its way, which goes over the panel's patch, is followed by it. */
+    void patchStoredOnPanel (int bank, int patch);
+    /** Whether the patch dump that runs has yet to send this slot. */
+    bool patchDumpSendsLater (int slot) const;
     void patchDumpItemStored();
     juce::String patchDumpName() const;
     void onPatchDumpTimer();

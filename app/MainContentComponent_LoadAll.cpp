@@ -20,6 +20,20 @@
 #include <algorithm>
 #include <iterator>
 
+namespace
+{
+/** The touch curves a HARDWARE load asks for, one at a time; its values follow the last. */
+constexpr int touchCurveBlocks = 6;
+
+/** Whether a reply answers a request of a load that ended (the record took it for
+    a message owned by nothing): what it holds may be older than what the page
+    shows since, and it is read into none, nor said OK. */
+bool answersAnEndedLoad (const OwedAnswers::Taken& taken)
+{
+    return taken.owner == 0;
+}
+} // namespace
+
 void MainContentComponent::onLoadAllStartTimer()
 {
     // Under the transfer dialog (the save prompt among them) the load would change
@@ -232,7 +246,7 @@ void MainContentComponent::readMacroBlock (const juce::uint8* bytes, int count, 
     const bool awaited = isMacro && taken.isFor (macroLoadActive);
 
     const bool good = DataBlocks::isGoodMacroReply (bytes, count, startValue);
-    const bool read = good && readsOver ({ SaveLedger::Kind::macro, 0 }, awaited);
+    const bool read = good && ! answersAnEndedLoad (taken) && readsOver ({ SaveLedger::Kind::macro, 0 }, awaited);
     if (read)
         for (int n = 0; n < 64; ++n)
             if (n < 4 || n >= 16)
@@ -281,7 +295,7 @@ void MainContentComponent::readGlobalBlock (const juce::uint8* bytes, int count,
     const auto reply = DataBlocks::readGlobalReply (bytes, count);
     const bool good = reply.has_value() && reply->checksumGood;
 
-    if (good && readsOver ({ SaveLedger::Kind::global, 0 }, awaited))
+    if (good && ! answersAnEndedLoad (taken) && readsOver ({ SaveLedger::Kind::global, 0 }, awaited))
     {
         const int masterTune = reply->highBytes[0] * 128 + reply->lowBytes[0];
         if (masterTune < 1024)
@@ -323,7 +337,7 @@ void MainContentComponent::readMidiCcBlock (const juce::uint8* bytes, int count,
     const bool awaited = taken.isFor (midiCcLoadActive);
     const bool good = DataBlocks::isGoodMidiCcReply (bytes, count);
 
-    if (good && readsOver ({ SaveLedger::Kind::midiCc, 0 }, awaited))
+    if (good && ! answersAnEndedLoad (taken) && readsOver ({ SaveLedger::Kind::midiCc, 0 }, awaited))
     {
         for (int s = 0; s < 16; ++s)
             globalPage->setCcSlotFromNumber (s, bytes[10 + s]);
@@ -359,8 +373,14 @@ void MainContentComponent::loadHardwareStep()
 
 void MainContentComponent::readHardwareValue (int index, const juce::uint8* bytes, int count)
 {
-    // The values come one by one after the HARDWARE request; only the last one
-    // ends the read, and so what the user saved is dropped only then.
+    // The values come one by one after the last touch curve; only the last value
+    // ends the read, and so what the user saved is dropped only then. Values that
+    // come while a HARDWARE load still waits for its curves, with answers to what
+    // went before it still due (a barrier is owed), follow the last curve of a
+    // request of a load that ended, as the instrument answers in order: they are
+    // read nowhere and end nothing. The load reads the values after its own.
+    if (hardwareLoadActive != 0 && touchCurveLoadIndex < touchCurveBlocks && owedAnswers.getBarriersAwaited() > 0)
+        return;
     const bool readable = mayReadOver ({ SaveLedger::Kind::hardware, 0 }, hardwareLoadActive != 0);
     if (readable && index < 16)
     {
@@ -416,7 +436,7 @@ void MainContentComponent::readTouchCurveBlock (const juce::uint8* bytes, int co
         expertPage->setTouchCurveFromDevice (touchCurveLoadIndex, curve);
     }
 
-    if (++touchCurveLoadIndex < 6)
+    if (++touchCurveLoadIndex < touchCurveBlocks)
     {
         loadRetryCount = 0;
         loadHardwareStep();

@@ -429,7 +429,6 @@ void MainContentComponent::sendPatchDumpItem()
     // Only a copy that went out is answered (owedAnswers records it).
     const auto* saved = saveLedger.find (dumpKey());
     dumpVersion = saved != nullptr ? saved->version : 0;
-    panelStoredUnderDump = false;
     saveLedger.markSent (dumpKey());
     if (dumpBank == initPatchBank)
         sendInitPatchDump();
@@ -495,9 +494,10 @@ void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsO
 
         case DumpAnswers::Next::nextItem:
             patchDumpItemStored();
-            if (panelStoredUnderDump)
+            if (saveLedger.keeps (dumpKey()))
             {
-                // What the panel stored, now the editor's copy, goes back over it.
+                // Kept still, the slot was stored on the panel under a copy of the
+                // item: the panel's patch, now the editor's copy, goes back over it.
                 patchDumpAnswers.begin();
                 sendPatchDumpItem();
                 return;
@@ -656,6 +656,49 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
     }
 }
 
+void MainContentComponent::patchStoredOnPanel (int bank, int patch)
+{
+    // The instrument holds the user's newest patch in that slot now: it replaces
+    // what the editor kept of an older save there, with a line.
+    const SaveLedger::Key key { SaveLedger::Kind::patch, bank * patchesPerBank + patch };
+    const bool replaced = saveLedger.keeps (key);
+
+    // The instrument answers in order: a copy of a save to the slot still
+    // unanswered, of the dump that runs or of one that ended, reached it after
+    // the panel's store and went over it. The editor's copy, now the panel's
+    // patch, is kept as the newest save of the slot, to go back after that copy.
+    const bool underACopy = owedAnswers.owes ({ Asked::Kind::dump, SysexBlockPatch, key.index });
+    if (underACopy)
+        saveLedger.save (key, { DataBlocks::makePatchDump (bank, patch, patchMemory.slot (bank, patch)) });
+    else
+        saveLedger.drop (key);
+
+    if (replaced)
+        logStatus ("The patch stored on Nelvor replaces held changes: " + describeKept ({ key }) + ".");
+    if (! underACopy)
+        return;
+
+    // It goes at once when nothing runs, or with the dump that runs when that
+    // dump has still to send the slot; else with the next connection's load.
+    if (! transferRunning())
+        startKeptPatchDump();
+    else if (! patchDumpSendsLater (key.index))
+        logKept ({ key });
+}
+
+bool MainContentComponent::patchDumpSendsLater (int slot) const
+{
+    if (! patchDumpActive)
+        return false;
+    // A kept dump sends every kept slot it has not sent since its save; a dump of
+    // a range, each kept slot from its item on (the item again once answered).
+    if (patchDumpMode == PatchRangeKept)
+        return true;
+    if (dumpBank == initPatchBank)
+        return false;
+    return slot >= dumpKey().index && slot < slotsOf (patchDumpMode, dumpBank, dumpPatch).end;
+}
+
 void MainContentComponent::onPatchDumpTimer()
 {
     // Unanswered, the patch is sent again as a refused one is.
@@ -666,7 +709,6 @@ void MainContentComponent::onPatchDumpTimer()
 void MainContentComponent::endPatchDump()
 {
     endTransfer (patchDumpActive);
-    panelStoredUnderDump = false;
     patchDumpAnswers.end();
     stopTimer (TimerPatchDump);
 }

@@ -139,17 +139,7 @@ void MainContentComponent::readPatchSaved (const juce::uint8* bytes)
     categoryManager->setPatchName (bank, patch, name);
     transferDialog->setPatchName (bank, patch, name);
     logStatus ("Save patch OK.");
-
-    // The instrument now holds the user's newest patch in that slot: what the
-    // editor kept of an older save to it, and what a running dump has not yet
-    // sent there, would write over it.
-    const SaveLedger::Key key { SaveLedger::Kind::patch, bank * patchesPerBank + patch };
-    if (saveLedger.drop (key))
-        logStatus ("The patch stored on Nelvor replaces held changes: " + describeKept ({ key }) + ".");
-    // The instrument answers in order: a copy of the dump's item to this slot
-    // still unanswered reached it after the panel's store, and goes over it.
-    if (patchDumpActive && dumpKey() == key && patchDumpAnswers.getOwed() > 0)
-        panelStoredUnderDump = true;
+    patchStoredOnPanel (bank, patch);
 }
 
 void MainContentComponent::parseDataMessage (const juce::uint8* bytes, int count, const OwedAnswers::Taken& taken)

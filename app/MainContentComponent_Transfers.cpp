@@ -129,7 +129,6 @@ const std::vector<Transfer>& MainContentComponent::transfers()
         Transfer::flagged (K::dump, TimerPatchDump, &M::patchDumpActive, nullptr)
             .namedBy ([] (const M& m) { return juce::StringArray (m.patchDumpName()); })
             .clearing ([] (M& m) {
-                m.panelStoredUnderDump = false;
                 m.patchDumpMode = PatchRangeOne;
                 m.dumpBank = 0;
                 m.dumpPatch = 0;

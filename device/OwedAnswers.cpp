@@ -63,6 +63,13 @@ bool shareAnAnswer (const Asked& a, const Asked& b)
     return refusalBlockOf (a) == refusalBlockOf (b);
 }
 
+/** The slot a patch request or a patch dump of 11 bytes or more names: its bank
+    (4 for the initial patch) and number, bytes 8 and 9. */
+int slotAskedBy (const std::uint8_t* message)
+{
+    return message[8] == 4 ? Asked::initPatchSlot : (message[8] & 3) * 128 + (message[9] & 0x7F);
+}
+
 int slotNamedBy (const std::uint8_t* message, int count)
 {
     // Values 2 and 3 of the patch: its bank (4 for the initial patch) and number.
@@ -107,14 +114,14 @@ std::optional<Asked> Asked::of (const std::uint8_t* message, int count)
             if (sub == SysexSubBlock && data == SysexBlockPatch)
                 return load (SysexBlockPatch, currentPatchSlot);
             if (sub == SysexSubPatch && count >= 11)
-                return load (SysexBlockPatch, data == 4 ? initPatchSlot : (data & 3) * 128 + (message[9] & 0x7F));
+                return load (SysexBlockPatch, slotAskedBy (message));
             if (sub == SysexSubHardwareParam && data >= 0)
                 return load (SysexBlockTouchCurve, data);
             break;
 
         case SysexCmdData:
             if (sub == SysexSubPatch)
-                return Asked { Kind::dump, SysexBlockPatch, 0 };
+                return Asked { Kind::dump, SysexBlockPatch, count >= 11 ? slotAskedBy (message) : 0 };
             if (sub == SysexSubBlock && data >= 0)
                 return Asked { Kind::dump, data, 0 };
             // The store command among the HARDWARE values: 16 00 7F 00 7F 00.
@@ -268,6 +275,11 @@ bool OwedAnswers::owesEndedLoad (int block) const
     return std::any_of (owed.begin(), owed.end(), [block] (const Message& m) {
         return m.owner == 0 && m.asked.kind == Asked::Kind::load && m.asked.block == block;
     });
+}
+
+bool OwedAnswers::owes (const Asked& asked) const
+{
+    return std::any_of (owed.begin(), owed.end(), [&asked] (const Message& m) { return m.asked == asked; });
 }
 
 int OwedAnswers::getBarriersAwaited() const

@@ -25,7 +25,8 @@ struct Asked
     /** A load: the block of its reply. A dump: the block its answers name. */
     int block = 0;
     /** A load: the category, the touch curve, or the patch slot (bank * 128 +
-        patch, or one of the two above) it asks for; 0 for the other blocks. */
+        patch, or one of the two above) it asks for. A patch dump: the slot it
+        stores (initPatchSlot for the initial patch). 0 for the other blocks. */
     int index = 0;
 
     /** What the instrument answers to this message of the editor, F0 to F7; nothing
@@ -183,6 +184,8 @@ public:
     bool owesEndedBefore (int owner, const Asked& like) const;
     /** Whether a request of a load that ended is owed whose reply is `block`. */
     bool owesEndedLoad (int block) const;
+    /** Whether a message that asks this is owed, whoever owns it. */
+    bool owes (const Asked& asked) const;
 
     int getBarriersAwaited() const;
     bool isEmpty() const noexcept { return owed.empty(); }

@@ -8,6 +8,8 @@
 
 #include "library/category_manage.h"
 #include "pages/settings/allOther.h"
+#include "pages/settings/tabGlobal.h"
+#include "pages/sound/tabMacro.h"
 
 #include <functional>
 
@@ -476,6 +478,100 @@ TEST_F (AnswerTest, RepliesLaterThanTheEndOfAConnectionsLoadLandNowhereElse)
     // The save: the instrument and the editor hold the user's A002.
     EXPECT_EQ (model.memory.patch (0, 1)[20], edited);
     EXPECT_EQ (main->editBuffer[20], edited);
+}
+
+// A reconnection stops the connection's load while its request of a block is
+// owed, its reply late; meanwhile the user changes a value of that block, sent at
+// once. The late reply answers the request of the load that ended: it is read into
+// no page and says no "OK". The new load, still at its versions step, reads the
+// instrument's values when it asks for them itself.
+TEST_F (AnswerTest, TheReplyToALoadAReconnectionStoppedIsReadNowhere)
+{
+    struct Road
+    {
+        const char* name;
+        int MainContentState::*step;
+        const char* okText;
+        std::function<void()> change; // sent at once; the instrument takes it
+        std::function<int()> shown;
+        int changed;
+    };
+    const Road roads[] = {
+        { "MACRO", &MainContentState::macroLoadActive, "Load MACRO OK.",
+          [this] {
+              main->macroPage->setMacroSetting (2, 46);
+              post (MsgSetMacroParam, 2, 46);
+              model.memory.macro[2] = 46;
+          },
+          [this] { return main->macroPage->getMacroSetting (2); }, 46 },
+        { "GLOBAL", &MainContentState::globalLoadActive, "Load Global data OK.",
+          [this] {
+              main->globalPage->setGlobalSetting (2, 6, false);
+              post (MsgSetGlobalParam, 2, 6);
+              model.memory.global[2] = 6;
+          },
+          [this] { return main->globalPage->getGlobalSetting (2); }, 6 },
+        { "MIDI CC", &MainContentState::midiCcLoadActive, "Load MIDI CC OK.",
+          [this] {
+              main->globalPage->setCcSlotFromNumber (0, 50);
+              post (MsgSetMidiCcSlot, 0, 50);
+              model.memory.midiCc[0] = 50;
+          },
+          [this] {
+              int numbers[16];
+              main->getMidiCcNumbers (numbers);
+              return numbers[0];
+          },
+          50 },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        main->fire (TimerWatchdog);
+        main->fire (TimerConnect);
+        main->fire (TimerLoadAllStart);
+        ASSERT_TRUE (exchangeUntil ([&] { return main.get()->*(road.step) != 0; }));
+        road.change();
+
+        main->fire (TimerWatchdog);
+        main->fire (TimerConnect);
+        main->fire (TimerLoadAllStart);
+        main->midiLog->clearLog();
+        ASSERT_TRUE (exchangeUntil ([this] { return main->versionsRequested == 0; }));
+        EXPECT_EQ (road.shown(), road.changed);
+        EXPECT_FALSE (statusLines().contains (road.okText));
+
+        runFiring (loadTimers);
+        EXPECT_EQ (countOf (road.okText), 1);
+        EXPECT_EQ (road.shown(), road.changed);
+    }
+}
+
+// The HARDWARE values come after the last touch curve. A reconnection stops a
+// HARDWARE load whose last curve is late, and the user changes a value at once
+// and loads HARDWARE again before those values come: they answer the ended
+// request. The new load, still waiting for its curves, neither shows them nor
+// ends on them; it reads the instrument's values after its own last curve.
+TEST_F (AnswerTest, TheHardwareValuesOfAStoppedLoadDoNotEndALaterOne)
+{
+    post (MsgRequestHardware);
+    ASSERT_TRUE (exchangeUntil ([this] { return main->touchCurveLoadIndex == 5; }));
+    main->expertPage->setExpertSetting (7, 0, 77);
+    post (MsgSetHardwareParam, 7, 77);
+    model.memory.hardware[7] = 77;
+
+    reconnectWithoutItsLoad();
+    post (MsgRequestHardware);
+    ASSERT_TRUE (exchangeUntil ([this] { return main->touchCurveLoadIndex > 0 || main->hardwareLoadActive == 0; }));
+    EXPECT_NE (main->hardwareLoadActive, 0);
+    EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 77);
+    EXPECT_FALSE (statusLines().contains ("Load HARDWARE OK."));
+
+    runFiring (loadTimers);
+    EXPECT_EQ (statusLines(), juce::StringArray ("Load HARDWARE OK."));
+    EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), 77);
 }
 
 // A load cut by the watchdog while the instrument's refusal of its request is

@@ -78,6 +78,26 @@ protected:
         main->fire (TimerWatchdog);
         reconnect();
     }
+
+    /** The instrument's panel stores into `slot` what it holds there with value 20
+        changed; its report queues behind what it has sent. Returns value 20. */
+    int storeOnPanel (int slot)
+    {
+        const int* held = model.memory.patch (slot / 128, slot % 128);
+        std::vector<int> values (held, held + 188);
+        values[editedValue] = (values[editedValue] + 50) & 0x7F;
+        model.storeOnPanel (slot / 128, slot % 128, values);
+        return values[editedValue];
+    }
+
+    /** How many copies of `slot` the editor's patch dumps have sent. */
+    int dumpsSentTo (int slot) const
+    {
+        int copies = 0;
+        for (const auto& m : instrument.getSent())
+            copies += InstrumentModel::classify (m) == RequestKind::PatchDump && m[8] * 128 + m[9] == slot ? 1 : 0;
+        return copies;
+    }
 };
 } // namespace
 
@@ -818,13 +838,6 @@ TEST_F (KeptSavesTest, WhatTheConnectionsLoadReadsOverIsRefusedOrSaid)
 // editor shows it.
 TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
 {
-    const auto storeOnPanel = [this] (int slot) {
-        const int* held = model.memory.patch (slot / 128, slot % 128);
-        std::vector<int> values (held, held + 188);
-        values[editedValue] = (values[editedValue] + 50) & 0x7F;
-        model.storeOnPanel (slot / 128, slot % 128, values);
-        return values[editedValue];
-    };
     const int slot = 5; // A006
 
     {
@@ -848,10 +861,13 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
     }
     // A bank dump: the panel stores A100 while the dump is at A011 (and again
     // just before the dump reaches it, the editor not having read that report
-    // yet), or only then: the instrument stores the dump's older copy over it
-    // before the editor reads the report, and the editor sends the panel's back.
+    // yet): the dump skips the slot, and nothing goes over the panel's patches,
+    // not even for a moment. Or the panel stores only then: the instrument stores
+    // the dump's older copy over it before the editor reads the report, and the
+    // editor sends the panel's back.
     for (const bool storedEarly : { true, false })
     {
+        const int copiesOfTheSlot = storedEarly ? 0 : 2;
         SCOPED_TRACE (storedEarly ? "stored while a bank dump is far from the slot" : "stored as a bank dump reaches the slot");
         startAfresh();
         const int later = 99; // A100
@@ -869,6 +885,72 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
         EXPECT_EQ (model.memory.patch (0, later)[editedValue], stored);
         EXPECT_EQ (editorPatch (later)[editedValue], stored);
         EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0) << "the instrument holds the bank the editor shows";
+        EXPECT_EQ (dumpsSentTo (later), copiesOfTheSlot);
+        EXPECT_TRUE (main->saveLedger.isEmpty());
+    }
+}
+
+// A save that gave up may still have copies on their way, answered late. One that
+// reaches the instrument after a patch stored on its panel goes over that patch,
+// so the panel's report, coming while such a copy is owed, sends the editor's copy
+// (now the panel's patch) back after it: at once when nothing runs, else with the
+// next connection, which also reads it back. The instrument ends with the
+// panel's patch, and so does the editor.
+TEST_F (KeptSavesTest, APatchStoredOnThePanelUnderALateCopyOfASaveGoesBackOverIt)
+{
+    struct Road
+    {
+        const char* name;
+        int refusedInTime; // copies refused at once; the answers from the next copy on are late
+        std::function<void()> afterGivingUp;
+        juce::StringArray linesAfterTheReport;
+        bool goesAtOnce;
+    };
+    const Road roads[] = {
+        { "a slow instrument", 0, [] {}, { "Dump held patches OK." }, true },
+        { "two refusals, then two late acknowledgements", 2, [] {}, { "Dump held patches OK." }, true },
+        { "a slow instrument, a page's load running as the report comes", 0, [this] { post (MsgRequestMacro); }, { "Kept for the next connection: 1 patch.", "Load MACRO OK." }, false },
+    };
+    const int slot = 1; // A002
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        editPatches (slot, 1);
+        selector().setCurrentPatch (0, slot);
+        if (road.refusedInTime > 0)
+            model.refuseNext (RequestKind::PatchDump, road.refusedInTime);
+        post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+        ASSERT_TRUE (exchangeUntil ([&] { return countOf ("Dump patch fail.Retry...") == road.refusedInTime; }));
+
+        // Each wait runs out before its answer comes. The panel stores between the
+        // third copy and the fourth, which goes over it.
+        for (int copy = 1 + road.refusedInTime; copy < 3; ++copy)
+            main->fire (TimerPatchDump);
+        const int stored = storeOnPanel (slot);
+        main->fire (TimerPatchDump);
+        main->fire (TimerPatchDump);
+        const auto lines = statusLines();
+        ASSERT_EQ (lines.strings.getLast(), "Kept for the next connection: 1 patch.");
+        ASSERT_EQ (lines[lines.size() - 2], "Dump patch fail.Exit dump");
+        ASSERT_NE (model.memory.patch (0, slot)[editedValue], stored) << "the fourth copy went over the panel's patch";
+
+        road.afterGivingUp();
+        main->midiLog->clearLog();
+        runFiring (withTheLoad (dumpTimers));
+        juce::StringArray expected ("Save patch OK.", "The patch stored on Nelvor replaces held changes: 1 patch.");
+        expected.addArray (road.linesAfterTheReport);
+        EXPECT_EQ (statusLines(), expected);
+        if (road.goesAtOnce)
+        {
+            EXPECT_EQ (model.memory.patch (0, slot)[editedValue], stored);
+            EXPECT_TRUE (main->saveLedger.isEmpty());
+        }
+
+        reconnect();
+        EXPECT_EQ (model.memory.patch (0, slot)[editedValue], stored);
+        EXPECT_EQ (editorPatch (slot)[editedValue], stored);
         EXPECT_TRUE (main->saveLedger.isEmpty());
     }
 }
