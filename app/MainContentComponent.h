@@ -215,6 +215,9 @@ struct MainContentState
     /** A category load began and has not read every category the instrument
         holds: a place it did not read may hold one of the instrument's. */
     bool categoriesIncomplete = false;
+    /** No category load has begun to read the instrument's categories: the
+        manager shows its own defaults, and no place of them may be written. */
+    bool categoriesNeverRead = true;
 };
 
 /** The main window's content and the hub of the editor: it owns the six pages, the
@@ -806,6 +809,10 @@ private:
     /** The manager's changes are saved; `dump`: sent now. */
     void sendCategoryChanges (bool dump);
     void recordCategorySave (const int* categories, int count);
+    /** Before any category load: logs why the manager's categories are not
+        written (online, `waiting` after "Categories incomplete: ") and returns
+        true. */
+    bool refuseCategoriesNeverRead (const char* waiting);
     void sendSettingsSave (int index, const SaveLedger::Key& key, bool lastMessageOnly);
     void handleDumpAllCategories();
     void sendCategoryDumpItem();

@@ -451,6 +451,7 @@ void MainContentComponent::loadCategoriesStep()
     if (categoryLoadIndex == 0)
     {
         categoryManager->resetCategories();
+        categoriesNeverRead = false;
         setCategoriesIncomplete (true);
     }
 

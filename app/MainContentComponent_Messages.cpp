@@ -598,7 +598,12 @@ void MainContentComponent::handleToggleCategoryManager()
         categoryManager->selectCategory (patchSelectorPanel->getFilterIndex());
         categoryManager->setVisible (true);
         categoryManager->takeSnapshot();
-        if (categoriesIncomplete)
+
+        // Online, "Add" waits for a load that reads every place; offline, a list
+        // never read is the editor's own.
+        const bool addWaits = categoriesIncomplete || (categoriesNeverRead && connectionState == ConnectionConnected);
+        categoryManager->addButton.setEnabled (! addWaits);
+        if (addWaits)
             logStatus ("Categories incomplete: \"Add\" waits for a load that reads them all.");
     }
 }

@@ -147,7 +147,7 @@ int MainContentComponent::collectCategoryChanges()
 void MainContentComponent::sendCategoryChanges (bool dump)
 {
     const int count = collectCategoryChanges();
-    if (count == 0)
+    if (count == 0 || refuseCategoriesNeverRead ("changes stay in the editor; writing waits for a load that reads them all."))
         return;
     const int* changed = categoryManager->getChangedCategories();
     if (dump)
@@ -171,8 +171,27 @@ void MainContentComponent::recordCategorySave (const int* categories, int count)
             saveLedger.save ({ SaveLedger::Kind::category, n }, { makeCategoryDump (n) });
 }
 
+bool MainContentComponent::refuseCategoriesNeverRead (const char* waiting)
+{
+    // Before any category load the manager shows its own defaults, not the
+    // instrument's: written, or kept for the next connection, they would go over
+    // categories the editor never read. They stay the editor's own list, which
+    // the patch selector's filter reads; the load that reads them replaces it.
+    if (! categoriesNeverRead)
+        return false;
+
+    if (connectionState == ConnectionConnected && ! updateActive)
+        logStatus (juce::String ("Categories incomplete: ") + waiting);
+    else
+        logStatus ("Saved to the editor only: the load of the connection reads Nelvor's categories back over them.");
+    return true;
+}
+
 void MainContentComponent::handleDumpAllCategories()
 {
+    if (refuseCategoriesNeverRead ("\"Save+Write\" waits for a load that reads them all."))
+        return;
+
     int all[32];
     const int count = juce::jlimit (0, 32, categoryManager->getPlacesToWrite());
     for (int i = 0; i < count; ++i)

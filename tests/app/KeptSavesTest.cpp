@@ -679,6 +679,8 @@ TEST_F (KeptSavesTest, ALoadTheUserStartsReplacesWhatWasKeptWithALine)
 // connection.
 TEST_F (KeptSavesTest, TheManagersExitBesideALoadOfflineKeepsItsChanges)
 {
+    post (MsgRequestCategories);
+    exchange();
     goOffline();
     editCategory (0, 0x0105);
     post (MsgRequestGlobal);
@@ -1041,4 +1043,98 @@ TEST_F (KeptSavesTest, ACategoryIsAddedOnlyOnceEveryCategoryWasRead)
     ASSERT_GT (count, 1);
     click (manager.addButton);
     EXPECT_EQ (manager.getCategoryCount(), count + 1);
+}
+
+// Before any category load the manager shows its own sixteen categories, not the
+// instrument's. Nothing of them is written over the instrument's, neither at once
+// nor at the next connection; the user's edit stays in the editor's copy, and a
+// line says why it was not written. The load that reads them all lifts the rule.
+TEST_F (KeptSavesTest, NoCategoryPlaceTheEditorNeverReadIsWritten)
+{
+    const auto manager = [this]() -> category_manage& { return *main->categoryManager; };
+    const auto failLoadBeforeTheCategories = [this] {
+        for (int request = 0; request <= 5; ++request)
+            model.dropOn (RequestKind::Macro, request);
+        reconnect (true);
+        ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+        model.clearFaults();
+    };
+    const auto startOffline = [this] {
+        TearDown();
+        while (instrument.loseNext()) {}
+        freshInstrument();
+        instrument.setPorts ({ "other" }, { "other" });
+        SetUp();
+        ASSERT_NE (main->connectionState, ConnectionConnected);
+    };
+    const auto add = [&] {
+        post (MsgToggleCategoryManager);
+        click (manager().addButton);
+        click (manager().exitButton);
+    };
+    const auto saveAndWrite = [&] {
+        editCategory (0, 0x205);
+        click (manager().saveWriteButton);
+        exchange();
+        click (manager().exitButton);
+    };
+    const auto changed = [&] { return manager().getCategoryRefs (0)[10] == 0x205; };
+    const char* const editorOnly = "Saved to the editor only: the load of the connection reads Nelvor's categories back over them.";
+
+    struct Road
+    {
+        const char* name;
+        bool online;
+        std::function<void()> edit;
+        const char* line;
+        std::function<bool()> editorKeeps; // what the user made, in the editor's copy
+    };
+    const Road roads[] = {
+        { "Add online", true, add, "Categories incomplete: \"Add\" waits for a load that reads them all.",
+          [&] { return manager().getCategoryCount() == 16; } },
+        { "a change online", true, [&] { changeCategory (0, 0x205); },
+          "Categories incomplete: changes stay in the editor; writing waits for a load that reads them all.", changed },
+        { "Save+Write online", true, saveAndWrite, "Categories incomplete: \"Save+Write\" waits for a load that reads them all.", changed },
+        { "a change offline", false, [&] { changeCategory (0, 0x205); }, editorOnly, changed },
+        { "Add offline", false, add, editorOnly, [&] { return manager().getCategoryName (16) == "Category 17"; } },
+        { "Save+Write offline", false, saveAndWrite, editorOnly, changed },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        if (road.online)
+        {
+            startAfresh();
+            failLoadBeforeTheCategories();
+        }
+        else
+        {
+            startOffline();
+        }
+        const auto before = model.memory.categories;
+        main->midiLog->clearLog();
+
+        road.edit();
+        exchange();
+        EXPECT_TRUE (statusLines().contains (road.line)) << statusLines().joinIntoString (" | ");
+        EXPECT_TRUE (road.editorKeeps());
+        EXPECT_TRUE (main->saveLedger.isEmpty());
+
+        instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+        reconnect();
+        EXPECT_EQ (model.requestCount (RequestKind::CategoryDump), 0);
+        for (size_t c = 0; c < before.size(); ++c)
+        {
+            EXPECT_EQ (model.memory.categories[c].name, before[c].name) << c;
+            EXPECT_EQ (model.memory.categories[c].refs, before[c].refs) << c;
+        }
+        EXPECT_EQ (manager().getCategoryName (0), "Bass");
+    }
+
+    // Once read, a change is written as before.
+    changeCategory (1, 0x205);
+    exchange();
+    EXPECT_TRUE (statusLines().contains ("Dump CATEGORY OK."));
+    EXPECT_EQ (model.memory.categories[1].refs.back(), 0x205);
 }

@@ -527,6 +527,8 @@ TEST_F (TransferTest, WhatWouldStartBesideAPatchTransferIsRefusedAndBothEndWhole
 // stay in the edit buffer, and either answer works once the dump has ended.
 TEST_F (TransferTest, ARefusedSaveBeforeAnotherPatchKeepsTheEditsAndThePatch)
 {
+    post (MsgRequestCategories);
+    exchange();
     main->categoryManager->addCategory();
 
     for (const bool cancel : { false, true })
