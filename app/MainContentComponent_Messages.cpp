@@ -467,6 +467,9 @@ bool MainContentComponent::refusedWhileReconnecting (int type)
 
 void MainContentComponent::handleConnected()
 {
+    if (updateActive)
+        return; // the update owns the ports, as in onReconnectTimer
+
     openMidiInput();
     endAllTransfers(); // nothing runs: "Refresh" is refused beside a transfer
     reconnecting = false;

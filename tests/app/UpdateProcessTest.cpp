@@ -978,6 +978,92 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
 }
 
 //==============================================================================
+// The update beside the look for the instrument. Offline, the editor looks for it
+// (the watchdog's wait, then a connection attempt, again and again); in update mode
+// the instrument offers only its update ports. While the update runs nothing else
+// opens, closes or chooses a port, whatever of the look comes due; once the panel
+// is closed the look goes on and finds the instrument restarted as itself.
+
+TEST_F (UpdateBesideTransfersTest, NothingOfTheLookCutsTheFlashAndTheLookGoesOnAfterIt)
+{
+    struct Look
+    {
+        const char* name;
+        std::function<void()> beforeUpdate; // the watchdog's wait runs
+        std::function<void()> inTheFlash;
+    };
+    const Look roads[] = {
+        { "the attempt due when the update starts", [this] { main->fire (TimerWatchdog); }, [] {} },
+        { "the watchdog's wait running when the update starts", [] {}, [] {} },
+        { "Refresh's reconnection due when the update starts", [this] {
+             main->buttonClicked (main->refreshButton.get());
+             drainMessages(); },
+          [] {} },
+        { "a port list change during the flash", [] {}, [this] {
+             // A port comes in front of the update port, and the lists' change
+             // handler posts what it posts when a list falls back to its first port.
+             instrument.setPorts ({ "USB MIDI", "KVORB-FMIDI" }, { "USB MIDI", "KVORB-FMIDI" });
+             post (MsgOpenOutputDevice);
+             post (MsgOpenInputDevice); } },
+    };
+
+    int run = 0;
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        testClock = 0;
+        dueAt.clear();
+        instrument.setPorts ({ "KVORB-FMIDI" }, { "KVORB-FMIDI" });
+        model.inUpdateMode = true;
+        main->fire (TimerConnect);
+        drainMessages();
+        ASSERT_NE (main->connectionState, ConnectionConnected);
+        ASSERT_TRUE (main->isTimerRunning (TimerWatchdog));
+        road.beforeUpdate();
+
+        const auto file = makeUpdateFile ("look-" + juce::String (++run), 0, false, 0xE0000);
+        flashHoldsFirmware2Of (file, 0);
+        model.fault (Step::PageWrite, Fault::Silent, 10);
+        chooseFile (file);
+        post (MsgUpdateFromFile);
+        ASSERT_EQ (main->updateActive, 1);
+        ASSERT_EQ (main->connectionState, ConnectionUpdateMode);
+        const int opens = instrument.getOutputOpens() + instrument.getInputOpens();
+        const int closes = instrument.getOutputCloses() + instrument.getInputCloses();
+
+        // The flash waits for a lost answer. A flash takes minutes: meanwhile each
+        // timer of the look runs out, as often as it is started again.
+        ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
+        exchange();
+        road.inTheFlash();
+        for (int round = 0; round < 3; ++round)
+            for (int id : { TimerConnect, TimerWatchdog, TimerReconnect })
+                if (main->isTimerRunning (id))
+                {
+                    main->fire (id);
+                    drainMessages();
+                }
+        EXPECT_EQ (instrument.getOutputOpens() + instrument.getInputOpens(), opens);
+        EXPECT_EQ (instrument.getOutputCloses() + instrument.getInputCloses(), closes);
+        EXPECT_EQ (main->connectionState, ConnectionUpdateMode);
+
+        ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+        main->fire (TimerUpdateStep);
+        ASSERT_TRUE (runToEnd());
+        expectFinished();
+        expectWritten (Road::Flash);
+
+        // The panel closed, the look goes on and finds the instrument restarted.
+        main->updatePanel->getButton().triggerClick();
+        drainMessages();
+        instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+        EXPECT_TRUE (runFor (60 * 1000, [this] { return main->connectionState == ConnectionConnected; }));
+        EXPECT_TRUE (statusLines().contains ("Load all start ...")) << statusLines().joinIntoString (" | ");
+    }
+}
+
+//==============================================================================
 // Every step of the three roads: a lost answer or a refusal is sent again and the
 // update goes on; an answer that never comes ends the update as failed.
 
