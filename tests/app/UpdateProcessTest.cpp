@@ -3,6 +3,7 @@
 #include "library/category_manage.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
+#include "pages/sound/tabMacro.h"
 #include "support/InstrumentModel.h"
 #include "resources/UpdateImageData.h"
 #include "support/StandInUpdateImage.h"
@@ -1061,6 +1062,46 @@ TEST_F (UpdateBesideTransfersTest, NothingOfTheLookCutsTheFlashAndTheLookGoesOnA
         EXPECT_TRUE (runFor (60 * 1000, [this] { return main->connectionState == ConnectionConnected; }));
         EXPECT_TRUE (statusLines().contains ("Load all start ...")) << statusLines().joinIntoString (" | ");
     }
+}
+
+// The instrument deaf for a spell shorter than it ever takes to answer, while a
+// connection's load asks for its first steps; then an update. The instrument
+// restarts after it and answers nothing asked before: the reconnection's load
+// takes each answer for its own request, waits for no time-out, and shows what
+// the instrument holds on its pages.
+TEST_F (UpdateBesideTransfersTest, AfterAnUpdateTheReconnectionsLoadTakesEachAnswerForItsOwnRequest)
+{
+    main->fire (TimerConnect);
+    runFiring (loadTimers);
+    instrument.setSilent (true);
+    main->buttonClicked (main->refreshButton.get());
+    drainMessages();
+    runFor (10 * 1000);
+    ASSERT_NE (main->loadAllActive, 0);
+    ASSERT_GT (main->owedAnswers.getOwedCount(), 0);
+    instrument.setSilent (false);
+
+    main->deviceFirmware1Version = 1;
+    chooseFile (makeUpdateFile ("after-a-deaf-spell", 0x8000, false, 0));
+    post (MsgUpdateFromFile);
+    ASSERT_TRUE (runToEnd());
+    expectFinished();
+
+    // Restarted, the instrument holds settings the editor does not show yet.
+    editor.memory.macro[21] = 77;
+    editor.memory.global[2] = 5;
+    main->updatePanel->getButton().triggerClick();
+    drainMessages();
+    const int line = statusLines().size();
+    ASSERT_TRUE (runFor (60 * 1000, [this, line] {
+        return statusLines().indexOf ("Change patch OK.", false, line) >= 0 && ! main->transferRunning();
+    }));
+    const auto lines = statusLines().joinIntoString (" | ", line);
+    EXPECT_FALSE (lines.contains ("Load version fail!")) << lines;
+    EXPECT_FALSE (lines.contains ("Load MACRO fail!")) << lines;
+    EXPECT_TRUE (lines.contains ("Load all patches OK.")) << lines;
+    EXPECT_EQ (main->macroPage->getMacroSetting (21), 77);
+    EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
 }
 
 //==============================================================================
