@@ -485,6 +485,11 @@ void MainContentComponent::handleConnected()
         startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
         showConnectionPicture (true);
     }
+    else
+    {
+        // Not found: the offline watch looks again, as after a connection attempt.
+        startTimer (TimerWatchdog, Waits::watchdogOffline);
+    }
 }
 
 void MainContentComponent::handleDisconnected()
