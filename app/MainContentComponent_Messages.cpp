@@ -467,6 +467,9 @@ bool MainContentComponent::refusedWhileReconnecting (int type)
 
 void MainContentComponent::handleConnected()
 {
+    if (updateActive)
+        return; // the update owns the ports, as in onReconnectTimer
+
     openMidiInput();
     endAllTransfers(); // nothing runs: "Refresh" is refused beside a transfer
     reconnecting = false;
@@ -481,6 +484,11 @@ void MainContentComponent::handleConnected()
         logStatus ("Load all start 2..");
         startTimer (TimerLoadAllStart, Waits::loadAllStartPoll);
         showConnectionPicture (true);
+    }
+    else
+    {
+        // Not found: the offline watch looks again, as after a connection attempt.
+        startTimer (TimerWatchdog, Waits::watchdogOffline);
     }
 }
 

@@ -78,6 +78,11 @@ void MainContentComponent::timerCallback (int timerID)
 
 void MainContentComponent::onReconnectTimer()
 {
+    // While an update runs it owns the ports; closing its panel starts the look
+    // for the instrument again.
+    if (updateActive)
+        return;
+
     connectionState = 0;
     openMidiOutput();
     postCustomMessage (this, MsgConnected);
@@ -85,6 +90,9 @@ void MainContentComponent::onReconnectTimer()
 
 void MainContentComponent::onConnectTimer()
 {
+    if (updateActive)
+        return; // the update owns the ports, as in onReconnectTimer
+
     openMidiOutput();
     openMidiInput();
     endAllTransfers(); // the watchdog, which closed the ports, said what it cut

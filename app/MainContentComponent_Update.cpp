@@ -421,6 +421,10 @@ void MainContentComponent::finishUpdate (bool succeeded)
     stopTimer (TimerUpdateStep);
     stopTimer (TimerUpdatePorts);
     stopTimer (TimerUpdateProgress);
+    // The instrument restarts after an update, written or not: nothing asked
+    // before it will be answered, and what answers next answers what is asked
+    // after it.
+    owedAnswers.forgetAll();
 
     if (succeeded)
         showUpdateProgress (1.0);

@@ -254,6 +254,12 @@ void OwedAnswers::disown (int owner)
             message.owner = 0;
 }
 
+void OwedAnswers::forgetAll() noexcept
+{
+    owed.clear();
+    silence = 0;
+}
+
 int OwedAnswers::owedBy (int owner) const
 {
     return (int) std::count_if (owed.begin(), owed.end(), [owner] (const Message& m) { return m.owner == owner; });

@@ -82,11 +82,12 @@ struct Answer
     the instrument only when it does not.
 
     A message leaves when its answer comes, when a barrier's reply shows that its
-    answer was lost, or when the instrument has had longer than it ever takes to
-    answer it. A time-out cannot tell a lost answer from a late one, so a
-    time-out, a cut by a connection or an update, or the end of the transfer that
-    sent it leaves it owed by nothing, not forgotten: its late answer is then used
-    up here and reaches nothing sent later.
+    answer was lost, when the instrument has had longer than it ever takes to
+    answer it, or when the instrument restarts after an update, which answers
+    nothing sent before it (forgetAll()). A time-out cannot tell a lost answer
+    from a late one, so a time-out, a cut by a connection or an update, or the
+    end of the transfer that sent it leaves it owed by nothing, not forgotten:
+    its late answer is then used up here and reaches nothing sent later.
 
     An instrument that answers at all answers within `lostAfter`, counted in the
     editor's own waits that have run out (waited()), which pass one after another.
@@ -174,6 +175,10 @@ public:
 
     /** The owner's messages still owed are owned by nothing any more. */
     void disown (int owner);
+
+    /** The instrument restarted: nothing owed will be answered, and the silence
+        counted towards what was owed is over. */
+    void forgetAll() noexcept;
 
     int owedBy (int owner) const;
     /** Whether a message of another owner that could also have been this

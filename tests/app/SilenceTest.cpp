@@ -285,3 +285,74 @@ TEST_F (SilenceTest, ALoadWhoseBarrierHasAnsweredWaitsForNoTimeOut)
     EXPECT_TRUE (loadedWholeSince (0)) << statusLines().joinIntoString (" | ");
     EXPECT_FALSE (statusLines().contains ("Load version fail! Retry..."));
 }
+
+// The instrument's ports vanish and come back 30 s later, in every order of
+// "Refresh", the watchdog and the vanishing, among them "Refresh" just as a
+// reconnection's load is about to start. Once the ports are back the editor
+// reconnects by itself and loads the instrument whole.
+TEST_F (SilenceTest, InEveryOrderOfRefreshTheWatchdogAndVanishingPortsTheEditorReconnectsByItself)
+{
+    const auto watchdog = [this] {
+        main->fire (TimerWatchdog);
+        drainMessages();
+    };
+    // The watchdog said the instrument was lost; it is back, and the
+    // reconnection's load is about to start.
+    const auto reconnectedAfterTheWatchdog = [this, watchdog] {
+        instrument.vanish();
+        watchdog();
+        ASSERT_TRUE (statusLines().contains ("Device lost, try to connect again..."));
+        instrument.reappear();
+        main->fire (TimerConnect);
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> lose;
+    } orders[] = {
+        { "Refresh as the reconnection's load is about to start, the ports vanishing then",
+          [&] {
+              reconnectedAfterTheWatchdog();
+              refresh();
+              instrument.vanish();
+          } },
+        { "the ports vanishing as the reconnection's load is about to start, then Refresh",
+          [&] {
+              reconnectedAfterTheWatchdog();
+              instrument.vanish();
+              refresh();
+          } },
+        { "Refresh, then the ports vanishing", [&] {
+             refresh();
+             instrument.vanish();
+         } },
+        { "the ports vanishing, then Refresh", [&] {
+             instrument.vanish();
+             refresh();
+         } },
+        { "the ports vanishing, the watchdog, then Refresh", [&] {
+             instrument.vanish();
+             watchdog();
+             refresh();
+         } },
+        { "the ports vanishing, Refresh, then the watchdog", [&] {
+             instrument.vanish();
+             refresh();
+             watchdog();
+         } },
+    };
+
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE (order.name);
+        startAfresh();
+        order.lose();
+        runFor (30 * second);
+        instrument.reappear();
+        const int line = statusLines().size();
+        ASSERT_TRUE (runUntilLoadedWhole (line, minute)) << statusLines().joinIntoString (" | ");
+        expectMemoryAsOnTheInstrument();
+    }
+}

@@ -3,6 +3,7 @@
 #include "library/category_manage.h"
 #include "library/saveLoadFileDialog.h"
 #include "pages/settings/allOther.h"
+#include "pages/sound/tabMacro.h"
 #include "support/InstrumentModel.h"
 #include "resources/UpdateImageData.h"
 #include "support/StandInUpdateImage.h"
@@ -975,6 +976,132 @@ TEST_F (UpdateBesideTransfersTest, TheCategoryManagersChangesGoToTheInstrumentAf
         EXPECT_FALSE (main->transferRunning());
         instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
     }
+}
+
+//==============================================================================
+// The update beside the look for the instrument. Offline, the editor looks for it
+// (the watchdog's wait, then a connection attempt, again and again); in update mode
+// the instrument offers only its update ports. While the update runs nothing else
+// opens, closes or chooses a port, whatever of the look comes due; once the panel
+// is closed the look goes on and finds the instrument restarted as itself.
+
+TEST_F (UpdateBesideTransfersTest, NothingOfTheLookCutsTheFlashAndTheLookGoesOnAfterIt)
+{
+    struct Look
+    {
+        const char* name;
+        std::function<void()> beforeUpdate; // the watchdog's wait runs
+        std::function<void()> inTheFlash;
+    };
+    const Look roads[] = {
+        { "the attempt due when the update starts", [this] { main->fire (TimerWatchdog); }, [] {} },
+        { "the watchdog's wait running when the update starts", [] {}, [] {} },
+        { "Refresh's reconnection due when the update starts", [this] {
+             main->buttonClicked (main->refreshButton.get());
+             drainMessages(); },
+          [] {} },
+        { "a port list change during the flash", [] {}, [this] {
+             // A port comes in front of the update port, and the lists' change
+             // handler posts what it posts when a list falls back to its first port.
+             instrument.setPorts ({ "USB MIDI", "KVORB-FMIDI" }, { "USB MIDI", "KVORB-FMIDI" });
+             post (MsgOpenOutputDevice);
+             post (MsgOpenInputDevice); } },
+    };
+
+    int run = 0;
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        testClock = 0;
+        dueAt.clear();
+        instrument.setPorts ({ "KVORB-FMIDI" }, { "KVORB-FMIDI" });
+        model.inUpdateMode = true;
+        main->fire (TimerConnect);
+        drainMessages();
+        ASSERT_NE (main->connectionState, ConnectionConnected);
+        ASSERT_TRUE (main->isTimerRunning (TimerWatchdog));
+        road.beforeUpdate();
+
+        const auto file = makeUpdateFile ("look-" + juce::String (++run), 0, false, 0xE0000);
+        flashHoldsFirmware2Of (file, 0);
+        model.fault (Step::PageWrite, Fault::Silent, 10);
+        chooseFile (file);
+        post (MsgUpdateFromFile);
+        ASSERT_EQ (main->updateActive, 1);
+        ASSERT_EQ (main->connectionState, ConnectionUpdateMode);
+        const int opens = instrument.getOutputOpens() + instrument.getInputOpens();
+        const int closes = instrument.getOutputCloses() + instrument.getInputCloses();
+
+        // The flash waits for a lost answer. A flash takes minutes: meanwhile each
+        // timer of the look runs out, as often as it is started again.
+        ASSERT_TRUE (exchangeUntil ([this] { return model.faultsApplied > 0; }));
+        exchange();
+        road.inTheFlash();
+        for (int round = 0; round < 3; ++round)
+            for (int id : { TimerConnect, TimerWatchdog, TimerReconnect })
+                if (main->isTimerRunning (id))
+                {
+                    main->fire (id);
+                    drainMessages();
+                }
+        EXPECT_EQ (instrument.getOutputOpens() + instrument.getInputOpens(), opens);
+        EXPECT_EQ (instrument.getOutputCloses() + instrument.getInputCloses(), closes);
+        EXPECT_EQ (main->connectionState, ConnectionUpdateMode);
+
+        ASSERT_TRUE (main->isTimerRunning (TimerUpdateStep));
+        main->fire (TimerUpdateStep);
+        ASSERT_TRUE (runToEnd());
+        expectFinished();
+        expectWritten (Road::Flash);
+
+        // The panel closed, the look goes on and finds the instrument restarted.
+        main->updatePanel->getButton().triggerClick();
+        drainMessages();
+        instrument.setPorts ({ "Nelvor" }, { "Nelvor" });
+        EXPECT_TRUE (runFor (60 * 1000, [this] { return main->connectionState == ConnectionConnected; }));
+        EXPECT_TRUE (statusLines().contains ("Load all start ...")) << statusLines().joinIntoString (" | ");
+    }
+}
+
+// The instrument deaf for a spell shorter than it ever takes to answer, while a
+// connection's load asks for its first steps; then an update. The instrument
+// restarts after it and answers nothing asked before: the reconnection's load
+// takes each answer for its own request, waits for no time-out, and shows what
+// the instrument holds on its pages.
+TEST_F (UpdateBesideTransfersTest, AfterAnUpdateTheReconnectionsLoadTakesEachAnswerForItsOwnRequest)
+{
+    main->fire (TimerConnect);
+    runFiring (loadTimers);
+    instrument.setSilent (true);
+    main->buttonClicked (main->refreshButton.get());
+    drainMessages();
+    runFor (10 * 1000);
+    ASSERT_NE (main->loadAllActive, 0);
+    ASSERT_GT (main->owedAnswers.getOwedCount(), 0);
+    instrument.setSilent (false);
+
+    main->deviceFirmware1Version = 1;
+    chooseFile (makeUpdateFile ("after-a-deaf-spell", 0x8000, false, 0));
+    post (MsgUpdateFromFile);
+    ASSERT_TRUE (runToEnd());
+    expectFinished();
+
+    // Restarted, the instrument holds settings the editor does not show yet.
+    editor.memory.macro[21] = 77;
+    editor.memory.global[2] = 5;
+    main->updatePanel->getButton().triggerClick();
+    drainMessages();
+    const int line = statusLines().size();
+    ASSERT_TRUE (runFor (60 * 1000, [this, line] {
+        return statusLines().indexOf ("Change patch OK.", false, line) >= 0 && ! main->transferRunning();
+    }));
+    const auto lines = statusLines().joinIntoString (" | ", line);
+    EXPECT_FALSE (lines.contains ("Load version fail!")) << lines;
+    EXPECT_FALSE (lines.contains ("Load MACRO fail!")) << lines;
+    EXPECT_TRUE (lines.contains ("Load all patches OK.")) << lines;
+    EXPECT_EQ (main->macroPage->getMacroSetting (21), 77);
+    EXPECT_EQ (main->globalPage->getGlobalSetting (2), 5);
 }
 
 //==============================================================================

@@ -224,3 +224,27 @@ TEST (OwedAnswers, WhatIsOwedForLongerThanAnyAnswerTakesWasLost)
         EXPECT_EQ (record.owedBy (young), 1);
     }
 }
+
+// An instrument that restarts (after an update) answers nothing sent before: all
+// that was owed goes, and so does the silence counted towards it, so that what is
+// sent next is owed for the whole bound again.
+TEST (OwedAnswers, ARestartForgetsAllThatWasOwedAndTheSilenceWithIt)
+{
+    constexpr int step = 3000;
+    OwedAnswers record;
+    const int owner = record.newOwner();
+    record.sent (owner, versions);
+    record.sent (0, load (SysexBlockMacro));
+    record.sent (0, barrier);
+    for (int waited = 0; waited + step < OwedAnswers::lostAfter; waited += step)
+        ASSERT_EQ (record.waited (step).messages, 0);
+
+    record.forgetAll();
+    EXPECT_TRUE (record.isEmpty());
+
+    const int next = record.newOwner();
+    record.sent (next, versions);
+    EXPECT_EQ (record.waited (step).messages, 0);
+    EXPECT_EQ (record.owedBy (next), 1);
+    EXPECT_EQ (record.answered (*answer (frame ({ 0x02, 0x00, 0x12, 0x00 }))).owner, OwedAnswers::nothingOwed);
+}
