@@ -334,3 +334,22 @@ TEST_F (SilenceTest, NoLoadFollowsTheResendAfterAConnectionsLoad)
         EXPECT_EQ (main->saveLedger.keeps ({ SaveLedger::Kind::global, 0 }), refused);
     }
 }
+
+// The watchdog cuts that resend: the next connection's load sends what is still
+// kept and then reads the instrument whole, as every connection's load does.
+TEST_F (SilenceTest, AResendCutByTheWatchdogLeavesTheNextConnectionAWholeLoad)
+{
+    runUntilTheResend();
+    main->fire (TimerLoadAllStart);
+    ASSERT_TRUE (main->transferRunning());
+    main->fire (TimerWatchdog);
+    ASSERT_TRUE (statusLines().contains ("Device lost, try to connect again..."));
+
+    // The instrument's own traffic keeps the watchdog from connecting again.
+    ownTrafficEvery = 5 * second;
+    const int line = statusLines().size();
+    ASSERT_TRUE (runUntilLoadedWhole (line)) << statusLines().joinIntoString (" | ", line);
+    expectMemoryAsOnTheInstrument();
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+}
