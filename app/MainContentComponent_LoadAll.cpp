@@ -63,7 +63,8 @@ void MainContentComponent::onLoadAllStartTimer()
         return;
     }
 
-    // What is still kept was not stored: the load reads nothing over it.
+    // What is still kept was not stored: the load reads nothing over it, and
+    // after the resend it waits for the next connection.
     logKept();
     if (resendingUnanswered)
     {

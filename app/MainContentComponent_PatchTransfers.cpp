@@ -339,8 +339,9 @@ void MainContentComponent::savePatchToSlot (int bank, int slot)
 void MainContentComponent::logEditorOnly (const char* done, int patches)
 {
     // Put into the editor alone while the load of a connection is due, patches
-    // are read back over by it: a line says so.
-    if (isTimerRunning (TimerLoadAllStart))
+    // are read back over by it: a line says so. The start's poll also runs the
+    // resend after a load, which reads nothing back.
+    if (isTimerRunning (TimerLoadAllStart) && ! resendingUnanswered)
         logStatus (juce::String (done) + " to the editor only: the load of the connection reads Nelvor's "
                    + (patches == 1 ? "patch back over it." : "patches back over them."));
 }

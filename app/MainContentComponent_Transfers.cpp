@@ -363,8 +363,9 @@ juce::String MainContentComponent::describeKept (const std::vector<SaveLedger::K
 void MainContentComponent::logKept (const std::vector<SaveLedger::Key>& keys)
 {
     // What the user saved and the instrument does not hold goes to the
-    // instrument with the load of the next connection. While the load of this
-    // one is due, it says once what it leaves kept.
+    // instrument with the load of the next connection. While the start's poll
+    // runs, before the load of this one or for the resend after it, the poll says
+    // once what it leaves kept.
     if (isTimerRunning (TimerLoadAllStart))
         return;
     std::vector<SaveLedger::Key> kept;

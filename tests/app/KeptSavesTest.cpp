@@ -1009,6 +1009,40 @@ TEST_F (KeptSavesTest, TheManagersLoadKeepsAKeptCategoryUntilItReadsItOver)
     }
 }
 
+// The instrument holds no category past the last one a load reads: the user's
+// "Load" replaces a kept category there too, as its line says, and the next
+// connection stores nothing there.
+TEST_F (KeptSavesTest, TheManagersLoadReplacesAKeptCategoryPastTheInstrumentsLast)
+{
+    post (MsgRequestCategories);
+    exchange();
+    auto& manager = *main->categoryManager;
+    const int held = manager.getCategoryCount();
+    ASSERT_TRUE (model.memory.categories[(size_t) held].name.isEmpty());
+
+    post (MsgToggleCategoryManager);
+    click (manager.addButton);
+    ASSERT_EQ (manager.getCategoryCount(), held + 1);
+    model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+    changeCategory (held, 0x205);
+    runFiring (dumpTimers);
+    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, held }));
+    model.clearFaults();
+
+    main->midiLog->clearLog();
+    post (MsgRequestCategories);
+    runFiring ({ TimerCategory });
+    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces held changes: 1 category.", "Load CATEGORY OK!"));
+    EXPECT_FALSE (main->saveLedger.keeps ({ SaveLedger::Kind::category, held }));
+    EXPECT_EQ (manager.getCategoryCount(), held);
+
+    const int dumps = model.requestCount (RequestKind::CategoryDump);
+    reconnect();
+    EXPECT_TRUE (model.memory.categories[(size_t) held].name.isEmpty());
+    EXPECT_EQ (model.requestCount (RequestKind::CategoryDump), dumps);
+    EXPECT_EQ (manager.getCategoryCount(), held);
+}
+
 // After a category load that did not read every category, "Add" would make one
 // in a place the editor never read, and "Exit" would write it over the
 // instrument's own category there: "Add" waits for a load that reads them all.

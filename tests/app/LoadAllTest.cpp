@@ -1117,3 +1117,40 @@ TEST_F (LoadAllTest, TheInitialAndCurrentPatchEndTheLoadBeforeAnotherStarts)
         }
     }
 }
+
+// The instrument refuses one or both of the requests that end the load: each
+// refusal ends the wait for its own request at once, with its line. The current
+// patch's reply still lands after a refused initial patch, and the editor is free
+// without waiting for their time-out.
+TEST_F (LoadAllTest, ARefusalEndsTheWaitForItsOwnRequestAtTheLoadsEnd)
+{
+    model.memory.currentBank = 1;
+    model.memory.currentPatch = 7; // B008
+
+    const struct
+    {
+        const char* name;
+        std::vector<RequestKind> refused;
+        juce::StringArray lines; // after "LOAD current patch."
+        bool currentShown;
+    } roads[] = {
+        { "the initial patch refused", { RequestKind::InitPatch }, { "Load init patch fail!", "Change patch OK." }, true },
+        { "both refused", { RequestKind::InitPatch, RequestKind::CurrentPatch }, { "Load init patch fail!", "Load current patch fail!" }, false },
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.name);
+        startAfresh();
+        for (auto kind : road.refused)
+            model.refuseNext (kind);
+        startLoadAll();
+        exchange();
+
+        auto lines = statusLines();
+        lines.removeRange (0, lines.indexOf ("LOAD current patch.") + 1);
+        EXPECT_EQ (lines, road.lines);
+        EXPECT_FALSE (main->transferRunning());
+        EXPECT_FALSE (main->isTimerRunning (TimerPatches));
+        EXPECT_EQ (main->currentBank == 1 && main->currentPatch == 7, road.currentShown);
+    }
+}

@@ -90,6 +90,22 @@ protected:
         main->buttonClicked (main->refreshButton.get());
         drainMessages();
     }
+
+    /** A GLOBAL save kept while the instrument heard nothing, then the load of
+        the connection on which it answers again, which the silence fell in: the
+        load has ended, and what its start sent of the save goes once more when
+        the start's poll fires. Nothing runs yet. */
+    void runUntilTheResend()
+    {
+        fallSilent (Silence::deaf);
+        main->globalPage->setGlobalSetting (2, 5, false);
+        post (MsgDumpGlobal);
+        runFor (45 * second);
+        answerAgain (Silence::deaf);
+        ASSERT_TRUE (runFor (3 * minute, [this] { return main->resendingUnanswered; })) << statusLines().joinIntoString (" | ");
+        ASSERT_TRUE (main->isTimerRunning (TimerLoadAllStart));
+        ASSERT_FALSE (main->transferRunning());
+    }
 };
 } // namespace
 
@@ -354,5 +370,79 @@ TEST_F (SilenceTest, InEveryOrderOfRefreshTheWatchdogAndVanishingPortsTheEditorR
         const int line = statusLines().size();
         ASSERT_TRUE (runUntilLoadedWhole (line, minute)) << statusLines().joinIntoString (" | ");
         expectMemoryAsOnTheInstrument();
+    }
+}
+
+// After a connection's load that a silence fell in, what the instrument did not
+// answer of the user's saves goes once more, and no load follows. A patch saved
+// to the editor alone just before it goes is not read back over, and no line
+// says it would be. What the instrument refuses of it is said kept once.
+TEST_F (SilenceTest, NoLoadFollowsTheResendAfterAConnectionsLoad)
+{
+    for (const bool refused : { false, true })
+    {
+        SCOPED_TRACE (refused ? "the resend refused" : "the resend stored");
+        startAfresh();
+        runUntilTheResend();
+        if (refused)
+            model.refuseNext (RequestKind::GlobalDump, InstrumentModel::always);
+        const int saved = (model.memory.patch (0, 3)[20] + 1) & 0x7F;
+        main->editBuffer[20] = saved;
+        const int line = statusLines().size();
+        post (MsgOpenSavePatchDialog);
+        post (MsgTransferExecute, TransferModeSavePatch, TransferScopeEditorOnly, 0x0003);
+        ASSERT_EQ (main->patchMemory.slot (0, 3)[20], saved);
+
+        EXPECT_TRUE (runFor (minute, [this] { return ! main->transferRunning() && ! main->isTimerRunning (TimerLoadAllStart); }));
+        auto lines = statusLines();
+        lines.removeRange (0, line);
+        const auto after = lines.joinIntoString (" | ");
+        EXPECT_FALSE (after.contains ("to the editor only")) << after;
+        EXPECT_FALSE (after.contains ("Load all start")) << after;
+        EXPECT_EQ (main->patchMemory.slot (0, 3)[20], saved);
+        EXPECT_EQ (countOf (lines, "Kept for the next connection: the GLOBAL settings."), refused ? 1 : 0) << after;
+        EXPECT_EQ ((model.memory.global[2] & 0x7F) == 5, ! refused);
+        EXPECT_EQ (main->saveLedger.keeps ({ SaveLedger::Kind::global, 0 }), refused);
+    }
+}
+
+// The watchdog cuts that resend: the next connection's load sends what is still
+// kept and then reads the instrument whole, as every connection's load does.
+TEST_F (SilenceTest, AResendCutByTheWatchdogLeavesTheNextConnectionAWholeLoad)
+{
+    runUntilTheResend();
+    main->fire (TimerLoadAllStart);
+    ASSERT_TRUE (main->transferRunning());
+    main->fire (TimerWatchdog);
+    ASSERT_TRUE (statusLines().contains ("Device lost, try to connect again..."));
+
+    // The instrument's own traffic keeps the watchdog from connecting again.
+    ownTrafficEvery = 5 * second;
+    const int line = statusLines().size();
+    ASSERT_TRUE (runUntilLoadedWhole (line)) << statusLines().joinIntoString (" | ", line);
+    expectMemoryAsOnTheInstrument();
+    EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+}
+
+// Every transfer's wait is time in which the instrument answers what it got: it
+// counts toward the span after which what is owed was lost, or what a transfer
+// awaits alone would never be found lost. The load's start poll and the update's
+// wait, which may run beside them, do not count.
+TEST_F (SilenceTest, EveryTransfersWaitCountsTowardTheSpanAfterWhichAnAnswerIsLost)
+{
+    fallSilent (Silence::deaf);
+    post (MsgRequestMacro);
+    constexpr int wait = 700;
+    for (const auto& t : MainContentComponent::transfers())
+    {
+        if (t.kind == MainContentComponent::Transfer::Kind::update || t.timer == TimerLoadAllStart)
+            continue;
+        SCOPED_TRACE ("timer " + std::to_string (t.timer));
+        ASSERT_FALSE (main->owedAnswers.isEmpty());
+        main->startTimer (t.timer, wait);
+        const auto before = main->owedAnswers.getWaited();
+        main->fire (t.timer);
+        EXPECT_EQ (main->owedAnswers.getWaited() - before, wait);
     }
 }
