@@ -846,21 +846,23 @@ void TransfersCheck::requireHeld (const Answered& group)
     the instrument holding under the key it names, after it was handled. */
 std::vector<Bytes> TransfersCheck::respond (const Bytes& message)
 {
+    // The key of this schedule's that a dump names, and what it held before.
+    const auto key = keptKeyOf (message);
+    const int tracked = key ? trackedKeyOf (*key) : -1;
+    const auto heldBefore = tracked >= 0 ? held (tracked) : std::vector<int>();
+
     auto replies = model.respond (message);
     const auto sentAt = fuzz.instrument().getSentCount() - 1;
-    if (const auto key = keptKeyOf (message))
-    {
-        const int tracked = trackedKeyOf (*key);
-        if (tracked >= 0)
-            storedHistory[tracked].push_back ({ held (tracked), sentAt });
-    }
+    if (tracked >= 0)
+        storedHistory[tracked].push_back ({ held (tracked), sentAt, held (tracked) != heldBefore });
     return replies;
 }
 
 /** No save the user made of a slot before its panel store lands on it once
-    the editor has read that store's report (see lastSaved). Looked at once
-    an action is done: a save the action makes is known only then, and may
-    carry what an older save did. */
+    the editor has read that store's report (see lastSaved): a dump that the
+    instrument refused leaves what it held. Looked at once an action is done: a
+    save the action makes is known only then, and may carry what an older save
+    did. */
 void TransfersCheck::requireNothingOlderOverThePanel() const
 {
     for (const auto& [slot, heard] : heardPanelStore)
@@ -872,7 +874,7 @@ void TransfersCheck::requireNothingOlderOverThePanel() const
         const auto panel = savedTo.begin() + (std::ptrdiff_t) heard.soundAt;
         for (const auto& stored : history->second)
         {
-            if (stored.atMessage < heard.sentFrom || std::find (savedTo.begin(), panel, stored.values) == panel
+            if (! stored.changed || stored.atMessage < heard.sentFrom || std::find (savedTo.begin(), panel, stored.values) == panel
                 || std::find (panel, savedTo.end(), stored.values) != savedTo.end())
                 continue;
             if (trace)

@@ -293,11 +293,13 @@ private:
     /** By save, what it carried under each key it covers. */
     std::map<int, std::map<int, std::vector<int>>> carried;
     /** By key, what the instrument held under it after each dump of it, with the
-        index of that dump among what the editor sent. */
+        index of that dump among what the editor sent, and whether the dump
+        changed it (a refused one does not). */
     struct StoredContent
     {
         std::vector<int> values;
         std::size_t atMessage;
+        bool changed;
     };
     std::map<int, std::vector<StoredContent>> storedHistory;
     // The load of the connection, due from its line until its first request.
