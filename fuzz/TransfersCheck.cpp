@@ -295,6 +295,8 @@ void TransfersCheck::managerExited (int since)
     {
         for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
         {
+            if (! placeRead[(size_t) c])
+                continue; // not the instrument's category: nothing to end with
             everSaved[categoryKey (c)].push_back (categoryShown (c));
             shownAtARefusedExit[categoryKey (c)].push_back (categoryShown (c));
             lastSaved[categoryKey (c)] = categoryShown (c);
@@ -305,17 +307,53 @@ void TransfersCheck::managerExited (int since)
     // connected!"): the changes go later, and an "OK" meanwhile answers an
     // earlier dump.
     const bool sentAtOnce = ! m.updateActive && m.connectionState == ConnectionConnected;
-    const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive);
-    for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
+    savedFromTheManager (since, sentAtOnce && m.categoryDumpActive, false);
+}
+
+/** "Save+Write" sends every category the manager shows, offline keeps them,
+    and beside a transfer is refused. */
+void TransfersCheck::allCategoriesSaved (int since)
+{
+    closedByTheSchedule = true;
+    observe();
+    if (refusedBusySince (since))
+        return;
+    savedFromTheManager (since, m.categoryDumpActive, true);
+}
+
+/** The categories the manager shows saved, as one save: each that the editor
+    read from the instrument, and each it sends or keeps. Unless `allSent`, one
+    unchanged since a save that a line said kept stays that save: the editor
+    keeps it for the next connection, and does not send it again. */
+void TransfersCheck::savedFromTheManager (int since, bool sentAtOnce, bool allSent)
+{
+    const int save = startedSaving (Categories, sentAtOnce);
+    for (int c = 0; c < juce::jmin (trackedCategories, m.categoryManager->getCategoryCount()); ++c)
     {
-        // Unchanged since a save that a line said kept: the editor keeps that
-        // save for the next connection, and this "Exit" does not send it again.
         const auto earlier = saved.find (categoryKey (c));
-        if (earlier != saved.end() && earlier->second.values == categoryShown (c)
+        if (! allSent && earlier != saved.end() && earlier->second.values == categoryShown (c)
             && held (categoryKey (c)) != earlier->second.values && saidNotStored (earlier->second))
             continue;
-        track (categoryKey (c), Categories, categoryShown (c), since, save);
+        if (placeRead[(size_t) c] || goesToTheInstrument (c))
+            track (categoryKey (c), Categories, categoryShown (c), since, save);
     }
+}
+
+/** A place the editor read, or the one after a place it sent a category to:
+    a category written there takes no place of the instrument's it never saw. */
+bool TransfersCheck::placeKnown (int place) const
+{
+    return placeRead[(size_t) place] || (place > 0 && placeSent[(size_t) (place - 1)]);
+}
+
+/** The category dump that runs carries the category, or the editor keeps it
+    for the next connection. */
+bool TransfersCheck::goesToTheInstrument (int category) const
+{
+    const bool dumped = m.categoryDumpActive
+                     && std::find (m.categoryDumpList, m.categoryDumpList + juce::jlimit (0, 32, m.categoryDumpCount), category)
+                            != m.categoryDumpList + juce::jlimit (0, 32, m.categoryDumpCount);
+    return dumped || m.saveLedger.keeps ({ SaveLedger::Kind::category, category });
 }
 
 /** A manager closed by something other than the schedule's "Exit" (the load of a
@@ -324,7 +362,8 @@ void TransfersCheck::savedAsTheManagerCloses (int since)
 {
     const int save = startedSaving (Categories, false);
     for (int c = 0; c < juce::jmin (trackedCategories, m.categoryManager->getCategoryCount()); ++c)
-        track (categoryKey (c), Categories, categoryShown (c), since, save);
+        if (placeRead[(size_t) c] || goesToTheInstrument (c))
+            track (categoryKey (c), Categories, categoryShown (c), since, save);
 }
 
 /** The watchdog, lost while connected, closes the ports until the reconnection
@@ -335,6 +374,13 @@ void TransfersCheck::timerRunsOut (int id)
         portsClosed = portsClosed || (m.connectionState == ConnectionConnected && ! m.updateActive);
     if (id == TimerConnect || id == TimerReconnect)
         portsClosed = false;
+}
+
+/** A category's reply shows the editor that place of the instrument's. */
+void TransfersCheck::replyHandedOver (std::uint64_t serial)
+{
+    if (const auto place = categoryReplies.find (serial); place != categoryReplies.end())
+        placeRead[(size_t) place->second] = true;
 }
 
 /** Refresh, unless refused beside a transfer, closes the ports until its
@@ -397,12 +443,22 @@ void TransfersCheck::eventDone (std::size_t sentBefore) const
     requireKeptExplained();
     require (fuzz.instrument().getSentCount() - sentBefore <= mostSentAtOnce, "one step floods the instrument");
     requireNothingOlderOverThePanel();
+    requireOnlyReadPlacesWritten();
 }
 
 void TransfersCheck::trafficDone() const
 {
     requireKeptExplained();
     requireNothingOlderOverThePanel();
+    requireOnlyReadPlacesWritten();
+}
+
+/** A category written where the editor never read the instrument's list
+    writes over one the user never saw, or behind places no load reads past
+    (see respond). */
+void TransfersCheck::requireOnlyReadPlacesWritten() const
+{
+    require (! unreadPlaceWritten, "no category place the editor never read is written");
 }
 
 /** What the editor says it keeps is what it has not had stored (see observe). */
@@ -846,6 +902,12 @@ void TransfersCheck::requireHeld (const Answered& group)
     the instrument holding under the key it names, after it was handled. */
 std::vector<Bytes> TransfersCheck::respond (const Bytes& message)
 {
+    const auto kind = InstrumentModel::classify (message);
+    // The category place a request or a dump names, and what it held before.
+    int place = -1;
+    if (kind == RequestKind::Category || kind == RequestKind::CategoryDump)
+        place = juce::jlimit (0, 31, (int) message[kind == RequestKind::Category ? 8 : 9]);
+    const auto placeBefore = place >= 0 ? model.memory.categories[(size_t) place] : nelvor::test::InstrumentMemory::Category {};
     // The key of this schedule's that a dump names, and what it held before.
     const auto key = keptKeyOf (message);
     const int tracked = key ? trackedKeyOf (*key) : -1;
@@ -853,6 +915,24 @@ std::vector<Bytes> TransfersCheck::respond (const Bytes& message)
 
     auto replies = model.respond (message);
     const auto sentAt = fuzz.instrument().getSentCount() - 1;
+
+    // Its replies are queued next, in order, after what is queued so far.
+    const auto serial = fuzz.instrument().getQueuedSoFar();
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        if (kind == RequestKind::Category && replies[i].size() > 8 && replies[i][6] == 0x02 && replies[i][8] == 0x15)
+            categoryReplies[serial + i] = place;
+    if (kind == RequestKind::CategoryDump)
+    {
+        const auto& now = model.memory.categories[(size_t) place];
+        if ((now.name != placeBefore.name || now.refs != placeBefore.refs) && ! placeKnown (place))
+        {
+            if (trace)
+                std::fprintf (stderr, "category place %d written, never read\n", place);
+            unreadPlaceWritten = true;
+        }
+        placeSent[(size_t) place] = true;
+    }
+
     if (tracked >= 0)
         storedHistory[tracked].push_back ({ held (tracked), sentAt, held (tracked) != heldBefore });
     return replies;
@@ -941,7 +1021,11 @@ void TransfersCheck::checkWhatTheLoadSendsFirst()
     {
         ++sentScanned;
         if (const auto key = keptKeyOf (message))
+        {
             dumpedSinceConnection.insert (*key);
+            if (key->kind == SaveLedger::Kind::category && juce::isPositiveAndBelow (key->index, 32))
+                placeSent[(size_t) key->index] = true;
+        }
         if (! loadDue || InstrumentModel::classify (message) != RequestKind::Versions)
             continue;
         loadDue = false;
@@ -1030,7 +1114,6 @@ void TransfersCheck::observe()
             categoriesWhole = false;
         if (line == "Load CATEGORY OK!")
         {
-            categoriesLoaded = true;
             categoriesWhole = true;
             if (! m.loadAllActive)
                 for (int key : std::exchange (categoriesToReadOver, {}))
@@ -1166,6 +1249,7 @@ void TransfersCheck::lastRefreshClicked (int since)
 void TransfersCheck::lastConnectionEnded (int since) const
 {
     requireNothingOlderOverThePanel();
+    requireOnlyReadPlacesWritten();
     const auto loaded = std::find (lines.begin() + since, lines.end(), "Load all patches OK.");
     require (loaded != lines.end() && std::find (loaded, lines.end(), "Load init patch OK.") != lines.end()
                  && std::find (loaded, lines.end(), "Change patch OK.") != lines.end(),

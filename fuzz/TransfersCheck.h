@@ -29,6 +29,12 @@
 //   "one step floods the instrument", after each event only (eventDone)
 //   "no save made before the panel stored a patch is stored over it once the
 //    editor has its report" (requireNothingOlderOverThePanel)
+//   "no category place the editor never read is written", and on the last
+//    connection too (requireOnlyReadPlacesWritten)
+//       A category dump changes only a place of the instrument's whose reply
+//       the editor was handed in this session, or the place after one it sent
+//       a category to. A place read at an earlier connection stays read: the
+//       connection's load sends what is kept before it reads anything back.
 // When the traffic runs out (trafficEnded):
 //   "the traffic ends within a bound of waits"
 //   "the traffic ends once every reply is handed over and every wait has run out"
@@ -48,9 +54,11 @@
 // Then the editor's own invariants (FuzzEditor::checkInvariants).
 //
 // A category kept from a save is still the user's until the user's category load
-// has read it over. A patch the panel stored is the newest thing in its slot (see
-// lastSaved): no save the user made before it is stored over it once the editor
-// has its report.
+// has read it over. A change to a category the editor never read is the user's
+// only where the editor sends or keeps it: before a load, the manager shows its
+// built-in categories, not the instrument's. A patch the panel stored is the
+// newest thing in its slot (see lastSaved): no save the user made before it is
+// stored over it once the editor has its report.
 
 #include "FuzzEditor.h"
 
@@ -176,16 +184,17 @@ public:
         then: what it loads is no longer the user's to keep. */
     void loadTaken (int which, int bank, int patch, const std::vector<int>& keptCategories);
 
-    /** Once the editor has read the categories, the manager shows what the
-        instrument holds. */
-    bool categoriesRead() const { return categoriesLoaded; }
     /** "Add" clicked in the manager, which had `countBefore` categories. */
     void categoryAdded (int countBefore) const;
+    /** The manager's "Save+Write" clicked, its lines from `since`. */
+    void allCategoriesSaved (int since);
     /** The manager's "Exit" clicked by the schedule, its lines from `since`. */
     void managerExited (int since);
 
     /** Before a timer of the editor runs out. */
     void timerRunsOut (int id);
+    /** Before the instrument's message of this serial is handed to the editor. */
+    void replyHandedOver (std::uint64_t serial);
     /** Refresh clicked, the lines from `since` its own. */
     void refreshClicked (int since);
     /** An update about to start: a line of the harness's own marks the log, which
@@ -225,6 +234,7 @@ public:
 private:
     void requireKeptExplained() const;
     void requireNothingOlderOverThePanel() const;
+    void requireOnlyReadPlacesWritten() const;
     void requireHeld (const Answered& group);
     void requireSlotsAsOnTheInstrument (int first, int count);
     void checkWhatTheLoadSendsFirst();
@@ -233,6 +243,9 @@ private:
     void track (int key, int family, std::vector<int> values, int since, int save);
     void trackSlots (int first, int count, int since, int save);
     int startedSaving (int family, bool sentAtOnce = true);
+    bool placeKnown (int place) const;
+    bool goesToTheInstrument (int category) const;
+    void savedFromTheManager (int since, bool sentAtOnce, bool allSent);
     std::pair<int, int> startedSavingCurves (bool sentAtOnce);
     void claimOwnLines (int family, int since);
     void savedAsTheManagerCloses (int since);
@@ -348,10 +361,17 @@ private:
     std::set<int> categoriesToReadOver;
     int loadedBank = -1;
     int loadedSlot = -1;
-    bool categoriesLoaded = false;
     /** No category load has stopped short of the instrument's last category
         since the last that read them all. */
     bool categoriesWhole = true;
+
+    /** By category place, whether the instrument's reply for it was handed to
+        the editor, and whether the editor sent a category to it. */
+    std::array<bool, 32> placeRead {};
+    std::array<bool, 32> placeSent {};
+    /** The category places a reply of the instrument's names, by its serial. */
+    std::map<std::uint64_t, int> categoryReplies;
+    bool unreadPlaceWritten = false;
 };
 
 /** NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept. */

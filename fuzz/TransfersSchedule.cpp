@@ -105,7 +105,12 @@ public:
                     const int category = next();
                     const int bank = next() % 4;
                     const int entry = bank << 8 | next() % 128;
-                    category % 8 == 7 ? addCategory() : changeCategory (category % 2, entry);
+                    if (category % 8 == 7)
+                        addCategory();
+                    else if (category % 8 == 6)
+                        writeAllCategories();
+                    else
+                        changeCategory (category % 2, entry);
                     break;
                 }
                 case 13:
@@ -148,6 +153,7 @@ private:
         const auto serial = fuzz.instrument().getNextQueuedSerial();
         const auto sentBefore = fuzz.instrument().getSentCount();
         const auto linesBefore = check.lineCount();
+        check.replyHandedOver (serial);
         if (! fuzz.instrument().handOverNext())
             return false;
         fuzz.deliver();
@@ -349,15 +355,11 @@ private:
     }
 
     /** The manager opened (unless a refused "Exit" left it open), the user's edit
-        in it, "Exit". It shows what the instrument holds once it has read the
-        categories: both categories the schedule changes are then the user's as
-        the manager shows them. */
+        in it, "Exit". Before a load has read the instrument's categories, and
+        offline, it shows its built-in ones, or what it read before. */
     void editInTheManager (const std::function<void (category_manage&)>& edit)
     {
         auto& manager = *m.categoryManager;
-        if (! check.categoriesRead())
-            return;
-
         const int since = check.lineCount();
         if (! manager.isVisible())
             post (MsgToggleCategoryManager);
@@ -387,6 +389,18 @@ private:
             manager.addButton.triggerClick();
             fuzz.deliver();
             check.categoryAdded (count);
+        });
+    }
+
+    /** "Save+Write", clicked as the user clicks it: every category the manager
+        shows goes to the instrument. */
+    void writeAllCategories()
+    {
+        editInTheManager ([&] (category_manage& manager) {
+            const int since = check.lineCount();
+            manager.buttonClicked (&manager.saveWriteButton);
+            fuzz.deliver();
+            check.allCategoriesSaved (since);
         });
     }
 

@@ -36,7 +36,8 @@
 //   11 w           load w: the patch, the bank, all patches, GLOBAL, MACRO,
 //                  EXPERT MODE, categories
 //   12 c b p       category c % 2 gets entry b:p, then the manager's Exit; or
-//                  (c % 8 = 7) the manager's Add, then its Exit
+//                  (c % 8 = 7) the manager's Add, then its Exit; or (c % 8 = 6)
+//                  its Save+Write, then its Exit
 //   13 w x         Refresh; output x % 3 chosen, or the cable out or in (x % 8 = 3),
 //                  or the instrument hears nothing or again (x % 8 = 7); the
 //                  watchdog runs out; an update (w % 8 = 3), or the instrument's
