@@ -158,6 +158,7 @@ void TransfersCheck::actionBegins (std::size_t sentFrom)
 void TransfersCheck::changedInTheEditor (int key)
 {
     saved.erase (key);
+    panelToSurvive.erase (key);
 }
 
 void TransfersCheck::knobTurned (int unturned)
@@ -232,6 +233,7 @@ void TransfersCheck::loadTaken (int which, int bank, int patch, const std::vecto
     auto forget = [this] (int from, int to) {
         saved.erase (saved.lower_bound (from), saved.lower_bound (to));
         lastSaved.erase (lastSaved.lower_bound (from), lastSaved.lower_bound (to));
+        panelToSurvive.erase (panelToSurvive.lower_bound (from), panelToSurvive.lower_bound (to));
         // What was kept stays so until the load has read it over: a load cut
         // short keeps it for the next connection.
     };
@@ -429,6 +431,7 @@ void TransfersCheck::storedOnThePanel (int slot, const std::vector<int>& values,
     panelStores.push_back ({ slot, savedTo.size(), saves.size(), report });
     savedTo.push_back (values);
     unheardPanelReport[slot] = report;
+    panelToSurvive.erase (slot);
     // Until the editor has the report, the slot may end with the panel's
     // sound or with a save the editor keeps of it: it cannot know.
     saved.erase (slot);
@@ -511,6 +514,7 @@ void TransfersCheck::track (int key, int family, std::vector<int> values, int si
     lastSaved[key] = values;
     saved[key] = { family, std::move (values), since, save };
     maybeKept[key] = save;
+    panelToSurvive.erase (key);
 }
 
 void TransfersCheck::trackSlots (int first, int count, int since, int save)
@@ -642,10 +646,17 @@ void TransfersCheck::heardFromThePanel (std::uint64_t report, std::size_t sentFr
     // A save of the slot made while the report was on its way may be taken for
     // newer or older than the panel's sound, and may be stored before the
     // report comes or not: the slot is held to neither.
-    if (savedTo.size() == store->soundAt + 1 && held (slot) == savedTo[store->soundAt])
+    const bool noSaveSince = savedTo.size() == store->soundAt + 1;
+    if (noSaveSince && held (slot) == savedTo[store->soundAt])
         lastSaved[slot] = savedTo[store->soundAt];
     else
     {
+        // With no save since the store, what went over it was a copy of an
+        // older save, which reached the instrument after the store and so is
+        // answered after the report: still owed now. The panel's patch is
+        // the newer, and must end there.
+        if (noSaveSince)
+            panelToSurvive[slot] = savedTo[store->soundAt];
         saved.erase (slot);
         lastSaved.erase (slot);
     }
@@ -1265,6 +1276,13 @@ void TransfersCheck::lastConnectionEnded (int since) const
             std::fprintf (stderr, "saved %d: the instrument holds %s, the last save %s\n", key, describe (held (key)).c_str(),
                           describe (values).c_str());
         require (held (key) == values, "the instrument ends with what the user last saved");
+    }
+    for (const auto& [slot, sound] : panelToSurvive)
+    {
+        if (trace && held (slot) != sound)
+            std::fprintf (stderr, "slot %d: the instrument holds %s, the panel stored %s\n", slot, describe (held (slot)).c_str(),
+                          describe (sound).c_str());
+        require (held (slot) == sound, "the panel's patch survives a dump that gave up");
     }
 }
 } // namespace nelvor::fuzz::transfers

@@ -51,6 +51,10 @@
 //   "a connection on which every message is answered stores what was kept"
 //       (lastConnectionEnded)
 //   "the instrument ends with what the user last saved" (lastConnectionEnded)
+//   "the panel's patch survives a dump that gave up" (lastConnectionEnded)
+//       A copy of an older save that reached the slot after the panel's store
+//       was still owed when the editor read the store's report: the instrument
+//       ends with the panel's patch all the same (see panelToSurvive).
 // Then the editor's own invariants (FuzzEditor::checkInvariants).
 //
 // A category kept from a save is still the user's until the user's category load
@@ -372,6 +376,12 @@ private:
     /** The category places a reply of the instrument's names, by its serial. */
     std::map<std::uint64_t, int> categoryReplies;
     bool unreadPlaceWritten = false;
+
+    /** By slot, the panel's sound that the instrument must end with: the
+        editor read its report while a copy of an older save, stored over it,
+        was still owed. Gone when the user saves, edits or loads the slot, or
+        the panel stores there again. */
+    std::map<int, std::vector<int>> panelToSurvive;
 };
 
 /** NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept. */
