@@ -152,6 +152,8 @@ TransfersCheck::TransfersCheck (FuzzEditor& f, InstrumentModel& im, const Instru
 void TransfersCheck::actionBegins (std::size_t sentFrom)
 {
     actionSentFrom = sentFrom;
+    stepSentFrom = sentFrom;
+    answering.reset();
     unclaimed.clear();
 }
 
@@ -372,15 +374,25 @@ void TransfersCheck::savedAsTheManagerCloses (int since)
     runs. */
 void TransfersCheck::timerRunsOut (int id)
 {
+    stepSentFrom = fuzz.instrument().getSentCount();
+    answering.reset();
     if (id == TimerWatchdog)
         portsClosed = portsClosed || (m.connectionState == ConnectionConnected && ! m.updateActive);
     if (id == TimerConnect || id == TimerReconnect)
         portsClosed = false;
 }
 
-/** A category's reply shows the editor that place of the instrument's. */
+/** A reply answers what the editor sent in order; a category's reply shows the
+    editor that place of the instrument's. */
 void TransfersCheck::replyHandedOver (std::uint64_t serial)
 {
+    stepSentFrom = fuzz.instrument().getSentCount();
+    answering.reset();
+    if (const auto answer = answers.find (serial); answer != answers.end())
+    {
+        answering = answer->second;
+        answers.erase (answers.begin(), std::next (answer));
+    }
     if (const auto place = categoryReplies.find (serial); place != categoryReplies.end())
         placeRead[(size_t) place->second] = true;
 }
@@ -475,6 +487,10 @@ void TransfersCheck::trafficEnded (bool ended)
     require (ended, "the traffic ends within a bound of waits");
     observe();
     require (! m.transferRunning(), "the traffic ends once every reply is handed over and every wait has run out");
+    // With the instrument answering again and no wait left to run out, an
+    // editor that is not connected has nothing that would find it.
+    require (m.connectionState == ConnectionConnected || m.isTimerRunning (TimerWatchdog),
+             "the editor keeps looking for the instrument until it is connected");
 }
 
 //==============================================================================
@@ -930,8 +946,11 @@ std::vector<Bytes> TransfersCheck::respond (const Bytes& message)
     // Its replies are queued next, in order, after what is queued so far.
     const auto serial = fuzz.instrument().getQueuedSoFar();
     for (std::size_t i = 0; i < replies.size(); ++i)
+    {
+        answers[serial + i] = sentAt;
         if (kind == RequestKind::Category && replies[i].size() > 8 && replies[i][6] == 0x02 && replies[i][8] == 0x15)
             categoryReplies[serial + i] = place;
+    }
     if (kind == RequestKind::CategoryDump)
     {
         const auto& now = model.memory.categories[(size_t) place];
@@ -1044,9 +1063,36 @@ void TransfersCheck::checkWhatTheLoadSendsFirst()
         {
             const bool patch = key.kind == SaveLedger::Kind::patch || key.kind == SaveLedger::Kind::initPatch;
             if (m.saveLedger.keeps (key) && ! (patch && keptPatchesGaveUp))
+            {
+                if (trace && dumpedSinceConnection.count (key) == 0)
+                    std::fprintf (stderr, "kept %d/%d not sent before the load\n", (int) key.kind, key.index);
                 require (dumpedSinceConnection.count (key) != 0, "the connection's load sends what is kept before it reads the instrument back");
+            }
         }
     }
+}
+
+/** A step of the connection's load says OK as the reply it waits for comes,
+    and goes on: the reply to a request that the load sent. One that an earlier
+    load asked for, which a reconnection or an update ended, belongs to no step
+    of this one; one the editor gives to a request that ended leaves the step
+    still waiting, and is not its answer either. */
+void TransfersCheck::requireOwnReply (const juce::String& line) const
+{
+    const std::pair<const char*, int> stepOks[] = {
+        { "Load MACRO OK.", m.macroLoadActive },
+        { "Load Global data OK.", m.globalLoadActive },
+        { "Load MIDI CC OK.", m.midiCcLoadActive },
+        { "Load HARDWARE OK.", m.hardwareLoadActive },
+        { "Load CATEGORY OK!", m.categoryLoadActive },
+    };
+    const auto step = std::find_if (std::begin (stepOks), std::end (stepOks), [&] (const auto& s) { return line == s.first; });
+    if (! m.loadAllActive || ! answering.has_value() || step == std::end (stepOks))
+        return;
+    if (trace)
+        std::fprintf (stderr, "%s on the reply to message %d, the load's first is %d, the step %s\n", line.toRawUTF8(), (int) *answering,
+                      (int) loadAllSentFrom, step->second != 0 ? "still waits" : "ended");
+    require (*answering >= loadAllSentFrom && step->second == 0, "a connection's load says OK only for the reply its step waits for");
 }
 
 void TransfersCheck::observe()
@@ -1113,6 +1159,7 @@ void TransfersCheck::observe()
         if (line.startsWith ("Load all start "))
         {
             // A connection: its load is due.
+            loadAllSentFrom = stepSentFrom;
             loadDue = true;
             keptAtConnection = m.saveLedger.keys();
             dumpedSinceConnection.clear();
@@ -1133,6 +1180,7 @@ void TransfersCheck::observe()
 
         if (const int family = familyLoaded (line); family >= 0)
             saved.erase (settingsKey (family));
+        requireOwnReply (line);
 
         // An OK for part of a save, with a line for the rest, answers the save
         // with that line.

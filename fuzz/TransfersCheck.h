@@ -16,6 +16,10 @@
 //   "a load that says OK holds the initial patch the instrument holds" (observe)
 //   "the connection's load sends what is kept before it reads the instrument back"
 //       (checkWhatTheLoadSendsFirst)
+//   "a connection's load says OK only for the reply its step waits for"
+//       A step's OK that a reply brings while a connection's load runs comes
+//       from the reply to a request that load sent, and ends the step
+//       (requireOwnReply).
 // As the user acts:
 //   "between closed ports and their reconnection no save is taken" (refusedSince)
 //   "a save made offline is kept for the next connection" (refusedSince)
@@ -38,6 +42,7 @@
 // When the traffic runs out (trafficEnded):
 //   "the traffic ends within a bound of waits"
 //   "the traffic ends once every reply is handed over and every wait has run out"
+//   "the editor keeps looking for the instrument until it is connected"
 // At the end (checkEverySave):
 //   "what the user saved is on the instrument, or in the editor with a line that
 //    says it is not"
@@ -239,6 +244,7 @@ private:
     void requireKeptExplained() const;
     void requireNothingOlderOverThePanel() const;
     void requireOnlyReadPlacesWritten() const;
+    void requireOwnReply (const juce::String& line) const;
     void requireHeld (const Answered& group);
     void requireSlotsAsOnTheInstrument (int first, int count);
     void checkWhatTheLoadSendsFirst();
@@ -376,6 +382,16 @@ private:
     /** The category places a reply of the instrument's names, by its serial. */
     std::map<std::uint64_t, int> categoryReplies;
     bool unreadPlaceWritten = false;
+
+    /** By serial, what the editor had sent before the message that a reply of
+        the instrument's answers (its index among what it sent). */
+    std::map<std::uint64_t, std::size_t> answers;
+    /** The step under way: what the editor had sent when it began, and the
+        index of the message whose reply it hands over (none: no reply). */
+    std::size_t stepSentFrom = 0;
+    std::optional<std::size_t> answering;
+    /** What the editor had sent when the running connection's load began. */
+    std::size_t loadAllSentFrom = 0;
 
     /** By slot, the panel's sound that the instrument must end with: the
         editor read its report while a copy of an older save, stored over it,
