@@ -152,12 +152,15 @@ TransfersCheck::TransfersCheck (FuzzEditor& f, InstrumentModel& im, const Instru
 void TransfersCheck::actionBegins (std::size_t sentFrom)
 {
     actionSentFrom = sentFrom;
+    stepSentFrom = sentFrom;
+    answering.reset();
     unclaimed.clear();
 }
 
 void TransfersCheck::changedInTheEditor (int key)
 {
     saved.erase (key);
+    panelToSurvive.erase (key);
 }
 
 void TransfersCheck::knobTurned (int unturned)
@@ -232,6 +235,7 @@ void TransfersCheck::loadTaken (int which, int bank, int patch, const std::vecto
     auto forget = [this] (int from, int to) {
         saved.erase (saved.lower_bound (from), saved.lower_bound (to));
         lastSaved.erase (lastSaved.lower_bound (from), lastSaved.lower_bound (to));
+        panelToSurvive.erase (panelToSurvive.lower_bound (from), panelToSurvive.lower_bound (to));
         // What was kept stays so until the load has read it over: a load cut
         // short keeps it for the next connection.
     };
@@ -295,6 +299,8 @@ void TransfersCheck::managerExited (int since)
     {
         for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
         {
+            if (! placeRead[(size_t) c])
+                continue; // not the instrument's category: nothing to end with
             everSaved[categoryKey (c)].push_back (categoryShown (c));
             shownAtARefusedExit[categoryKey (c)].push_back (categoryShown (c));
             lastSaved[categoryKey (c)] = categoryShown (c);
@@ -305,17 +311,53 @@ void TransfersCheck::managerExited (int since)
     // connected!"): the changes go later, and an "OK" meanwhile answers an
     // earlier dump.
     const bool sentAtOnce = ! m.updateActive && m.connectionState == ConnectionConnected;
-    const int save = startedSaving (Categories, sentAtOnce && m.categoryDumpActive);
-    for (int c = 0; c < juce::jmin (trackedCategories, manager.getCategoryCount()); ++c)
+    savedFromTheManager (since, sentAtOnce && m.categoryDumpActive, false);
+}
+
+/** "Save+Write" sends every category the manager shows, offline keeps them,
+    and beside a transfer is refused. */
+void TransfersCheck::allCategoriesSaved (int since)
+{
+    closedByTheSchedule = true;
+    observe();
+    if (refusedBusySince (since))
+        return;
+    savedFromTheManager (since, m.categoryDumpActive, true);
+}
+
+/** The categories the manager shows saved, as one save: each that the editor
+    read from the instrument, and each it sends or keeps. Unless `allSent`, one
+    unchanged since a save that a line said kept stays that save: the editor
+    keeps it for the next connection, and does not send it again. */
+void TransfersCheck::savedFromTheManager (int since, bool sentAtOnce, bool allSent)
+{
+    const int save = startedSaving (Categories, sentAtOnce);
+    for (int c = 0; c < juce::jmin (trackedCategories, m.categoryManager->getCategoryCount()); ++c)
     {
-        // Unchanged since a save that a line said kept: the editor keeps that
-        // save for the next connection, and this "Exit" does not send it again.
         const auto earlier = saved.find (categoryKey (c));
-        if (earlier != saved.end() && earlier->second.values == categoryShown (c)
+        if (! allSent && earlier != saved.end() && earlier->second.values == categoryShown (c)
             && held (categoryKey (c)) != earlier->second.values && saidNotStored (earlier->second))
             continue;
-        track (categoryKey (c), Categories, categoryShown (c), since, save);
+        if (placeRead[(size_t) c] || goesToTheInstrument (c))
+            track (categoryKey (c), Categories, categoryShown (c), since, save);
     }
+}
+
+/** A place the editor read, or the one after a place it sent a category to:
+    a category written there takes no place of the instrument's it never saw. */
+bool TransfersCheck::placeKnown (int place) const
+{
+    return placeRead[(size_t) place] || (place > 0 && placeSent[(size_t) (place - 1)]);
+}
+
+/** The category dump that runs carries the category, or the editor keeps it
+    for the next connection. */
+bool TransfersCheck::goesToTheInstrument (int category) const
+{
+    const bool dumped = m.categoryDumpActive
+                     && std::find (m.categoryDumpList, m.categoryDumpList + juce::jlimit (0, 32, m.categoryDumpCount), category)
+                            != m.categoryDumpList + juce::jlimit (0, 32, m.categoryDumpCount);
+    return dumped || m.saveLedger.keeps ({ SaveLedger::Kind::category, category });
 }
 
 /** A manager closed by something other than the schedule's "Exit" (the load of a
@@ -324,17 +366,35 @@ void TransfersCheck::savedAsTheManagerCloses (int since)
 {
     const int save = startedSaving (Categories, false);
     for (int c = 0; c < juce::jmin (trackedCategories, m.categoryManager->getCategoryCount()); ++c)
-        track (categoryKey (c), Categories, categoryShown (c), since, save);
+        if (placeRead[(size_t) c] || goesToTheInstrument (c))
+            track (categoryKey (c), Categories, categoryShown (c), since, save);
 }
 
 /** The watchdog, lost while connected, closes the ports until the reconnection
     runs. */
 void TransfersCheck::timerRunsOut (int id)
 {
+    stepSentFrom = fuzz.instrument().getSentCount();
+    answering.reset();
     if (id == TimerWatchdog)
         portsClosed = portsClosed || (m.connectionState == ConnectionConnected && ! m.updateActive);
     if (id == TimerConnect || id == TimerReconnect)
         portsClosed = false;
+}
+
+/** A reply answers what the editor sent in order; a category's reply shows the
+    editor that place of the instrument's. */
+void TransfersCheck::replyHandedOver (std::uint64_t serial)
+{
+    stepSentFrom = fuzz.instrument().getSentCount();
+    answering.reset();
+    if (const auto answer = answers.find (serial); answer != answers.end())
+    {
+        answering = answer->second;
+        answers.erase (answers.begin(), std::next (answer));
+    }
+    if (const auto place = categoryReplies.find (serial); place != categoryReplies.end())
+        placeRead[(size_t) place->second] = true;
 }
 
 /** Refresh, unless refused beside a transfer, closes the ports until its
@@ -383,6 +443,7 @@ void TransfersCheck::storedOnThePanel (int slot, const std::vector<int>& values,
     panelStores.push_back ({ slot, savedTo.size(), saves.size(), report });
     savedTo.push_back (values);
     unheardPanelReport[slot] = report;
+    panelToSurvive.erase (slot);
     // Until the editor has the report, the slot may end with the panel's
     // sound or with a save the editor keeps of it: it cannot know.
     saved.erase (slot);
@@ -397,12 +458,22 @@ void TransfersCheck::eventDone (std::size_t sentBefore) const
     requireKeptExplained();
     require (fuzz.instrument().getSentCount() - sentBefore <= mostSentAtOnce, "one step floods the instrument");
     requireNothingOlderOverThePanel();
+    requireOnlyReadPlacesWritten();
 }
 
 void TransfersCheck::trafficDone() const
 {
     requireKeptExplained();
     requireNothingOlderOverThePanel();
+    requireOnlyReadPlacesWritten();
+}
+
+/** A category written where the editor never read the instrument's list
+    writes over one the user never saw, or behind places no load reads past
+    (see respond). */
+void TransfersCheck::requireOnlyReadPlacesWritten() const
+{
+    require (! unreadPlaceWritten, "no category place the editor never read is written");
 }
 
 /** What the editor says it keeps is what it has not had stored (see observe). */
@@ -416,6 +487,10 @@ void TransfersCheck::trafficEnded (bool ended)
     require (ended, "the traffic ends within a bound of waits");
     observe();
     require (! m.transferRunning(), "the traffic ends once every reply is handed over and every wait has run out");
+    // With the instrument answering again and no wait left to run out, an
+    // editor that is not connected has nothing that would find it.
+    require (m.connectionState == ConnectionConnected || m.isTimerRunning (TimerWatchdog),
+             "the editor keeps looking for the instrument until it is connected");
 }
 
 //==============================================================================
@@ -455,6 +530,7 @@ void TransfersCheck::track (int key, int family, std::vector<int> values, int si
     lastSaved[key] = values;
     saved[key] = { family, std::move (values), since, save };
     maybeKept[key] = save;
+    panelToSurvive.erase (key);
 }
 
 void TransfersCheck::trackSlots (int first, int count, int since, int save)
@@ -586,10 +662,17 @@ void TransfersCheck::heardFromThePanel (std::uint64_t report, std::size_t sentFr
     // A save of the slot made while the report was on its way may be taken for
     // newer or older than the panel's sound, and may be stored before the
     // report comes or not: the slot is held to neither.
-    if (savedTo.size() == store->soundAt + 1 && held (slot) == savedTo[store->soundAt])
+    const bool noSaveSince = savedTo.size() == store->soundAt + 1;
+    if (noSaveSince && held (slot) == savedTo[store->soundAt])
         lastSaved[slot] = savedTo[store->soundAt];
     else
     {
+        // With no save since the store, what went over it was a copy of an
+        // older save, which reached the instrument after the store and so is
+        // answered after the report: still owed now. The panel's patch is
+        // the newer, and must end there.
+        if (noSaveSince)
+            panelToSurvive[slot] = savedTo[store->soundAt];
         saved.erase (slot);
         lastSaved.erase (slot);
     }
@@ -846,21 +929,50 @@ void TransfersCheck::requireHeld (const Answered& group)
     the instrument holding under the key it names, after it was handled. */
 std::vector<Bytes> TransfersCheck::respond (const Bytes& message)
 {
+    const auto kind = InstrumentModel::classify (message);
+    // The category place a request or a dump names, and what it held before.
+    int place = -1;
+    if (kind == RequestKind::Category || kind == RequestKind::CategoryDump)
+        place = juce::jlimit (0, 31, (int) message[kind == RequestKind::Category ? 8 : 9]);
+    const auto placeBefore = place >= 0 ? model.memory.categories[(size_t) place] : nelvor::test::InstrumentMemory::Category {};
+    // The key of this schedule's that a dump names, and what it held before.
+    const auto key = keptKeyOf (message);
+    const int tracked = key ? trackedKeyOf (*key) : -1;
+    const auto heldBefore = tracked >= 0 ? held (tracked) : std::vector<int>();
+
     auto replies = model.respond (message);
     const auto sentAt = fuzz.instrument().getSentCount() - 1;
-    if (const auto key = keptKeyOf (message))
+
+    // Its replies are queued next, in order, after what is queued so far.
+    const auto serial = fuzz.instrument().getQueuedSoFar();
+    for (std::size_t i = 0; i < replies.size(); ++i)
     {
-        const int tracked = trackedKeyOf (*key);
-        if (tracked >= 0)
-            storedHistory[tracked].push_back ({ held (tracked), sentAt });
+        answers[serial + i] = sentAt;
+        if (kind == RequestKind::Category && replies[i].size() > 8 && replies[i][6] == 0x02 && replies[i][8] == 0x15)
+            categoryReplies[serial + i] = place;
     }
+    if (kind == RequestKind::CategoryDump)
+    {
+        const auto& now = model.memory.categories[(size_t) place];
+        if ((now.name != placeBefore.name || now.refs != placeBefore.refs) && ! placeKnown (place))
+        {
+            if (trace)
+                std::fprintf (stderr, "category place %d written, never read\n", place);
+            unreadPlaceWritten = true;
+        }
+        placeSent[(size_t) place] = true;
+    }
+
+    if (tracked >= 0)
+        storedHistory[tracked].push_back ({ held (tracked), sentAt, held (tracked) != heldBefore });
     return replies;
 }
 
 /** No save the user made of a slot before its panel store lands on it once
-    the editor has read that store's report (see lastSaved). Looked at once
-    an action is done: a save the action makes is known only then, and may
-    carry what an older save did. */
+    the editor has read that store's report (see lastSaved): a dump that the
+    instrument refused leaves what it held. Looked at once an action is done: a
+    save the action makes is known only then, and may carry what an older save
+    did. */
 void TransfersCheck::requireNothingOlderOverThePanel() const
 {
     for (const auto& [slot, heard] : heardPanelStore)
@@ -872,7 +984,7 @@ void TransfersCheck::requireNothingOlderOverThePanel() const
         const auto panel = savedTo.begin() + (std::ptrdiff_t) heard.soundAt;
         for (const auto& stored : history->second)
         {
-            if (stored.atMessage < heard.sentFrom || std::find (savedTo.begin(), panel, stored.values) == panel
+            if (! stored.changed || stored.atMessage < heard.sentFrom || std::find (savedTo.begin(), panel, stored.values) == panel
                 || std::find (panel, savedTo.end(), stored.values) != savedTo.end())
                 continue;
             if (trace)
@@ -939,7 +1051,11 @@ void TransfersCheck::checkWhatTheLoadSendsFirst()
     {
         ++sentScanned;
         if (const auto key = keptKeyOf (message))
+        {
             dumpedSinceConnection.insert (*key);
+            if (key->kind == SaveLedger::Kind::category && juce::isPositiveAndBelow (key->index, 32))
+                placeSent[(size_t) key->index] = true;
+        }
         if (! loadDue || InstrumentModel::classify (message) != RequestKind::Versions)
             continue;
         loadDue = false;
@@ -947,9 +1063,36 @@ void TransfersCheck::checkWhatTheLoadSendsFirst()
         {
             const bool patch = key.kind == SaveLedger::Kind::patch || key.kind == SaveLedger::Kind::initPatch;
             if (m.saveLedger.keeps (key) && ! (patch && keptPatchesGaveUp))
+            {
+                if (trace && dumpedSinceConnection.count (key) == 0)
+                    std::fprintf (stderr, "kept %d/%d not sent before the load\n", (int) key.kind, key.index);
                 require (dumpedSinceConnection.count (key) != 0, "the connection's load sends what is kept before it reads the instrument back");
+            }
         }
     }
+}
+
+/** A step of the connection's load says OK as the reply it waits for comes,
+    and goes on: the reply to a request that the load sent. One that an earlier
+    load asked for, which a reconnection or an update ended, belongs to no step
+    of this one; one the editor gives to a request that ended leaves the step
+    still waiting, and is not its answer either. */
+void TransfersCheck::requireOwnReply (const juce::String& line) const
+{
+    const std::pair<const char*, int> stepOks[] = {
+        { "Load MACRO OK.", m.macroLoadActive },
+        { "Load Global data OK.", m.globalLoadActive },
+        { "Load MIDI CC OK.", m.midiCcLoadActive },
+        { "Load HARDWARE OK.", m.hardwareLoadActive },
+        { "Load CATEGORY OK!", m.categoryLoadActive },
+    };
+    const auto step = std::find_if (std::begin (stepOks), std::end (stepOks), [&] (const auto& s) { return line == s.first; });
+    if (! m.loadAllActive || ! answering.has_value() || step == std::end (stepOks))
+        return;
+    if (trace)
+        std::fprintf (stderr, "%s on the reply to message %d, the load's first is %d, the step %s\n", line.toRawUTF8(), (int) *answering,
+                      (int) loadAllSentFrom, step->second != 0 ? "still waits" : "ended");
+    require (*answering >= loadAllSentFrom && step->second == 0, "a connection's load says OK only for the reply its step waits for");
 }
 
 void TransfersCheck::observe()
@@ -1016,6 +1159,7 @@ void TransfersCheck::observe()
         if (line.startsWith ("Load all start "))
         {
             // A connection: its load is due.
+            loadAllSentFrom = stepSentFrom;
             loadDue = true;
             keptAtConnection = m.saveLedger.keys();
             dumpedSinceConnection.clear();
@@ -1028,7 +1172,6 @@ void TransfersCheck::observe()
             categoriesWhole = false;
         if (line == "Load CATEGORY OK!")
         {
-            categoriesLoaded = true;
             categoriesWhole = true;
             if (! m.loadAllActive)
                 for (int key : std::exchange (categoriesToReadOver, {}))
@@ -1037,6 +1180,7 @@ void TransfersCheck::observe()
 
         if (const int family = familyLoaded (line); family >= 0)
             saved.erase (settingsKey (family));
+        requireOwnReply (line);
 
         // An OK for part of a save, with a line for the rest, answers the save
         // with that line.
@@ -1164,6 +1308,7 @@ void TransfersCheck::lastRefreshClicked (int since)
 void TransfersCheck::lastConnectionEnded (int since) const
 {
     requireNothingOlderOverThePanel();
+    requireOnlyReadPlacesWritten();
     const auto loaded = std::find (lines.begin() + since, lines.end(), "Load all patches OK.");
     require (loaded != lines.end() && std::find (loaded, lines.end(), "Load init patch OK.") != lines.end()
                  && std::find (loaded, lines.end(), "Change patch OK.") != lines.end(),
@@ -1179,6 +1324,13 @@ void TransfersCheck::lastConnectionEnded (int since) const
             std::fprintf (stderr, "saved %d: the instrument holds %s, the last save %s\n", key, describe (held (key)).c_str(),
                           describe (values).c_str());
         require (held (key) == values, "the instrument ends with what the user last saved");
+    }
+    for (const auto& [slot, sound] : panelToSurvive)
+    {
+        if (trace && held (slot) != sound)
+            std::fprintf (stderr, "slot %d: the instrument holds %s, the panel stored %s\n", slot, describe (held (slot)).c_str(),
+                          describe (sound).c_str());
+        require (held (slot) == sound, "the panel's patch survives a dump that gave up");
     }
 }
 } // namespace nelvor::fuzz::transfers

@@ -16,6 +16,10 @@
 //   "a load that says OK holds the initial patch the instrument holds" (observe)
 //   "the connection's load sends what is kept before it reads the instrument back"
 //       (checkWhatTheLoadSendsFirst)
+//   "a connection's load says OK only for the reply its step waits for"
+//       A step's OK that a reply brings while a connection's load runs comes
+//       from the reply to a request that load sent, and ends the step
+//       (requireOwnReply).
 // As the user acts:
 //   "between closed ports and their reconnection no save is taken" (refusedSince)
 //   "a save made offline is kept for the next connection" (refusedSince)
@@ -29,9 +33,16 @@
 //   "one step floods the instrument", after each event only (eventDone)
 //   "no save made before the panel stored a patch is stored over it once the
 //    editor has its report" (requireNothingOlderOverThePanel)
+//   "no category place the editor never read is written", and on the last
+//    connection too (requireOnlyReadPlacesWritten)
+//       A category dump changes only a place of the instrument's whose reply
+//       the editor was handed in this session, or the place after one it sent
+//       a category to. A place read at an earlier connection stays read: the
+//       connection's load sends what is kept before it reads anything back.
 // When the traffic runs out (trafficEnded):
 //   "the traffic ends within a bound of waits"
 //   "the traffic ends once every reply is handed over and every wait has run out"
+//   "the editor keeps looking for the instrument until it is connected"
 // At the end (checkEverySave):
 //   "what the user saved is on the instrument, or in the editor with a line that
 //    says it is not"
@@ -45,12 +56,18 @@
 //   "a connection on which every message is answered stores what was kept"
 //       (lastConnectionEnded)
 //   "the instrument ends with what the user last saved" (lastConnectionEnded)
+//   "the panel's patch survives a dump that gave up" (lastConnectionEnded)
+//       A copy of an older save that reached the slot after the panel's store
+//       was still owed when the editor read the store's report: the instrument
+//       ends with the panel's patch all the same (see panelToSurvive).
 // Then the editor's own invariants (FuzzEditor::checkInvariants).
 //
 // A category kept from a save is still the user's until the user's category load
-// has read it over. A patch the panel stored is the newest thing in its slot (see
-// lastSaved): no save the user made before it is stored over it once the editor
-// has its report.
+// has read it over. A change to a category the editor never read is the user's
+// only where the editor sends or keeps it: before a load, the manager shows its
+// built-in categories, not the instrument's. A patch the panel stored is the
+// newest thing in its slot (see lastSaved): no save the user made before it is
+// stored over it once the editor has its report.
 
 #include "FuzzEditor.h"
 
@@ -176,16 +193,17 @@ public:
         then: what it loads is no longer the user's to keep. */
     void loadTaken (int which, int bank, int patch, const std::vector<int>& keptCategories);
 
-    /** Once the editor has read the categories, the manager shows what the
-        instrument holds. */
-    bool categoriesRead() const { return categoriesLoaded; }
     /** "Add" clicked in the manager, which had `countBefore` categories. */
     void categoryAdded (int countBefore) const;
+    /** The manager's "Save+Write" clicked, its lines from `since`. */
+    void allCategoriesSaved (int since);
     /** The manager's "Exit" clicked by the schedule, its lines from `since`. */
     void managerExited (int since);
 
     /** Before a timer of the editor runs out. */
     void timerRunsOut (int id);
+    /** Before the instrument's message of this serial is handed to the editor. */
+    void replyHandedOver (std::uint64_t serial);
     /** Refresh clicked, the lines from `since` its own. */
     void refreshClicked (int since);
     /** An update about to start: a line of the harness's own marks the log, which
@@ -225,6 +243,8 @@ public:
 private:
     void requireKeptExplained() const;
     void requireNothingOlderOverThePanel() const;
+    void requireOnlyReadPlacesWritten() const;
+    void requireOwnReply (const juce::String& line) const;
     void requireHeld (const Answered& group);
     void requireSlotsAsOnTheInstrument (int first, int count);
     void checkWhatTheLoadSendsFirst();
@@ -233,6 +253,9 @@ private:
     void track (int key, int family, std::vector<int> values, int since, int save);
     void trackSlots (int first, int count, int since, int save);
     int startedSaving (int family, bool sentAtOnce = true);
+    bool placeKnown (int place) const;
+    bool goesToTheInstrument (int category) const;
+    void savedFromTheManager (int since, bool sentAtOnce, bool allSent);
     std::pair<int, int> startedSavingCurves (bool sentAtOnce);
     void claimOwnLines (int family, int since);
     void savedAsTheManagerCloses (int since);
@@ -293,11 +316,13 @@ private:
     /** By save, what it carried under each key it covers. */
     std::map<int, std::map<int, std::vector<int>>> carried;
     /** By key, what the instrument held under it after each dump of it, with the
-        index of that dump among what the editor sent. */
+        index of that dump among what the editor sent, and whether the dump
+        changed it (a refused one does not). */
     struct StoredContent
     {
         std::vector<int> values;
         std::size_t atMessage;
+        bool changed;
     };
     std::map<int, std::vector<StoredContent>> storedHistory;
     // The load of the connection, due from its line until its first request.
@@ -346,10 +371,33 @@ private:
     std::set<int> categoriesToReadOver;
     int loadedBank = -1;
     int loadedSlot = -1;
-    bool categoriesLoaded = false;
     /** No category load has stopped short of the instrument's last category
         since the last that read them all. */
     bool categoriesWhole = true;
+
+    /** By category place, whether the instrument's reply for it was handed to
+        the editor, and whether the editor sent a category to it. */
+    std::array<bool, 32> placeRead {};
+    std::array<bool, 32> placeSent {};
+    /** The category places a reply of the instrument's names, by its serial. */
+    std::map<std::uint64_t, int> categoryReplies;
+    bool unreadPlaceWritten = false;
+
+    /** By serial, what the editor had sent before the message that a reply of
+        the instrument's answers (its index among what it sent). */
+    std::map<std::uint64_t, std::size_t> answers;
+    /** The step under way: what the editor had sent when it began, and the
+        index of the message whose reply it hands over (none: no reply). */
+    std::size_t stepSentFrom = 0;
+    std::optional<std::size_t> answering;
+    /** What the editor had sent when the running connection's load began. */
+    std::size_t loadAllSentFrom = 0;
+
+    /** By slot, the panel's sound that the instrument must end with: the
+        editor read its report while a copy of an older save, stored over it,
+        was still owed. Gone when the user saves, edits or loads the slot, or
+        the panel stores there again. */
+    std::map<int, std::vector<int>> panelToSurvive;
 };
 
 /** NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept. */

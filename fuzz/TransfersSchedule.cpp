@@ -16,7 +16,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace nelvor::fuzz::transfers
@@ -29,6 +33,10 @@ constexpr int mostEvents = 64;
 constexpr int mostConnections = 3;
 constexpr int mostUpdates = 1;
 constexpr int mostFiringsAtTheEnd = 4000;
+// In a slow spell an event waits for what it names: a reply, or a wait that runs
+// out. The waits that run out before it are bounded, as a wait may start again
+// each time it runs out (the watchdog offline).
+constexpr int mostWaitsInAStep = 64;
 
 class Schedule
 {
@@ -52,9 +60,9 @@ public:
             check.actionBegins (sentBefore);
             switch (next() % 16)
             {
-                case 0: handOver(); break;
+                case 0: nextReply(); break;
                 case 1:
-                    for (int n = next() % 16 + 1; n > 0 && handOver(); --n) {}
+                    for (int n = next() % 16 + 1; n > 0 && nextReply(); --n) {}
                     break;
                 case 2: fuzz.instrument().loseNext(); break;
                 case 3:
@@ -105,14 +113,24 @@ public:
                     const int category = next();
                     const int bank = next() % 4;
                     const int entry = bank << 8 | next() % 128;
-                    category % 8 == 7 ? addCategory() : changeCategory (category % 2, entry);
+                    if (category % 8 == 7)
+                        addCategory();
+                    else if (category % 8 == 6)
+                        writeAllCategories();
+                    else
+                        changeCategory (category % 2, entry);
                     break;
                 }
                 case 13:
                 {
                     const int which = next();
                     const int port = next();
-                    which % 8 == 7 ? storeOnThePanel (which / 8 % 4, port % 128) : connection (which % 4, port);
+                    if (which % 8 == 7)
+                        storeOnThePanel (which / 8 % 4, port % 128);
+                    else if (which % 8 == 5)
+                        beSlow (port % 16 * 1000);
+                    else
+                        connection (which % 4, port);
                     break;
                 }
                 case 14:
@@ -129,6 +147,8 @@ public:
                     std::fprintf (stderr, " %d", data[k]);
                 std::fprintf (stderr, "\n");
             }
+            if (slow())
+                noteTheTime (false);
             check.observe();
             check.eventDone (sentBefore);
         }
@@ -148,6 +168,7 @@ private:
         const auto serial = fuzz.instrument().getNextQueuedSerial();
         const auto sentBefore = fuzz.instrument().getSentCount();
         const auto linesBefore = check.lineCount();
+        check.replyHandedOver (serial);
         if (! fuzz.instrument().handOverNext())
             return false;
         fuzz.deliver();
@@ -163,8 +184,142 @@ private:
     /** A timer runs out only when it was started. */
     void runOut (int id)
     {
-        if (m.isTimerRunning (id))
+        if (slow())
+            passTimeUntilItRunsOut (id);
+        else if (m.isTimerRunning (id))
             fire (id);
+    }
+
+    /** The oldest reply handed over; in a slow spell, once it has come. */
+    bool nextReply() { return slow() ? passTimeUntilAReply() : handOver(); }
+
+    //==============================================================================
+    // A slow instrument: in a spell, every message it sends goes out `lateBy`
+    // after it was made, in order, and the editor's waits run out at their time;
+    // the input only says what it waits for next. A wait counts from when it was
+    // seen started, and from each message the editor was handed since, as the
+    // watchdog's and the steps' waits are started again by a reply.
+
+    bool slow() const { return lateBy > 0; }
+
+    /** From now on every message is `ms` late (0: handed over as the input says). */
+    void beSlow (int ms)
+    {
+        if (ms > 0 && ! slow())
+        {
+            spellTime = 0;
+            waitsEnd.clear();
+            waitIntervals.clear();
+            dueFrom.clear();
+            // What was made before the spell has come already.
+            queuedSeen = fuzz.instrument().getQueuedSoFar();
+        }
+        lateBy = ms;
+        if (slow())
+            noteTheTime (false);
+    }
+
+    /** After a step of the spell: when what was made in it is due, and when each
+        wait runs out (`traffic`: the editor was handed a message). */
+    void noteTheTime (bool traffic, int fired = 0)
+    {
+        const auto queued = fuzz.instrument().getQueuedSoFar();
+        if (queued > queuedSeen)
+        {
+            dueFrom.push_back ({ queuedSeen, spellTime + lateBy });
+            queuedSeen = queued;
+        }
+        for (auto id : allTimerIds)
+        {
+            if (! m.isTimerRunning (id))
+            {
+                waitsEnd.erase (id);
+                continue;
+            }
+            const int interval = m.getTimerInterval (id);
+            if (traffic || id == fired || waitsEnd.count (id) == 0 || waitIntervals[id] != interval)
+            {
+                waitsEnd[id] = spellTime + interval;
+                waitIntervals[id] = interval;
+            }
+        }
+    }
+
+    /** When the oldest message still queued comes, if one is. */
+    std::optional<std::int64_t> nextReplyDue()
+    {
+        loseWhatCameTooLate();
+        const auto serial = fuzz.instrument().getNextQueuedSerial();
+        if (serial == fuzz.instrument().getQueuedSoFar())
+            return std::nullopt;
+        while (dueFrom.size() > 1 && dueFrom[1].first <= serial)
+            dueFrom.pop_front();
+        return dueFrom.empty() || serial < dueFrom.front().first ? spellTime : std::max (spellTime, dueFrom.front().second);
+    }
+
+    /** The wait that runs out first, other than `except`, and when. */
+    std::optional<std::pair<int, std::int64_t>> nextWaitEnd (int except = 0) const
+    {
+        std::optional<std::pair<int, std::int64_t>> first;
+        for (const auto& [id, end] : waitsEnd)
+            if (id != except && (! first || end < first->second))
+                first = std::pair { id, end };
+        return first;
+    }
+
+    void fireInTime (int id, std::int64_t at)
+    {
+        spellTime = std::max (spellTime, at);
+        fire (id);
+        check.observe();
+        noteTheTime (false, id);
+    }
+
+    bool handOverInTime (std::int64_t at)
+    {
+        spellTime = std::max (spellTime, at);
+        const bool handed = handOver();
+        noteTheTime (handed);
+        return handed;
+    }
+
+    /** The next reply comes; the waits that run out before it run out first. */
+    bool passTimeUntilAReply()
+    {
+        for (int waits = 0; waits < mostWaitsInAStep; ++waits)
+        {
+            const auto due = nextReplyDue();
+            if (! due)
+                return false;
+            const auto wait = nextWaitEnd();
+            if (! wait || wait->second >= *due)
+                return handOverInTime (*due);
+            fireInTime (wait->first, wait->second);
+        }
+        return false;
+    }
+
+    /** The wait runs out at its time: the replies and the other waits due before
+        it come first. */
+    void passTimeUntilItRunsOut (int id)
+    {
+        for (int steps = 0; steps < mostWaitsInAStep && m.isTimerRunning (id); ++steps)
+        {
+            if (waitsEnd.count (id) == 0)
+                noteTheTime (false);
+            const auto end = waitsEnd[id];
+            const auto due = nextReplyDue();
+            const auto other = nextWaitEnd (id);
+            if (due && *due <= end && (! other || *due <= other->second))
+                handOverInTime (*due);
+            else if (other && other->second < end)
+                fireInTime (other->first, other->second);
+            else
+            {
+                fireInTime (id, end);
+                return;
+            }
+        }
     }
 
     void fire (int id)
@@ -349,15 +504,11 @@ private:
     }
 
     /** The manager opened (unless a refused "Exit" left it open), the user's edit
-        in it, "Exit". It shows what the instrument holds once it has read the
-        categories: both categories the schedule changes are then the user's as
-        the manager shows them. */
+        in it, "Exit". Before a load has read the instrument's categories, and
+        offline, it shows its built-in ones, or what it read before. */
     void editInTheManager (const std::function<void (category_manage&)>& edit)
     {
         auto& manager = *m.categoryManager;
-        if (! check.categoriesRead())
-            return;
-
         const int since = check.lineCount();
         if (! manager.isVisible())
             post (MsgToggleCategoryManager);
@@ -387,6 +538,18 @@ private:
             manager.addButton.triggerClick();
             fuzz.deliver();
             check.categoryAdded (count);
+        });
+    }
+
+    /** "Save+Write", clicked as the user clicks it: every category the manager
+        shows goes to the instrument. */
+    void writeAllCategories()
+    {
+        editInTheManager ([&] (category_manage& manager) {
+            const int since = check.lineCount();
+            manager.buttonClicked (&manager.saveWriteButton);
+            fuzz.deliver();
+            check.allCategoriesSaved (since);
         });
     }
 
@@ -447,6 +610,10 @@ private:
                 post (MsgUpdateFromFile);
                 check.updateStarted (markerRow, managerOpen, since);
                 updateStarted = true;
+                // The update restarts the instrument: what it had not sent yet
+                // of its answers it never sends.
+                if (m.updateActive)
+                    fuzz.instrument().loseQueuedBefore (fuzz.instrument().getQueuedSoFar());
                 break;
             }
         }
@@ -540,6 +707,7 @@ private:
     {
         plugIn (true);
         hearNothing (false);
+        beSlow (0);
         bool ended = false;
         for (int firings = 0; firings < mostFiringsAtTheEnd && ! ended; ++firings)
         {
@@ -615,6 +783,16 @@ private:
     std::uint64_t answeredNothingBefore = 0;
     int panelSounds = 0;
     bool updateStarted = false;
+
+    // The slow spell: how late each message comes (0: no spell), the time in it,
+    // when each running wait runs out and its interval then, and from which
+    // serial on the messages queued are due when.
+    int lateBy = 0;
+    std::int64_t spellTime = 0;
+    std::map<int, std::int64_t> waitsEnd;
+    std::map<int, int> waitIntervals;
+    std::deque<std::pair<std::uint64_t, std::int64_t>> dueFrom;
+    std::uint64_t queuedSeen = 0;
     int connections = 0, updates = 0;
 };
 } // namespace

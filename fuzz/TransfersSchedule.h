@@ -5,25 +5,29 @@
 // edits and saves patches (one, a bank, all of them, "Save Patch" into a slot, the
 // initial patch), the GLOBAL, MIDI CC, MACRO and EXPERT MODE settings and the
 // categories; loads them; presses Refresh, chooses an output port (only "Nelvor"
-// reaches the instrument), starts an update; the watchdog runs out. The
-// instrument loses a message on its way, refuses a request, answers as late as
-// the input says (but never later than the longest time an answer takes), or
-// loses an answer; it hears nothing for a while, or its cable is out; its own
-// panel stores a patch, and reports it. Its replies are handed over and the
-// editor's timers fired only when the input says so; once the input has ended,
-// the traffic runs to its end: every reply handed over, every wait run out, the
-// connection's load done; then a last connection, on which every message is
-// answered. What is checked as it plays is in TransfersCheck.h.
+// reaches the instrument), starts an update, which restarts the instrument; the
+// watchdog runs out. The instrument loses a message on its way, refuses a
+// request, answers as late as the input says (but never later than the longest
+// time an answer takes), or loses an answer; it hears nothing for a while, or its
+// cable is out; it is slow, every answer the same time late; its own panel stores
+// a patch, and reports it. Its replies are handed over and the editor's timers
+// fired only when the input says so (in a slow spell, each at its time, in the
+// order they come); once the input has ended, the traffic runs to its end, the
+// instrument answering at once again: every reply handed over, every wait run
+// out, the connection's load done; then a last connection, on which every
+// message is answered. What is checked as it plays is in TransfersCheck.h.
 //
 // The input is a list of events, an opcode byte (taken modulo 16) and its operands:
-//   0              hand over the oldest reply
-//   1 n            hand over n % 16 + 1 replies
+//   0              hand over the oldest reply (in a slow spell once it comes, the
+//                  waits that run out before it running out first)
+//   1 n            hand over n % 16 + 1 replies (the same)
 //   2              the oldest reply is lost
 //   3 k f s        the (s % 4 + 1)-th request of kind k from now is lost on its way
 //                  (f even) or refused (f odd); from now on patch dumps are
 //                  acknowledged 7E 01 (f & 2) or 7E 00 01, refused 7F 00 01 (f & 4)
 //                  or 7F 01
-//   4 t            timer t runs out, when it was started
+//   4 t            timer t runs out, when it was started (in a slow spell at its
+//                  time, the replies and waits due before it first)
 //   5 hi lo v d n  value v % 188 of n % 8 + 1 patches from slot hi:lo moves by d,
 //                  in the editor only
 //   6 s            "Save to Nelvor": the patch, the bank or all patches
@@ -36,11 +40,15 @@
 //   11 w           load w: the patch, the bank, all patches, GLOBAL, MACRO,
 //                  EXPERT MODE, categories
 //   12 c b p       category c % 2 gets entry b:p, then the manager's Exit; or
-//                  (c % 8 = 7) the manager's Add, then its Exit
-//   13 w x         Refresh; output x % 3 chosen, or the cable out or in (x % 8 = 3),
-//                  or the instrument hears nothing or again (x % 8 = 7); the
-//                  watchdog runs out; an update (w % 8 = 3), or the instrument's
-//                  panel stores a patch into slot (w / 8 % 4):(x % 128) (w % 8 = 7)
+//                  (c % 8 = 7) the manager's Add, then its Exit; or (c % 8 = 6)
+//                  its Save+Write, then its Exit
+//   13 w x         by w % 8: Refresh (0, 4); output x % 3 chosen, or the cable out
+//                  or in (x % 8 = 3), or the instrument hears nothing or again
+//                  (x % 8 = 7) (1); the watchdog runs out, as with 4 (2, 6); an
+//                  update (3); from now on the instrument answers every message
+//                  x % 16 s late, in order, or when the input says (x % 16 = 0)
+//                  (5); the instrument's panel stores a patch into slot
+//                  (w / 8 % 4):(x % 128) (7)
 //   14 b p         patch b:p chosen (the save prompt when the edit buffer changed)
 //   15 a           the save prompt answered: Save (a even) or Cancel
 

@@ -482,5 +482,67 @@ void writeSeeds (SeedWriter& seeds)
     // the watchdog before it reads anything: the kept change still goes.
     seeds.add ("user-category-load-keeps-kept-category",
                events ({ { 11, 6 }, handAll, { 3, categoryDump, 1, 0 }, { 3, categoryDump, 1, 1 }, { 3, categoryDump, 1, 2 }, { 3, categoryDump, 1, 3 }, { 12, 0, 1, 5 }, handAll, { 11, 6 }, { 13, 2, 0 } }));
+
+    // The manager before any load has read the categories: it shows its built-in
+    // ones. A connection's load that fails before its CATEGORY step (the
+    // instrument hears nothing of it), then "Add", a change of the first
+    // category, or "Save+Write".
+    {
+        Bytes failedLoad = events ({ deafOnOrOff, runOut (TimerWatchdog), runOut (TimerConnect), runOut (TimerLoadAllStart) });
+        repeat (failedLoad, runOut (TimerVersions), 6);
+        repeat (failedLoad, runOut (TimerMacro), 6);
+        append (failedLoad, { deafOnOrOff });
+        const std::pair<const char*, Event> edits[] = {
+            { "manager-add-after-failed-load", { 12, 7, 0, 0 } },
+            { "manager-change-after-failed-load", { 12, 0, 1, 5 } },
+            { "manager-save-write-after-failed-load", { 12, 6, 0, 0 } },
+        };
+        for (const auto& [name, edit] : edits)
+        {
+            auto seed = failedLoad;
+            append (seed, { edit });
+            seeds.add (name, seed);
+        }
+    }
+    // Offline from the start, a change kept; then the instrument is found.
+    seeds.add ("manager-change-offline-then-connect",
+               events ({ cableOutOrIn, runOut (TimerWatchdog), runOut (TimerConnect), { 12, 0, 1, 5 }, cableOutOrIn, runOut (TimerWatchdog), runOut (TimerConnect), runOut (TimerLoadAllStart), handAll }));
+
+    // A patch saved to A002 on an instrument that answers everything 9 s late:
+    // sent four times, the dump gives up and keeps it. The panel stores into
+    // A002 between the third copy and the fourth, which goes over it; the
+    // report comes while the fourth copy's answer is owed.
+    const auto slowBy = [] (int seconds) { return Event { 13, 5, seconds }; };
+    seeds.add ("panel-store-under-slow-dump",
+               events ({ slowBy (9), { 7, 0, 1 }, runOut (TimerPatchDump), runOut (TimerPatchDump), panelStores (0, 1), runOut (TimerPatchDump), runOut (TimerPatchDump), handAll }));
+    // The same with two late acknowledgements: the first copy's comes after it
+    // was sent again, which reached the instrument after the panel's store; the
+    // dump ends with that copy's answer owed, and the report comes.
+    seeds.add ("panel-store-two-late-acknowledgements",
+               events ({ { 7, 0, 1 }, panelStores (0, 1), runOut (TimerPatchDump), { 0 }, runOut (TimerPatchDump), handAll }));
+
+    // The instrument hears nothing while the watchdog's reconnection loads (its
+    // versions and MACRO requests owed), then hears again; an update, after
+    // which the next connection's load must not give its replies to those.
+    {
+        Bytes seed = events ({ deafOnOrOff, runOut (TimerWatchdog), runOut (TimerConnect), runOut (TimerLoadAllStart) });
+        repeat (seed, runOut (TimerVersions), 6);
+        append (seed, { runOut (TimerMacro), deafOnOrOff, { 13, 3, 0 } });
+        seeds.add ("update-after-deaf-spell", seed);
+    }
+    // Every answer 10 s late; "Refresh", and the watchdog stops the load of that
+    // connection while its MACRO request is owed; the next load, still at its
+    // versions step, gets that MACRO reply.
+    {
+        Bytes seed = events ({ slowBy (10), { 13, 0, 0 }, runOut (TimerReconnect), runOut (TimerLoadAllStart) });
+        repeat (seed, runOut (TimerVersions), 6);
+        append (seed, { runOut (TimerWatchdog), runOut (TimerConnect), runOut (TimerLoadAllStart), handAll, handAll });
+        seeds.add ("reconnection-under-slow-load", seed);
+    }
+    // The watchdog's reconnection says "Load all start ..."; "Refresh" at that
+    // moment, and the ports vanish until the input ends: its reconnection finds
+    // none, and the editor must go on looking.
+    seeds.add ("refresh-as-load-starts-ports-vanish",
+               events ({ runOut (TimerWatchdog), runOut (TimerConnect), { 13, 0, 0 }, cableOutOrIn, runOut (TimerReconnect) }));
 }
 } // namespace nelvor::fuzz::transfers

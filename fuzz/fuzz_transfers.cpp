@@ -14,6 +14,9 @@
 #include "update/UpdateMessage.h"
 #include "widgets/CustomComboBox.h"
 
+#include <algorithm>
+#include <array>
+
 using namespace nelvor::fuzz;
 using namespace nelvor::fuzz::transfers;
 
@@ -30,6 +33,12 @@ struct Target
     juce::uint8 lastCurveShown = 0;
     bool portsGone = false;
 
+    /** The category manager's built-in categories, which it shows until a load
+        has read the instrument's. */
+    int builtInCount = 0;
+    std::array<juce::String, 32> builtInNames;
+    std::array<std::array<int, 64>, 32> builtInRefs {};
+
     Target()
     {
         fuzz.instrument().holdReplies (true);
@@ -38,12 +47,39 @@ struct Target
         outputIndex = fuzz.editor().deviceOutCombo->getSelectedItemIndex();
         noiseFloorShown = fuzz.editor().expertPage->getExpertSetting (2, 0);
         lastCurveShown = fuzz.editor().expertPage->touchCurves[4][10];
+
+        const auto& manager = *fuzz.editor().categoryManager;
+        builtInCount = manager.getCategoryCount();
+        for (int c = 0; c < 32; ++c)
+        {
+            builtInNames[(size_t) c] = manager.categoryNames[c];
+            std::copy (manager.categoryRefs[c], manager.categoryRefs[c] + 64, builtInRefs[(size_t) c].begin());
+        }
+    }
+
+    /** The manager shows its built-in categories again, none of them changed,
+        as in an editor that has read none of the instrument's. */
+    void putBackBuiltInCategories()
+    {
+        auto& manager = *fuzz.editor().categoryManager;
+        manager.resetCategories();
+        for (int c = 0; c < 32; ++c)
+        {
+            std::copy (builtInRefs[(size_t) c].begin(), builtInRefs[(size_t) c].end(), manager.categoryRefs[c]);
+            manager.categoryNames[c] = builtInNames[(size_t) c];
+        }
+        for (int c = 0; c < builtInCount; ++c)
+            manager.categoryBox.addItem (builtInNames[(size_t) c], c + 1);
+        manager.categoryBox.setSelectedItemIndex (0, juce::dontSendNotification);
+        manager.setCategoryRefs (0, manager.categoryRefs[0], 64);
+        manager.takeSnapshot();
+        fuzz.editor().refreshCategoryFilter();
     }
 
     /** Each input starts from the same editor and instrument: what the schedule
         touches beside the editor's plain values (the chosen output, the dialogs
-        left open, the shown settings, the selected patch) is put back too, so that
-        a finding runs the same on its own. */
+        left open, the shown settings, the manager's categories, the selected
+        patch) is put back too, so that a finding runs the same on its own. */
     void reset()
     {
         auto& m = fuzz.editor();
@@ -63,6 +99,7 @@ struct Target
         m.updatePanel->setVisible (false);
         if (m.categoryManager->isVisible())
             m.categoryManager->setVisible (false);
+        putBackBuiltInCategories();
         fuzz.reset();
 
         m.globalPage->setGlobalSetting (2, 0, false);
