@@ -520,6 +520,10 @@ void writeSeeds (SeedWriter& seeds)
     // dump ends with that copy's answer owed, and the report comes.
     seeds.add ("panel-store-two-late-acknowledgements",
                events ({ { 7, 0, 1 }, panelStores (0, 1), runOut (TimerPatchDump), { 0 }, runOut (TimerPatchDump), handAll }));
+    // A save to a slot whose dump runs when the panel stores into it; the copy
+    // that carries the panel's patch back is refused: it stays kept, and the
+    // next connection stores it, not the user's older save.
+    seeds.add ("panel-store-resend-refused", Bytes { 0x03, 0x00, 0x2d, 0xf3, 0x07, 0x06, 0x01, 0x0d, 0x17, 0x01, 0x04, 0xeb, 0x04, 0x0e });
 
     // The instrument hears nothing while the watchdog's reconnection loads (its
     // versions and MACRO requests owed), then hears again; an update, after
