@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <tuple>
 
 namespace
@@ -215,6 +216,21 @@ bool MainContentComponent::startCategoryDump (const int* categories, int count, 
         logKept (categoryDumpKeys());
         categoryDumpCount = 0;
         return false;
+    }
+
+    // The instrument's list ends at its first empty place, and a load reads no
+    // further: a category written behind a place it lacks would never be read
+    // back. What the user saved at an earlier place and the instrument does not
+    // hold goes first, in place order; if it is not stored, the dump ends there.
+    // (A dump of what is kept already carries all of it that may go now.)
+    if (! kept)
+    {
+        std::set<int> places (categoryDumpList, categoryDumpList + categoryDumpCount);
+        for (const auto& key : saveLedger.keys (SaveLedger::Kind::category))
+            if (key.index < *places.rbegin())
+                places.insert (key.index);
+        categoryDumpCount = juce::jmin ((int) places.size(), 32);
+        std::copy_n (places.begin(), categoryDumpCount, categoryDumpList);
     }
 
     categoryDumpPosition = 0;

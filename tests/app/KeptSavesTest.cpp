@@ -1043,6 +1043,49 @@ TEST_F (KeptSavesTest, TheManagersLoadReplacesAKeptCategoryPastTheInstrumentsLas
     EXPECT_EQ (manager.getCategoryCount(), held);
 }
 
+// The instrument's list ends at its first empty place, and a load reads no
+// further. A category the user adds behind one the instrument refused, which the
+// editor keeps, goes only after that one: both are stored, or, refused again, the
+// dump ends there and the later one waits too, never written behind a gap.
+TEST_F (KeptSavesTest, ACategoryGoesOnlyBehindPlacesTheInstrumentHolds)
+{
+    for (const bool refusedAgain : { false, true })
+    {
+        SCOPED_TRACE (refusedAgain ? "the earlier one refused again" : "the earlier one stored");
+        startAfresh();
+        post (MsgRequestCategories);
+        exchange();
+        auto& manager = *main->categoryManager;
+        const int first = manager.getCategoryCount();
+        ASSERT_TRUE (model.memory.categories[(size_t) first].name.isEmpty());
+
+        post (MsgToggleCategoryManager);
+        click (manager.addButton);
+        model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+        changeCategory (first, 0x205);
+        runFiring (dumpTimers);
+        ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, first }));
+        if (! refusedAgain)
+            model.clearFaults();
+
+        const size_t sentBefore = instrument.getSentCount();
+        post (MsgToggleCategoryManager);
+        click (manager.addButton);
+        changeCategory (first + 1, 0x206);
+        runFiring (dumpTimers);
+
+        int laterSent = 0;
+        for (const auto& m : instrument.getSentSince (sentBefore))
+            laterSent += InstrumentModel::classify (m) == RequestKind::CategoryDump && m[9] == first + 1 ? 1 : 0;
+        EXPECT_EQ (laterSent > 0, ! refusedAgain);
+        const auto& held = model.memory.categories;
+        EXPECT_EQ (held[(size_t) first].name.isEmpty(), refusedAgain);
+        EXPECT_EQ (held[(size_t) first + 1].name.isEmpty(), refusedAgain);
+        EXPECT_EQ (main->saveLedger.keeps ({ SaveLedger::Kind::category, first }), refusedAgain);
+        EXPECT_EQ (main->saveLedger.keeps ({ SaveLedger::Kind::category, first + 1 }), refusedAgain);
+    }
+}
+
 // After a category load that did not read every category, "Add" would make one
 // in a place the editor never read, and "Exit" would write it over the
 // instrument's own category there: "Add" waits for a load that reads them all.
