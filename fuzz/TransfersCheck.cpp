@@ -279,10 +279,13 @@ void TransfersCheck::loadTaken (int which, int bank, int patch, const std::vecto
 
 /** After a category load that did not read every category, a new one would take
     a place the editor never read, and "Exit" would write it over the
-    instrument's own: "Add" makes none. */
+    instrument's own: "Add" makes none. A list of which the editor has read no
+    place is the editor's own, which it writes nowhere (requireOnlyReadPlacesWritten):
+    offline, "Add" may grow it. */
 void TransfersCheck::categoryAdded (int countBefore) const
 {
-    require (categoriesWhole || m.categoryManager->getCategoryCount() == countBefore,
+    const bool noneRead = std::none_of (placeRead.begin(), placeRead.end(), [] (bool read) { return read; });
+    require (categoriesWhole || noneRead || m.categoryManager->getCategoryCount() == countBefore,
              "a category is added only once the editor has read every category");
 }
 

@@ -25,7 +25,8 @@
 //   "a save made offline is kept for the next connection" (refusedSince)
 //   "between closed ports and their reconnection no edit is taken" (knobTurned)
 //   "a category is added only once the editor has read every category"
-//       (categoryAdded)
+//       (categoryAdded), or to a list of which it has read no place: that one
+//       is the editor's own, written nowhere.
 // After each event of the input (eventDone), and once the traffic has run to its
 // end (trafficDone):
 //   "a line says kept only what the instrument may not hold"
