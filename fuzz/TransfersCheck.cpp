@@ -744,6 +744,20 @@ bool TransfersCheck::saidNotStored (const Saved& s) const
     return false;
 }
 
+/** The line at `n` keeps the patch the panel's report has just brought, which
+    a copy of an older save the editor still waits for may go over: the editor
+    cannot know whether that copy was lost or reached the instrument after the
+    store. That the panel's patch ends on the instrument all the same is asked
+    at the end (see panelToSurvive). */
+bool TransfersCheck::keepsThePanelsPatch (const std::vector<juce::String>& step, size_t n)
+{
+    if (step[n] != "Kept for the next connection: 1 patch." || n == 0)
+        return false;
+    const bool replacedKept = step[n - 1].startsWith ("The patch stored on Nelvor replaces ");
+    const size_t report = replacedKept ? n - 2 : n - 1;
+    return (! replacedKept || n >= 2) && step[report] == "Save patch OK.";
+}
+
 /** Whether a save of the family is not known to be stored: what a line that
     says it is kept may name. */
 bool TransfersCheck::mayKeep (int family) const
@@ -1200,7 +1214,8 @@ void TransfersCheck::observe()
         // done, as its line comes before the harness knows of it.)
         if (saysKept (line))
             for (int family = 0; family < families; ++family)
-                if ((familiesNamed (line) & (1 << family)) != 0 && ! mayKeep (family))
+                if ((familiesNamed (line) & (1 << family)) != 0 && ! mayKeep (family)
+                    && ! (family == Patches && keepsThePanelsPatch (step, n)))
                     keptUnexplained |= 1 << family;
 
         // A refused or unanswered category is sent again with a line of its own.

@@ -263,6 +263,7 @@ private:
 
     std::vector<int> shown (int key);
     bool saidNotStored (const Saved& s) const;
+    static bool keepsThePanelsPatch (const std::vector<juce::String>& step, size_t n);
     bool mayKeep (int family) const;
     bool categoryHeldBack() const;
     void answered (int family, Save::Outcome outcome);
