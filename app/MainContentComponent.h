@@ -95,7 +95,10 @@ struct MainContentState
     int categoryLoadActive = 0;
     int initPatchAwaited = 0; // the two requests that end a load-all
     int currentPatchAwaited = 0;
-    int loadRetryCount = 0;      // the retries of the step that runs
+    int loadRetryCount = 0; // the retries of the step that runs
+    /** A load the user starts replaces what was kept at its start: the entries
+        of saveLedger older than this version. */
+    int replacesBeforeVersion = 0;
     int touchCurveLoadIndex = 0; // the touch curve awaited
     int categoryLoadIndex = 0;   // the category awaited
 
@@ -706,8 +709,8 @@ private:
         its kind, and the load reads the instrument back over it. */
     void sendKeptChanges();
     /** Whether a reply may be read over what saveLedger keeps under `key`: not
-        kept, or the awaited reply of a load the user started (the entry is
-        dropped: the load said so at its start). */
+        kept, or the awaited reply of a load the user started, over what was kept
+        at its start (the entry is dropped: the load said so at its start). */
     bool readsOver (const SaveLedger::Key& key, bool awaited);
     /** The same question, leaving the entry where it is (a read of many
         replies drops it at its end). */

@@ -94,10 +94,13 @@ void MainContentComponent::sendKeptChanges()
 
 bool MainContentComponent::mayReadOver (const SaveLedger::Key& key, bool awaited) const
 {
-    // A load the user starts replaces what it reads (it said so at its start);
-    // the load of a connection, or a reply later than its load, reads nothing
-    // over what is kept.
-    return ! saveLedger.keeps (key) || (awaited && ! loadAllActive);
+    // A load the user starts replaces what it reads of what was kept at its
+    // start (it said so then); what was kept since (the panel's patch, to go back
+    // over a late copy of an older save) is newer than anything it may read. The
+    // load of a connection, or a reply later than its load, reads nothing over
+    // what is kept.
+    const auto* kept = saveLedger.find (key);
+    return kept == nullptr || (awaited && ! loadAllActive && kept->version < replacesBeforeVersion);
 }
 
 bool MainContentComponent::readsOver (const SaveLedger::Key& key, bool awaited)
@@ -110,6 +113,7 @@ bool MainContentComponent::readsOver (const SaveLedger::Key& key, bool awaited)
 
 void MainContentComponent::announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch, int patches)
 {
+    replacesBeforeVersion = saveLedger.upcomingVersion();
     std::vector<SaveLedger::Key> replaced;
     for (auto kind : kinds)
         for (const auto& key : saveLedger.keys (kind))

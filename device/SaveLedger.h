@@ -105,6 +105,9 @@ public:
         once more on it. Returns how many entries. */
     int resendUnanswered();
 
+    /** The version the next save will carry: every entry kept now has an older one. */
+    int upcomingVersion() const noexcept { return nextVersion; }
+
 private:
     std::map<Key, Entry> entries;
     int nextVersion = 1;

@@ -758,12 +758,14 @@ bool TransfersCheck::keepsThePanelsPatch (const std::vector<juce::String>& step,
     return (! replacedKept || n >= 2) && step[report] == "Save patch OK.";
 }
 
-/** Whether a save of the family is not known to be stored: what a line that
-    says it is kept may name. */
+/** Whether a save of the family is not known to be stored, or a patch the
+    panel stored is kept to go back over a late copy: what a line that says it is
+    kept may name. */
 bool TransfersCheck::mayKeep (int family) const
 {
     return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; })
-        || (family == Categories && categoryHeldBack());
+        || (family == Categories && categoryHeldBack())
+        || (family == Patches && std::any_of (panelToSurvive.begin(), panelToSurvive.end(), [this] (const auto& p) { return held (p.first) != p.second; }));
 }
 
 /** A category changed while no dump could go that no dump has carried since
@@ -1263,6 +1265,8 @@ void TransfersCheck::requireSlotsAsOnTheInstrument (int first, int count)
             continue; // the user's, which the load reads nothing over
         if (unheardPanelReport.count (slot) != 0)
             continue; // the panel stored there, and the editor has no report of it
+        if (panelToSurvive.count (slot) != 0)
+            continue; // the panel's patch, kept to go back over a late copy of an older save
         const int* onTheInstrument = model.memory.patch (slot / 128, slot % 128);
         const bool same = std::equal (editorPatch (slot), editorPatch (slot) + patchValues, onTheInstrument);
         if (trace && ! same)

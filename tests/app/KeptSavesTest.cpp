@@ -912,6 +912,9 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelUnderALateCopyOfASaveGoesBackOverIt
         { "a slow instrument", 0, [] {}, { "Dump held patches OK." }, true },
         { "two refusals, then two late acknowledgements", 2, [] {}, { "Dump held patches OK." }, true },
         { "a slow instrument, a page's load running as the report comes", 0, [this] { post (MsgRequestMacro); }, { "Kept for the next connection: 1 patch.", "Load MACRO OK." }, false },
+        // The load replaces what was kept when it started, not the panel's patch
+        // kept since: it leaves the slot as the editor shows it.
+        { "a slow instrument, a load of the slot's bank running as the report comes", 0, [this] { post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0); }, { "Kept for the next connection: 1 patch.", "Load bank patches OK." }, false },
     };
     const int slot = 1; // A002
 
