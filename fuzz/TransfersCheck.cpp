@@ -679,6 +679,12 @@ void TransfersCheck::heardFromThePanel (std::uint64_t report, std::size_t sentFr
         saved.erase (slot);
         lastSaved.erase (slot);
     }
+    // The editor keeps the panel's patch to send it back when a copy of an
+    // older save may still go over it: whether that copy was lost, stored or is
+    // still on its way, it cannot know. Sending it again is never wrong; that
+    // the instrument ends with it is asked at the end (panelToSurvive).
+    if (m.saveLedger.keeps ({ SaveLedger::Kind::patch, slot }))
+        panelPatchKept = true;
     heardPanelStore[slot] = { store->soundAt, sentFrom };
     store->savesOlder = saves.size();
     if (const auto unheard = unheardPanelReport.find (slot); unheard != unheardPanelReport.end() && unheard->second == report)
@@ -759,13 +765,13 @@ bool TransfersCheck::keepsThePanelsPatch (const std::vector<juce::String>& step,
 }
 
 /** Whether a save of the family is not known to be stored, or a patch the
-    panel stored is kept to go back over a late copy: what a line that says it is
-    kept may name. */
+    panel stored is kept to go back over a late copy until a dump of what is kept
+    says it is stored: what a line that says it is kept may name. */
 bool TransfersCheck::mayKeep (int family) const
 {
     return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; })
         || (family == Categories && categoryHeldBack())
-        || (family == Patches && std::any_of (panelToSurvive.begin(), panelToSurvive.end(), [this] (const auto& p) { return held (p.first) != p.second; }));
+        || (family == Patches && panelPatchKept);
 }
 
 /** A category changed while no dump could go that no dump has carried since
@@ -1186,6 +1192,8 @@ void TransfersCheck::observe()
         }
         if (line == "Dump patch fail.Exit dump")
             keptPatchesGaveUp = true;
+        if (line == "Dump held patches OK.")
+            panelPatchKept = false;
 
         if (line == "Load CATEGORY fail!" || line.startsWith ("Categories incomplete: "))
             categoriesWhole = false;
