@@ -47,6 +47,26 @@ protected:
         return missing;
     }
 
+    /** The categories read, then one added at the place after the instrument's
+        last and saved, which the instrument refuses from now on: the editor
+        keeps it. `place` is that place. */
+    void keepACategoryPastTheInstrumentsLast (int& place)
+    {
+        post (MsgRequestCategories);
+        exchange();
+        auto& manager = *main->categoryManager;
+        place = manager.getCategoryCount();
+        ASSERT_TRUE (model.memory.categories[(size_t) place].name.isEmpty());
+
+        post (MsgToggleCategoryManager);
+        click (manager.addButton);
+        ASSERT_EQ (manager.getCategoryCount(), place + 1);
+        model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+        changeCategory (place, 0x205);
+        runFiring (dumpTimers);
+        ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, place }));
+    }
+
     /** The instrument is lost: the watchdog closes the ports. */
     void lose() { main->fire (TimerWatchdog); }
 
@@ -1017,19 +1037,9 @@ TEST_F (KeptSavesTest, TheManagersLoadKeepsAKeptCategoryUntilItReadsItOver)
 // connection stores nothing there.
 TEST_F (KeptSavesTest, TheManagersLoadReplacesAKeptCategoryPastTheInstrumentsLast)
 {
-    post (MsgRequestCategories);
-    exchange();
+    int held = 0;
+    ASSERT_NO_FATAL_FAILURE (keepACategoryPastTheInstrumentsLast (held));
     auto& manager = *main->categoryManager;
-    const int held = manager.getCategoryCount();
-    ASSERT_TRUE (model.memory.categories[(size_t) held].name.isEmpty());
-
-    post (MsgToggleCategoryManager);
-    click (manager.addButton);
-    ASSERT_EQ (manager.getCategoryCount(), held + 1);
-    model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
-    changeCategory (held, 0x205);
-    runFiring (dumpTimers);
-    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, held }));
     model.clearFaults();
 
     main->midiLog->clearLog();
@@ -1056,18 +1066,9 @@ TEST_F (KeptSavesTest, ACategoryGoesOnlyBehindPlacesTheInstrumentHolds)
     {
         SCOPED_TRACE (refusedAgain ? "the earlier one refused again" : "the earlier one stored");
         startAfresh();
-        post (MsgRequestCategories);
-        exchange();
+        int first = 0;
+        ASSERT_NO_FATAL_FAILURE (keepACategoryPastTheInstrumentsLast (first));
         auto& manager = *main->categoryManager;
-        const int first = manager.getCategoryCount();
-        ASSERT_TRUE (model.memory.categories[(size_t) first].name.isEmpty());
-
-        post (MsgToggleCategoryManager);
-        click (manager.addButton);
-        model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
-        changeCategory (first, 0x205);
-        runFiring (dumpTimers);
-        ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, first }));
         if (! refusedAgain)
             model.clearFaults();
 
