@@ -684,7 +684,7 @@ void TransfersCheck::heardFromThePanel (std::uint64_t report, std::size_t sentFr
     // still on its way, it cannot know. Sending it again is never wrong; that
     // the instrument ends with it is asked at the end (panelToSurvive).
     if (m.saveLedger.keeps ({ SaveLedger::Kind::patch, slot }))
-        panelPatchKept = true;
+        panelPatchKept.insert (slot);
     heardPanelStore[slot] = { store->soundAt, sentFrom };
     store->savesOlder = saves.size();
     if (const auto unheard = unheardPanelReport.find (slot); unheard != unheardPanelReport.end() && unheard->second == report)
@@ -771,7 +771,7 @@ bool TransfersCheck::mayKeep (int family) const
 {
     return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; })
         || (family == Categories && categoryHeldBack())
-        || (family == Patches && panelPatchKept);
+        || (family == Patches && ! panelPatchKept.empty());
 }
 
 /** A category changed while no dump could go that no dump has carried since
@@ -1193,7 +1193,7 @@ void TransfersCheck::observe()
         if (line == "Dump patch fail.Exit dump")
             keptPatchesGaveUp = true;
         if (line == "Dump held patches OK.")
-            panelPatchKept = false;
+            panelPatchKept.clear();
 
         if (line == "Load CATEGORY fail!" || line.startsWith ("Categories incomplete: "))
             categoriesWhole = false;
@@ -1275,6 +1275,8 @@ void TransfersCheck::requireSlotsAsOnTheInstrument (int first, int count)
             continue; // the panel stored there, and the editor has no report of it
         if (panelToSurvive.count (slot) != 0)
             continue; // the panel's patch, kept to go back over a late copy of an older save
+        if (panelPatchKept.count (slot) != 0 && m.saveLedger.keeps ({ SaveLedger::Kind::patch, slot }))
+            continue; // the same, edited since in the editor: the load reads nothing over what is kept
         const int* onTheInstrument = model.memory.patch (slot / 128, slot % 128);
         const bool same = std::equal (editorPatch (slot), editorPatch (slot) + patchValues, onTheInstrument);
         if (trace && ! same)

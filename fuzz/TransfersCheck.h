@@ -400,9 +400,9 @@ private:
         was still owed. Gone when the user saves, edits or loads the slot, or
         the panel stores there again. */
     std::map<int, std::vector<int>> panelToSurvive;
-    /** The editor keeps a patch the panel stored, to go back over a late copy,
-        and no dump of what it keeps has said OK since. */
-    bool panelPatchKept = false;
+    /** The slots of the patches the panel stored that the editor keeps, to go
+        back over a late copy, while no dump of what it keeps has said OK since. */
+    std::set<int> panelPatchKept;
 };
 
 /** NELVOR_FUZZ_TRACE=1 shows what a finding did, logged and kept. */
