@@ -482,7 +482,15 @@ void category_manage::collectChangedCategories()
 void category_manage::buttonClicked (juce::Button* button)
 {
     if (button == &addButton)
+    {
+        const int place = getCategoryCount();
         addCategory();
+        // What the user adds is new on the instrument whatever this place held
+        // before (an Add and a Delete since the snapshot leave it empty already):
+        // "Exit" writes it even while it is empty, and no later one goes past it.
+        if (getCategoryCount() > place)
+            snapshotRefs[place][0] = -2; // no entry and no end mark
+    }
     else if (button == &deleteButton)
         deleteCategory();
     else if (button == &sortNumButton)

@@ -1090,6 +1090,42 @@ TEST_F (KeptSavesTest, ACategoryGoesOnlyBehindPlacesTheInstrumentHolds)
     }
 }
 
+// A category the user adds is new on the instrument whatever its place held in
+// the editor: "Exit" writes it even while it is empty. Where an Add and a Delete
+// had already emptied that place, it went unwritten, and one added behind it was
+// written past the instrument's last category, where no load reads it back.
+TEST_F (KeptSavesTest, AnAddedCategoryIsWrittenWhereAnEarlierOneWasDeleted)
+{
+    auto& manager = *main->categoryManager;
+    post (MsgToggleCategoryManager);
+    click (manager.loadButton);
+    exchange();
+    const int count = manager.getCategoryCount();
+    ASSERT_TRUE (juce::isPositiveAndBelow (count, 30));
+    ASSERT_TRUE (model.memory.categories[(size_t) count].name.isEmpty());
+
+    click (manager.addButton);
+    click (manager.deleteButton);
+    click (manager.exitButton);
+    exchange();
+    post (MsgToggleCategoryManager);
+    click (manager.addButton);
+    click (manager.addButton);
+    click (manager.exitButton);
+    exchange();
+
+    ASSERT_EQ (manager.getCategoryCount(), count + 2);
+    for (const int place : { count, count + 1 })
+        EXPECT_EQ (model.memory.categories[(size_t) place].name, manager.getCategoryName (place)) << place;
+    EXPECT_TRUE (main->saveLedger.isEmpty());
+
+    // A load reads both back.
+    post (MsgToggleCategoryManager);
+    click (manager.loadButton);
+    exchange();
+    EXPECT_EQ (manager.getCategoryCount(), count + 2);
+}
+
 // After a category load that did not read every category, "Add" would make one
 // in a place the editor never read, and "Exit" would write it over the
 // instrument's own category there: "Add" waits for a load that reads them all.
