@@ -770,8 +770,28 @@ bool TransfersCheck::keepsThePanelsPatch (const std::vector<juce::String>& step,
 bool TransfersCheck::mayKeep (int family) const
 {
     return std::any_of (saves.begin(), saves.end(), [family] (const Save& s) { return s.family == family && s.outcome != Save::stored; })
-        || (family == Categories && categoryHeldBack())
+        || (family == Categories && (categoryHeldBack() || keepsAnUntrackedCategory()))
         || (family == Patches && ! panelPatchKept.empty());
+}
+
+/** The saves follow the first categories only: one kept past them (an "Add") is
+    what the instrument may not hold when storing what is kept would change it. */
+bool TransfersCheck::keepsAnUntrackedCategory() const
+{
+    for (const auto& key : m.saveLedger.keys (SaveLedger::Kind::category))
+    {
+        if (key.index < trackedCategories || key.index >= 32)
+            continue;
+        auto stored = model;
+        stored.clearFaults();
+        for (const auto& message : m.saveLedger.find (key)->messages)
+            stored.respond (message);
+        const auto& kept = stored.memory.categories[(size_t) key.index];
+        const auto& held = model.memory.categories[(size_t) key.index];
+        if (kept.name != held.name || kept.refs != held.refs)
+            return true;
+    }
+    return false;
 }
 
 /** A category changed while no dump could go that no dump has carried since

@@ -266,6 +266,7 @@ private:
     static bool keepsThePanelsPatch (const std::vector<juce::String>& step, size_t n);
     bool mayKeep (int family) const;
     bool categoryHeldBack() const;
+    bool keepsAnUntrackedCategory() const;
     void answered (int family, Save::Outcome outcome);
     void answer (std::deque<Answered>& queue, Save::Outcome outcome);
     bool valueLostUnanswered (int key) const;
