@@ -183,7 +183,7 @@ MainContentComponent::MainContentComponent (MidiDevices& devices, Dialogs& dialo
 
 MainContentComponent::~MainContentComponent()
 {
-    for (auto id : allTimerIds)
+    for (auto id : allTimerIds())
         stopTimer (id);
 
     keyboardState.removeListener (this);

@@ -361,19 +361,53 @@ public:
     void showLoadedMemory();
 
     //==============================================================================
-    // Transfers with the instrument: one at a time, and nothing else reaches the
-    // instrument beside one.
+    // Transfers with the instrument: one at a time, but for the settings dumps,
+    // which may run beside each other, each answered by its own block's
+    // acknowledgement; nothing else reaches the instrument beside a transfer.
 
     /** The saves of patches and of categories that wait for their answers. Each
         is bound to its dump's resend count in the state, and so stays out of it. */
     DumpAnswers patchDumpAnswers { dumpRetryCount, owedAnswers, SysexBlockPatch };
     DumpAnswers categoryDumpAnswers { categoryDumpRetries, owedAnswers, SysexBlockCategory };
 
+    /** A timer of the main component and what its expiry does: the handler the
+        timer callback calls, and whether the time it waited counts as time in which
+        the instrument answers what it got (OwedAnswers::waited). The waits that
+        pass one after another count: a transfer's, the connection attempt's, the
+        offline watch's. Those that may run beside them would count the same time
+        twice, and do not: the load's start poll, the watch over the instrument's
+        own traffic, the reconnection after "Refresh", the update's timers. */
+    struct Wait
+    {
+        enum class Counts
+        {
+            no,
+            yes,
+            whenOffline // only when it waited the offline watch's interval
+        };
+        using Handler = void (*) (MainContentComponent&, int timer);
+
+        int timer;
+        Handler onTimer;
+        Counts counts = Counts::no;
+
+        bool countsTime (int interval) const;
+
+        /** A handler that calls a member function that needs no timer id. */
+        template <void (MainContentComponent::*handler)()>
+        static void calls (MainContentComponent& main, int)
+        {
+            (main.*handler)();
+        }
+    };
+
     /** A transfer with the instrument, one row of `transfers`: whether it runs,
-        the wait that moves it on, the name its stop line gives it, and what its
-        end clears beside its flag. transferRunning, endAllTransfers and
+        its wait (the timer whose expiry moves it on, its handler, and whether the
+        wait counts), the name its stop line gives it, and what its end clears
+        beside its flag. The timer callback, transferRunning, endAllTransfers and
         endTransfersWithLines walk these rows, and the tests fire their timers: a
-        new transfer is a new row (and its flag in MainContentState). */
+        new transfer is a new row and its flag in MainContentState (with its
+        timer's name in TimerIds.h if it waits on a timer of its own). */
     struct Transfer
     {
         enum class Kind
@@ -387,8 +421,10 @@ public:
         using Main = MainContentComponent;
 
         Kind kind;
-        /** Its wait: the timer whose expiry moves it on. */
-        int timer;
+        /** Its wait: the timer whose expiry moves it on. Rows that share a timer
+            (the patch loads and the two requests that end the load-all) share its
+            handler and whether it counts. */
+        Wait wait;
         /** What runs: the owner number of what it awaits (an int flag), a bool
             flag, or, with neither, `running`. */
         int MainContentState::*owner = nullptr;
@@ -407,8 +443,8 @@ public:
         void (Main::*askAgain)() = nullptr;
         int block = -1;
 
-        static Transfer awaiting (Kind kind, int timer, int MainContentState::*owner, const char* name);
-        static Transfer flagged (Kind kind, int timer, bool MainContentState::*flag, const char* name);
+        static Transfer awaiting (Kind kind, Wait wait, int MainContentState::*owner, const char* name);
+        static Transfer flagged (Kind kind, Wait wait, bool MainContentState::*flag, const char* name);
         Transfer& step (const char* retry, void (Main::*request)(), int stepBlock);
         Transfer& namedBy (juce::StringArray (*named) (const Main&));
         Transfer& clearing (void (*cleared) (Main&));
@@ -419,6 +455,14 @@ public:
     /** Every transfer, the load-all's steps in the order it runs them and its
         start after them. */
     static const std::vector<Transfer>& transfers();
+    /** The timers that are no transfer's wait: the look for the instrument and the
+        update's port scan and progress frames. */
+    static const std::vector<Wait>& watches();
+    /** Every timer once, the transfers' waits and the watches, in the order of
+        their ids: what the timer callback dispatches, and what stops or fires
+        them all. */
+    static const std::vector<Wait>& timers();
+    static const std::vector<int>& allTimerIds();
 
     /** Whether a settings dump counts as a running transfer. Settings dumps are
         answered by their own block's acknowledgement, so another settings dump

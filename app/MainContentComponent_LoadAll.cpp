@@ -591,7 +591,7 @@ void MainContentComponent::finishCategoryLoad()
 void MainContentComponent::onStepTimer (int timerID)
 {
     const auto& rows = transfers();
-    const auto step = std::find_if (rows.begin(), rows.end(), [timerID] (const Transfer& t) { return t.askAgain != nullptr && t.timer == timerID; });
+    const auto step = std::find_if (rows.begin(), rows.end(), [timerID] (const Transfer& t) { return t.askAgain != nullptr && t.wait.timer == timerID; });
     if (step == rows.end())
         return;
 
@@ -748,7 +748,7 @@ bool MainContentComponent::loadRefused (int block, const OwedAnswers::Taken& tak
     {
         if (! taken.isFor (this->*(step->owner)))
             return false;
-        startTimer (step->timer, Waits::badReplyRetry);
+        startTimer (step->wait.timer, Waits::badReplyRetry);
         return true;
     }
 

@@ -6,34 +6,52 @@
 #include "library/patchSelector.h"
 #include "library/saveLoadFileDialog.h"
 
-namespace
+#include <algorithm>
+
+bool MainContentComponent::Wait::countsTime (int interval) const
 {
-/** Whether a wait counts as time in which the instrument answers what it got
-    (OwedAnswers::waited): the waits that pass one after another, those of the
-    transfers, the connection attempt and the offline watch. The watchdog's watch
-    over the instrument's own traffic, the load's start poll, the reconnection
-    after "Refresh" and the update's timers may run beside them, and would count
-    the same time twice. */
-bool countsAsWaited (int timerID, int interval)
-{
-    switch (timerID)
-    {
-        case TimerConnect:
-        case TimerVersions:
-        case TimerMacro:
-        case TimerGlobal:
-        case TimerMidiCc:
-        case TimerHardware:
-        case TimerCategory:
-        case TimerPatches:
-        case TimerPatchDump:
-        case TimerCategoryDump:
-        case TimerSettingsDump: return true;
-        case TimerWatchdog: return interval == Waits::watchdogOffline;
-        default: return false;
-    }
+    return counts == Counts::yes || (counts == Counts::whenOffline && interval == Waits::watchdogOffline);
 }
-} // namespace
+
+const std::vector<MainContentComponent::Wait>& MainContentComponent::watches()
+{
+    using M = MainContentComponent;
+    using W = Wait;
+    static const std::vector<Wait> rows {
+        { TimerReconnect, W::calls<&M::onReconnectTimer> },
+        { TimerConnect, W::calls<&M::onConnectTimer>, W::Counts::yes },
+        // The watchdog waits alone only while no instrument answers: its watch over
+        // the instrument's own traffic runs beside the transfers.
+        { TimerWatchdog, W::calls<&M::onWatchdogTimer>, W::Counts::whenOffline },
+        { TimerUpdatePorts, W::calls<&M::scanUpdatePorts> },
+        { TimerUpdateProgress, W::calls<&M::animateUpdateProgress> },
+    };
+    return rows;
+}
+
+const std::vector<MainContentComponent::Wait>& MainContentComponent::timers()
+{
+    static const std::vector<Wait> all = [] {
+        std::vector<Wait> waits = watches();
+        for (const auto& t : transfers())
+            if (std::none_of (waits.begin(), waits.end(), [&t] (const Wait& w) { return w.timer == t.wait.timer; }))
+                waits.push_back (t.wait);
+        std::sort (waits.begin(), waits.end(), [] (const Wait& a, const Wait& b) { return a.timer < b.timer; });
+        return waits;
+    }();
+    return all;
+}
+
+const std::vector<int>& MainContentComponent::allTimerIds()
+{
+    static const std::vector<int> ids = [] {
+        std::vector<int> all;
+        for (const auto& w : timers())
+            all.push_back (w.timer);
+        return all;
+    }();
+    return ids;
+}
 
 void MainContentComponent::timerCallback (int timerID)
 {
@@ -41,32 +59,16 @@ void MainContentComponent::timerCallback (int timerID)
     const int interval = getTimerInterval (timerID);
     stopTimer (timerID);
 
+    const auto& all = timers();
+    const auto wait = std::find_if (all.begin(), all.end(), [timerID] (const Wait& w) { return w.timer == timerID; });
+    if (wait == all.end())
+        return;
+
     // What has been owed for longer than the instrument ever takes to answer, or
     // all of it after a silence that long, was lost: it leaves the record before
     // the time-out acts, and what waited on it goes on after.
-    const auto lost = countsAsWaited (timerID, interval) ? owedAnswers.waited (interval) : OwedAnswers::Lost {};
-
-    switch (timerID)
-    {
-        case TimerReconnect: onReconnectTimer(); break;
-        case TimerLoadAllStart: onLoadAllStartTimer(); break;
-        case TimerConnect: onConnectTimer(); break;
-        case TimerVersions: onVersionsTimer(); break;
-        case TimerMacro:
-        case TimerGlobal:
-        case TimerHardware:
-        case TimerCategory:
-        case TimerMidiCc: onStepTimer (timerID); break;
-        case TimerPatches: onPatchesTimer(); break;
-        case TimerUpdateStep: onUpdateStepTimeout(); break;
-        case TimerUpdatePorts: scanUpdatePorts(); break;
-        case TimerUpdateProgress: animateUpdateProgress(); break;
-        case TimerWatchdog: onWatchdogTimer(); break;
-        case TimerPatchDump: onPatchDumpTimer(); break;
-        case TimerCategoryDump: onCategoryDumpTimer(); break;
-        case TimerSettingsDump: onSettingsDumpTimer(); break;
-        default: break;
-    }
+    const auto lost = wait->countsTime (interval) ? owedAnswers.waited (interval) : OwedAnswers::Lost {};
+    wait->onTimer (*this, timerID);
 
     if (lost.messages == 0)
         return;

@@ -16,17 +16,17 @@ const char* const notConnectedText = "Nelvor is not connected!";
 
 using Transfer = MainContentComponent::Transfer;
 
-Transfer Transfer::awaiting (Kind kind, int timer, int MainContentState::*owner, const char* name)
+Transfer Transfer::awaiting (Kind kind, Wait wait, int MainContentState::*owner, const char* name)
 {
-    Transfer t { kind, timer };
+    Transfer t { kind, wait };
     t.owner = owner;
     t.name = name;
     return t;
 }
 
-Transfer Transfer::flagged (Kind kind, int timer, bool MainContentState::*flag, const char* name)
+Transfer Transfer::flagged (Kind kind, Wait wait, bool MainContentState::*flag, const char* name)
 {
-    Transfer t { kind, timer };
+    Transfer t { kind, wait };
     t.flag = flag;
     t.name = name;
     return t;
@@ -71,6 +71,12 @@ const std::vector<Transfer>& MainContentComponent::transfers()
 {
     using M = MainContentComponent;
     using K = Transfer::Kind;
+    using W = Wait;
+    constexpr auto counted = W::Counts::yes;
+    // A step's time-out asks again for what its timer names; the patch loads and
+    // the two requests that end the load-all share one wait.
+    constexpr W::Handler stepTimedOut = [] (M& m, int timer) { m.onStepTimer (timer); };
+    const W patches { TimerPatches, W::calls<&M::onPatchesTimer>, counted };
 
     // What the load-all awaits stays owed when it ends: the instrument answers
     // what it received, also after the ports were opened again, and an answer
@@ -78,23 +84,23 @@ const std::vector<Transfer>& MainContentComponent::transfers()
     // had stored, the item being sent included, stays in saveLedger for the next
     // load, and so do the saves of the settings dumps.
     static const std::vector<Transfer> rows {
-        Transfer::awaiting (K::loadAll, TimerVersions, &M::versionsRequested, "Load all"),
-        Transfer::awaiting (K::load, TimerMacro, &M::macroLoadActive, "Load MACRO")
+        Transfer::awaiting (K::loadAll, { TimerVersions, W::calls<&M::onVersionsTimer>, counted }, &M::versionsRequested, "Load all"),
+        Transfer::awaiting (K::load, { TimerMacro, stepTimedOut, counted }, &M::macroLoadActive, "Load MACRO")
             .step ("Load MACRO fail!", &M::loadMacroStep, SysexBlockMacro),
-        Transfer::awaiting (K::load, TimerGlobal, &M::globalLoadActive, "Load GLOBAL")
+        Transfer::awaiting (K::load, { TimerGlobal, stepTimedOut, counted }, &M::globalLoadActive, "Load GLOBAL")
             .step ("Load GLOBAL fail!", &M::loadGlobalStep, SysexBlockGlobal),
-        Transfer::awaiting (K::load, TimerMidiCc, &M::midiCcLoadActive, "Load MIDI CC")
+        Transfer::awaiting (K::load, { TimerMidiCc, stepTimedOut, counted }, &M::midiCcLoadActive, "Load MIDI CC")
             .step ("Load MIDI CC fail!", &M::loadMidiCcStep, SysexBlockMidiCc),
-        Transfer::awaiting (K::load, TimerHardware, &M::hardwareLoadActive, "Load HARDWARE")
+        Transfer::awaiting (K::load, { TimerHardware, stepTimedOut, counted }, &M::hardwareLoadActive, "Load HARDWARE")
             .step ("Load HARDWARE fail!", &M::loadHardwareStep, SysexBlockHardware)
             .clearing ([] (M& m) { m.touchCurveLoadIndex = 0; }),
-        Transfer::awaiting (K::load, TimerCategory, &M::categoryLoadActive, "Load CATEGORY")
+        Transfer::awaiting (K::load, { TimerCategory, stepTimedOut, counted }, &M::categoryLoadActive, "Load CATEGORY")
             .step ("Load CATEGORY fail!", &M::loadCategoriesStep, SysexBlockCategory)
             .clearing ([] (M& m) { m.categoryLoadIndex = 0; })
             .sayingIncomplete ([] (M& m) {
                 m.logStatus ("Categories incomplete: " + juce::String (m.categoryLoadIndex) + " of up to 32 loaded.");
             }),
-        Transfer::awaiting (K::load, TimerPatches, &M::patchLoadActive, nullptr)
+        Transfer::awaiting (K::load, patches, &M::patchLoadActive, nullptr)
             .namedBy ([] (const M& m) {
                 return juce::StringArray (m.patchLoadMode == PatchRangeOne    ? "Load patch"
                                           : m.patchLoadMode == PatchRangeBank ? "Load bank patches"
@@ -115,10 +121,10 @@ const std::vector<Transfer>& MainContentComponent::transfers()
                                  + " of 512 patches loaded.");
             }),
         // The two requests that end the load-all share the patch loads' wait.
-        Transfer::awaiting (K::loadAll, TimerPatches, &M::initPatchAwaited, "Load all"),
-        Transfer::awaiting (K::loadAll, TimerPatches, &M::currentPatchAwaited, "Load all"),
+        Transfer::awaiting (K::loadAll, patches, &M::initPatchAwaited, "Load all"),
+        Transfer::awaiting (K::loadAll, patches, &M::currentPatchAwaited, "Load all"),
         // The load-all's start waits, last, for whatever runs beside it to end.
-        Transfer::flagged (K::loadAll, TimerLoadAllStart, &M::loadAllActive, "Load all")
+        Transfer::flagged (K::loadAll, { TimerLoadAllStart, W::calls<&M::onLoadAllStartTimer> }, &M::loadAllActive, "Load all")
             .clearing ([] (M& m) {
                 m.loadStartUnheard = false;
                 m.resendingUnanswered = false;
@@ -126,7 +132,7 @@ const std::vector<Transfer>& MainContentComponent::transfers()
                 m.loadRetryCount = 0;
             }),
 
-        Transfer::flagged (K::dump, TimerPatchDump, &M::patchDumpActive, nullptr)
+        Transfer::flagged (K::dump, { TimerPatchDump, W::calls<&M::onPatchDumpTimer>, counted }, &M::patchDumpActive, nullptr)
             .namedBy ([] (const M& m) { return juce::StringArray (m.patchDumpName()); })
             .clearing ([] (M& m) {
                 m.patchDumpMode = PatchRangeOne;
@@ -135,7 +141,7 @@ const std::vector<Transfer>& MainContentComponent::transfers()
                 m.patchDumpAnswers.end(); // what it owes may still come on the ports opened again
                 m.dumpRetryCount = 0;
             }),
-        Transfer::flagged (K::dump, TimerCategoryDump, &M::categoryDumpActive, "Dump CATEGORY")
+        Transfer::flagged (K::dump, { TimerCategoryDump, W::calls<&M::onCategoryDumpTimer>, counted }, &M::categoryDumpActive, "Dump CATEGORY")
             .clearing ([] (M& m) {
                 m.categoryDumpPosition = 0;
                 m.categoryDumpCount = 0;
@@ -143,7 +149,7 @@ const std::vector<Transfer>& MainContentComponent::transfers()
                 m.categoryDumpRetries = 0;
             }),
         [] {
-            Transfer t { K::settingsDump, TimerSettingsDump };
+            Transfer t { K::settingsDump, { TimerSettingsDump, W::calls<&M::onSettingsDumpTimer>, counted } };
             t.running = [] (const M& m) { return m.settingsDumpAwaited(); };
             t.names = [] (const M& m) {
                 juce::StringArray awaiting;
@@ -159,7 +165,7 @@ const std::vector<Transfer>& MainContentComponent::transfers()
             return t;
         }(),
 
-        Transfer::flagged (K::update, TimerUpdateStep, &M::updateActive, nullptr),
+        Transfer::flagged (K::update, { TimerUpdateStep, W::calls<&M::onUpdateStepTimeout> }, &M::updateActive, nullptr),
     };
     return rows;
 }

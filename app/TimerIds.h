@@ -1,8 +1,12 @@
 #pragma once
 
-/** The ids of the main component's multi-timer. Every id is used one-shot: the
-    callback stops the id that fired, and a handler that wants a repetition starts
-    it again. Ids 2 and 10 are never started. */
+/** The names of the main component's multi-timer's ids. Every id is used
+    one-shot: the callback stops the id that fired, and a handler that wants a
+    repetition starts it again. What each does (its handler, and whether its wait
+    counts toward the span after which an answer is lost) is said once, in its row
+    of MainContentComponent's transfers or watches, and the list of every id is
+    taken from those rows (MainContentComponent::allTimerIds). Ids 2 and 10 are
+    never started. */
 enum TimerId : int
 {
     TimerReconnect = 1,
@@ -23,14 +27,6 @@ enum TimerId : int
     TimerCategoryDump = 18, // the answer to the category a dump sent last
     TimerSettingsDump = 19  // the answers to GLOBAL, MIDI CC, MACRO, touch-curve and HARDWARE dumps
 };
-
-/** Every id above: whatever must reach all the timers (stopping them, or firing
-    any of them) takes them from here, so that a new timer is added in this file
-    alone. */
-inline constexpr TimerId allTimerIds[] = { TimerReconnect, TimerLoadAllStart, TimerConnect, TimerVersions, TimerMacro,
-                                           TimerGlobal, TimerHardware, TimerPatches, TimerCategory, TimerMidiCc,
-                                           TimerUpdateStep, TimerUpdatePorts, TimerUpdateProgress, TimerWatchdog,
-                                           TimerPatchDump, TimerCategoryDump, TimerSettingsDump };
 
 /** How long the main component waits, in milliseconds: one name for one wait. */
 namespace Waits

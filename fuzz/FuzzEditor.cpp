@@ -55,7 +55,7 @@ FuzzEditor::FuzzEditor()
     main->refillFromFactory();
     main->selectPatch (0, 0);
     deliver();
-    for (auto id : allTimerIds)
+    for (auto id : MainContentComponent::allTimerIds())
         main->stopTimer (id);
     deliver();
 
@@ -76,7 +76,7 @@ void FuzzEditor::reset()
     auto& m = *main;
 
     // What is no value goes back through the functions that own it.
-    for (auto id : allTimerIds)
+    for (auto id : MainContentComponent::allTimerIds())
         m.stopTimer (id);
 
     if (m.midiOutput == nullptr || m.midiInput == nullptr)

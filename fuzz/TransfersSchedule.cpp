@@ -77,7 +77,7 @@ public:
                     model.setPatchAnswers ((form & 2) != 0, (form & 4) == 0);
                     break;
                 }
-                case 4: runOut (allTimerIds[(size_t) next() % std::size (allTimerIds)]); break;
+                case 4: runOut (MainContentComponent::allTimerIds()[(size_t) next() % MainContentComponent::allTimerIds().size()]); break;
                 case 5:
                 {
                     const int high = next();
@@ -229,7 +229,7 @@ private:
             dueFrom.push_back ({ queuedSeen, spellTime + lateBy });
             queuedSeen = queued;
         }
-        for (auto id : allTimerIds)
+        for (auto id : MainContentComponent::allTimerIds())
         {
             if (! m.isTimerRunning (id))
             {

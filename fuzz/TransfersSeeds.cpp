@@ -38,8 +38,9 @@ int kindIndex (RequestKind kind)
 /** The event that runs out a timer. */
 Event runOut (TimerId id)
 {
-    for (int i = 0; i < (int) std::size (allTimerIds); ++i)
-        if (allTimerIds[i] == id)
+    const auto& ids = MainContentComponent::allTimerIds();
+    for (int i = 0; i < (int) ids.size(); ++i)
+        if (ids[(size_t) i] == id)
             return { 4, i };
     return {};
 }

@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 break;
             }
 
-            case 2: fuzz.fireTimer (allTimerIds[(size_t) next() % std::size (allTimerIds)]); break;
+            case 2: fuzz.fireTimer (MainContentComponent::allTimerIds()[(size_t) next() % MainContentComponent::allTimerIds().size()]); break;
 
             case 3:
                 m.transferScope = next() % 3;

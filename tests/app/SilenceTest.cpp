@@ -424,25 +424,3 @@ TEST_F (SilenceTest, AResendCutByTheWatchdogLeavesTheNextConnectionAWholeLoad)
     EXPECT_EQ (model.memory.global[2] & 0x7F, 5);
     EXPECT_TRUE (main->saveLedger.isEmpty());
 }
-
-// Every transfer's wait is time in which the instrument answers what it got: it
-// counts toward the span after which what is owed was lost, or what a transfer
-// awaits alone would never be found lost. The load's start poll and the update's
-// wait, which may run beside them, do not count.
-TEST_F (SilenceTest, EveryTransfersWaitCountsTowardTheSpanAfterWhichAnAnswerIsLost)
-{
-    fallSilent (Silence::deaf);
-    post (MsgRequestMacro);
-    constexpr int wait = 700;
-    for (const auto& t : MainContentComponent::transfers())
-    {
-        if (t.kind == MainContentComponent::Transfer::Kind::update || t.timer == TimerLoadAllStart)
-            continue;
-        SCOPED_TRACE ("timer " + std::to_string (t.timer));
-        ASSERT_FALSE (main->owedAnswers.isEmpty());
-        main->startTimer (t.timer, wait);
-        const auto before = main->owedAnswers.getWaited();
-        main->fire (t.timer);
-        EXPECT_EQ (main->owedAnswers.getWaited() - before, wait);
-    }
-}

@@ -857,6 +857,87 @@ TEST_F (UpdateBesideTransfersTest, AnUpdateEndsWhatRunsAndNothingElseReachesTheI
     }
 }
 
+// The contract of every row of the editor's table of transfers. Started as the
+// user starts it, each waits on its row's timer; that timer's expiry reaches the
+// row's own handler, which acts on it (a line or a message), where another's
+// would find nothing of its own running and do nothing. endAllTransfers ends
+// every row but the update, which ends itself. And the time a transfer waits
+// counts toward the span after which what the instrument owes was lost, or what
+// a transfer awaits alone would never be found lost; only the load's start poll
+// and the update's step, which run beside other waits, do not count.
+TEST_F (UpdateBesideTransfersTest, EveryTransferWaitsOnItsOwnTimerEndsWithTheOthersAndCountsItsWait)
+{
+    using Transfer = MainContentComponent::Transfer;
+    using Kind = Transfer::Kind;
+
+    // Brings the editor to where the row waits on its timer.
+    const auto start = [&, this] (const Transfer& t) {
+        if (t.kind == Kind::loadAll && t.flag == &MainContentState::loadAllActive)
+            return; // a connection's load is due: its start polls
+        if (t.kind == Kind::loadAll || t.kind == Kind::load)
+        {
+            main->fire (TimerLoadAllStart);
+            ASSERT_TRUE (exchangeUntil ([&] { return (*main).*(t.owner) != 0; }));
+        }
+        else if (t.flag == &MainContentState::patchDumpActive)
+            post (MsgTransferExecute, TransferModeSaveDevice, TransferScopeBank, 0);
+        else if (t.flag == &MainContentState::categoryDumpActive)
+        {
+            runFiring (loadTimers);
+            auto& manager = *main->categoryManager; // each row has an editor of its own
+            post (MsgToggleCategoryManager);
+            manager.selectCategory (0);
+            manager.categoryData.appendItem (0x105);
+            post (MsgRefreshCategoryLists);
+            manager.exitButton.triggerClick();
+            drainMessages();
+        }
+        else if (t.kind == Kind::settingsDump)
+            post (MsgDumpGlobal);
+        else if (t.kind == Kind::update)
+        {
+            main->deviceFirmware1Version = 1; // as read by a connection's load
+            chooseFile (makeUpdateFile ("every-row", 0x8000, false, 0));
+            post (MsgUpdateFromFile);
+            ASSERT_EQ (main->updateActive, 1);
+            ASSERT_TRUE (exchangeUntil ([this] { return main->isTimerRunning (TimerUpdateStep); }));
+        }
+        else
+            FAIL() << "a transfer this test cannot start: add how the user starts it";
+    };
+
+    const auto& rows = MainContentComponent::transfers();
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        const auto& t = rows[row];
+        SCOPED_TRACE ("row " + std::to_string (row) + ", timer " + std::to_string (t.wait.timer));
+        startAfresh();
+        main->fire (TimerConnect);
+        ASSERT_EQ (main->connectionState, ConnectionConnected);
+        start (t);
+        ASSERT_TRUE (main->isTimerRunning (t.wait.timer));
+
+        const auto lines = statusLines().size();
+        const auto sent = instrument.getSentCount();
+        const auto waited = main->owedAnswers.getWaited();
+        const int interval = main->getTimerInterval (t.wait.timer);
+        main->fire (t.wait.timer);
+        EXPECT_TRUE (statusLines().size() > lines || instrument.getSentCount() > sent) << "its time-out did nothing";
+        const bool counts = t.kind != Kind::update && t.wait.timer != TimerLoadAllStart;
+        EXPECT_EQ (main->owedAnswers.getWaited() - waited, counts ? interval : 0);
+
+        if (! t.runs (*main))
+        {
+            startAfresh();
+            main->fire (TimerConnect);
+            start (t);
+        }
+        ASSERT_TRUE (t.runs (*main));
+        main->endAllTransfers();
+        EXPECT_EQ (t.runs (*main), t.kind == Kind::update);
+    }
+}
+
 // Category changes not yet on the instrument when an update starts (the manager
 // open with them, or their dump under way) are held over the update: they go to
 // the instrument when the reload after the update starts, before the categories

@@ -98,8 +98,8 @@ protected:
         std::vector<int> timers;
         for (const auto& t : MainContentComponent::transfers())
             if (std::find (kinds.begin(), kinds.end(), t.kind) != kinds.end()
-                && std::find (timers.begin(), timers.end(), t.timer) == timers.end())
-                timers.push_back (t.timer);
+                && std::find (timers.begin(), timers.end(), t.wait.timer) == timers.end())
+                timers.push_back (t.wait.timer);
         return timers;
     }
 
@@ -169,7 +169,7 @@ protected:
             const auto delivered = instrument.getDeliveredBytes();
             exchange();
             const bool traffic = instrument.getDeliveredBytes() != delivered;
-            for (int id : allTimerIds)
+            for (int id : MainContentComponent::allTimerIds())
             {
                 if (! main->isTimerRunning (id))
                     dueAt.erase (id);
