@@ -762,7 +762,7 @@ private:
     /** A load the user starts says which kept things it replaces. */
     void announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch = 0, int patches = 0);
     void showCategory (int n, const juce::String& name, std::vector<int> refs);
-    /** "Held changes kept over Nelvor's: ..." for what a load did not read over. */
+    /** "Kept over Nelvor's: ..." for what a load did not read over. */
     void logKeptOverTheInstruments (const std::vector<SaveLedger::Key>& keys);
     void onVersionsTimer();
     /** A barrier's reply showed the versions request answered or lost: the load

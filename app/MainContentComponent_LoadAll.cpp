@@ -120,7 +120,7 @@ void MainContentComponent::announceReplacing (std::initializer_list<SaveLedger::
             if (kind != SaveLedger::Kind::patch || (key.index >= firstPatch && key.index < firstPatch + patches))
                 replaced.push_back (key);
     if (! replaced.empty())
-        logStatus ("The load replaces held changes: " + describeKept (replaced) + ".");
+        logStatus ("The load replaces kept changes: " + describeKept (replaced) + ".");
 }
 
 void MainContentComponent::requestVersions()
@@ -721,7 +721,7 @@ void MainContentComponent::readUnaskedPatch (const juce::uint8* bytes)
 void MainContentComponent::logKeptOverTheInstruments (const std::vector<SaveLedger::Key>& keys)
 {
     if (! keys.empty())
-        logStatus ("Held changes kept over Nelvor's: " + describeKept (keys) + ".");
+        logStatus ("Kept over Nelvor's: " + describeKept (keys) + ".");
 }
 
 void MainContentComponent::loadEndTimedOut()

@@ -539,7 +539,7 @@ void MainContentComponent::dropKeptForTheReset()
     const auto kept = saveLedger.keys();
     if (kept.empty())
         return;
-    logStatus ("Held changes dropped by the factory reset: " + describeKept (kept) + ".");
+    logStatus ("Kept changes dropped by the factory reset: " + describeKept (kept) + ".");
     saveLedger.clear();
 }
 

@@ -460,7 +460,7 @@ bool MainContentComponent::sendInitPatchDump()
 juce::String MainContentComponent::patchDumpName() const
 {
     if (patchDumpMode == PatchRangeKept)
-        return "Dump held patches";
+        return "Dump kept patches";
     if (dumpBank == initPatchBank)
         return "Save init patch";
     return patchDumpMode == PatchRangeOne ? "Dump patch" : patchDumpMode == PatchRangeBank ? "Dump bank patches"
@@ -575,7 +575,7 @@ void MainContentComponent::advancePatchDump()
                 return;
             }
             endPatchDump();
-            logStatus ("Dump held patches OK.");
+            logStatus ("Dump kept patches OK.");
             return;
         }
 
@@ -675,7 +675,7 @@ void MainContentComponent::patchStoredOnPanel (int bank, int patch)
         saveLedger.drop (key);
 
     if (replaced)
-        logStatus ("The patch stored on Nelvor replaces held changes: " + describeKept ({ key }) + ".");
+        logStatus ("The patch stored on Nelvor replaces kept changes: " + describeKept ({ key }) + ".");
     if (! underACopy)
         return;
 

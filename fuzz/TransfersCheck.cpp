@@ -50,7 +50,7 @@ int familiesNamed (const juce::String& list)
     connection, or kept over the instrument's: it answers no save. */
 bool saysKept (const juce::String& line)
 {
-    return line.startsWith ("Kept for the next connection: ") || line.startsWith ("Held changes kept over Nelvor's: ");
+    return line.startsWith ("Kept for the next connection: ") || line.startsWith ("Kept over Nelvor's: ");
 }
 
 /** The families a line says a save of was not stored: a fail line or a stop (a
@@ -85,7 +85,7 @@ int familyStored (const juce::String& line)
         { "Dump patch OK.", Patches },
         { "Dump bank patches OK.", Patches },
         { "Dump all patches OK.", Patches },
-        { "Dump held patches OK.", Patches },
+        { "Dump kept patches OK.", Patches },
         { "Save init patch OK.", Patches },
         { "Dump Global OK.", Global },
         { "Dump MIDI CC OK.", MidiCc },

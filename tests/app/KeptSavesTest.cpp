@@ -275,7 +275,7 @@ TEST_F (KeptSavesTest, WhatTheInstrumentDidNotStoreGoesWithTheNextConnection)
               EXPECT_EQ (model.memory.patch (0, 5)[editedValue], edited);
               EXPECT_EQ (editorPatch (5)[editedValue], edited);
               EXPECT_EQ (model.memory.initPatch[editedValue], edited);
-              EXPECT_EQ (countOf ("Dump held patches OK."), 1) << "the slot and the initial patch go in one dump";
+              EXPECT_EQ (countOf ("Dump kept patches OK."), 1) << "the slot and the initial patch go in one dump";
           } },
         // Offline, the settings saves: the GLOBAL page (then changed on it, not
         // saved), the MACRO page and a touch curve.
@@ -367,7 +367,7 @@ TEST_F (KeptSavesTest, WhatTheReloadCouldNotStoreStaysKeptAndIsNotReadOver)
     main->midiLog->clearLog();
     reconnect (true);
     EXPECT_TRUE (statusLines().contains ("Load all patches OK."));
-    EXPECT_TRUE (statusLines().contains ("Held changes kept over Nelvor's: 128 patches."));
+    EXPECT_TRUE (statusLines().contains ("Kept over Nelvor's: 128 patches."));
     EXPECT_EQ (editorPatch (0)[editedValue], edited);
     EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 4) << "the instrument's, the editor the user's";
 
@@ -376,7 +376,7 @@ TEST_F (KeptSavesTest, WhatTheReloadCouldNotStoreStaysKeptAndIsNotReadOver)
     model.setPatchAnswers (true, true);
     main->midiLog->clearLog();
     reconnect (true);
-    EXPECT_TRUE (statusLines().contains ("Dump held patches OK."));
+    EXPECT_TRUE (statusLines().contains ("Dump kept patches OK."));
     EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
     EXPECT_TRUE (main->saveLedger.isEmpty());
     for (const auto& line : statusLines())
@@ -403,7 +403,7 @@ TEST_F (KeptSavesTest, AKeptDumpThatGetsNoAnswerExitsWhole)
 
     main->midiLog->clearLog();
     reconnect();
-    EXPECT_TRUE (statusLines().contains ("Dump held patches OK."));
+    EXPECT_TRUE (statusLines().contains ("Dump kept patches OK."));
     EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
     EXPECT_TRUE (main->saveLedger.isEmpty());
 }
@@ -572,7 +572,7 @@ TEST_F (KeptSavesTest, TheHardwareLoadTheUserStartsShowsTheInstrumentsValuesOver
     main->midiLog->clearLog();
     post (MsgRequestHardware);
     runFiring ({ TimerHardware });
-    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces held changes: the HARDWARE settings.", "Load HARDWARE OK."));
+    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces kept changes: the HARDWARE settings.", "Load HARDWARE OK."));
     EXPECT_EQ (main->expertPage->getExpertSetting (7, 0), held);
 
     model.clearRequestLog();
@@ -688,7 +688,7 @@ TEST_F (KeptSavesTest, ALoadTheUserStartsReplacesWhatWasKeptWithALine)
     main->midiLog->clearLog();
     post (MsgTransferExecute, TransferModeLoadDevice, TransferScopeBank, 0);
     runFiring ({ TimerPatches });
-    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces held changes: 1 patch.", "Load bank patches OK."));
+    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces kept changes: 1 patch.", "Load bank patches OK."));
     EXPECT_EQ (slotsNotHeldAsEdited (0, 128), 0);
     EXPECT_FALSE (main->saveLedger.keeps ({ SaveLedger::Kind::patch, 1 }));
 }
@@ -768,7 +768,7 @@ TEST_F (KeptSavesTest, AFactoryResetDropsWhatWasKept)
     main->midiLog->clearLog();
     dialogs.answers = { true };
     post (MsgFactoryReset);
-    EXPECT_EQ (statusLines(), juce::StringArray ("Held changes dropped by the factory reset: the GLOBAL settings."));
+    EXPECT_EQ (statusLines(), juce::StringArray ("Kept changes dropped by the factory reset: the GLOBAL settings."));
     EXPECT_TRUE (main->saveLedger.isEmpty());
 
     goOffline();
@@ -875,7 +875,7 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelIsNotWrittenOverByAnOlderSave)
         main->midiLog->clearLog();
         const int stored = storeOnPanel (slot);
         exchange();
-        EXPECT_EQ (statusLines(), juce::StringArray ("Save patch OK.", "The patch stored on Nelvor replaces held changes: 1 patch."));
+        EXPECT_EQ (statusLines(), juce::StringArray ("Save patch OK.", "The patch stored on Nelvor replaces kept changes: 1 patch."));
         reconnect();
         EXPECT_EQ (model.memory.patch (0, slot)[editedValue], stored);
         EXPECT_EQ (editorPatch (slot)[editedValue], stored);
@@ -929,8 +929,8 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelUnderALateCopyOfASaveGoesBackOverIt
         bool goesAtOnce;
     };
     const Road roads[] = {
-        { "a slow instrument", 0, [] {}, { "Dump held patches OK." }, true },
-        { "two refusals, then two late acknowledgements", 2, [] {}, { "Dump held patches OK." }, true },
+        { "a slow instrument", 0, [] {}, { "Dump kept patches OK." }, true },
+        { "two refusals, then two late acknowledgements", 2, [] {}, { "Dump kept patches OK." }, true },
         { "a slow instrument, a page's load running as the report comes", 0, [this] { post (MsgRequestMacro); }, { "Kept for the next connection: 1 patch.", "Load MACRO OK." }, false },
         // The load replaces what was kept when it started, not the panel's patch
         // kept since: it leaves the slot as the editor shows it.
@@ -964,7 +964,7 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelUnderALateCopyOfASaveGoesBackOverIt
         road.afterGivingUp();
         main->midiLog->clearLog();
         runFiring (withTheLoad (dumpTimers));
-        juce::StringArray expected ("Save patch OK.", "The patch stored on Nelvor replaces held changes: 1 patch.");
+        juce::StringArray expected ("Save patch OK.", "The patch stored on Nelvor replaces kept changes: 1 patch.");
         expected.addArray (road.linesAfterTheReport);
         EXPECT_EQ (statusLines(), expected);
         if (road.goesAtOnce)
@@ -1019,7 +1019,7 @@ TEST_F (KeptSavesTest, TheManagersLoadKeepsAKeptCategoryUntilItReadsItOver)
 
         main->midiLog->clearLog();
         post (MsgRequestCategories);
-        EXPECT_EQ (statusLines()[0], "The load replaces held changes: 1 category.");
+        EXPECT_EQ (statusLines()[0], "The load replaces kept changes: 1 category.");
         road.load();
         EXPECT_EQ (main->saveLedger.keeps ({ SaveLedger::Kind::category, 1 }), ! road.readsOver);
 
@@ -1045,7 +1045,7 @@ TEST_F (KeptSavesTest, TheManagersLoadReplacesAKeptCategoryPastTheInstrumentsLas
     main->midiLog->clearLog();
     post (MsgRequestCategories);
     runFiring ({ TimerCategory });
-    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces held changes: 1 category.", "Load CATEGORY OK!"));
+    EXPECT_EQ (statusLines(), juce::StringArray ("The load replaces kept changes: 1 category.", "Load CATEGORY OK!"));
     EXPECT_FALSE (main->saveLedger.keeps ({ SaveLedger::Kind::category, held }));
     EXPECT_EQ (manager.getCategoryCount(), held);
 
