@@ -408,13 +408,13 @@ void MainContentComponent::sendSettingsDump (int block, int item)
 
 void MainContentComponent::sendSettingsSave (int index, const SaveLedger::Key& key, bool lastMessageOnly)
 {
-    const auto* saved = saveLedger.find (key);
-    if (saved == nullptr)
+    const auto* kept = saveLedger.find (key);
+    if (kept == nullptr)
         return;
 
     saveLedger.markSent (key);
     const int owner = owedAnswers.newOwner();
-    const auto& messages = saved->messages;
+    const auto& messages = kept->messages;
     bool sent = false;
     for (size_t i = lastMessageOnly ? messages.size() - 1 : 0; i < messages.size(); ++i)
         sent = sendSysEx (messages[i], owner);
@@ -424,7 +424,7 @@ void MainContentComponent::sendSettingsSave (int index, const SaveLedger::Key& k
         logKept ({ key });
         return;
     }
-    settingsDumpAnswers[(size_t) index].sent (owner, { key.index, saved->version });
+    settingsDumpAnswers[(size_t) index].sent (owner, { key.index, kept->version });
     startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 }
 
@@ -478,38 +478,38 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
 {
     const int index = settingsDumpIndex (block);
     auto& answers = settingsDumpAnswers[(size_t) index];
-    const auto answer = answers.answered (owedAnswers, taken.owner, taken.answer);
+    const auto outcome = answers.answered (owedAnswers, taken.owner, taken.answer);
 
     if (! settingsDumpAwaited())
         stopTimer (TimerSettingsDump);
-    else if (answer.whose == SettingsDumpAnswers::Whose::runningSave)
+    else if (outcome.whose == SettingsDumpAnswers::Whose::runningSave)
         startTimer (TimerSettingsDump, Waits::settingsDumpAnswer);
 
     // Saves whose acknowledgement came while another save's answer was owed are
     // stored once every answer owed has come.
-    for (const auto& saved : answer.confirmed)
+    for (const auto& content : outcome.confirmed)
     {
-        saveLedger.stored (settingsKey (index, saved.item), saved.version);
+        saveLedger.stored (settingsKey (index, content.item), content.version);
         logStatus (settingsDumpBlocks[index].okText);
     }
 
-    if (answer.whose == SettingsDumpAnswers::Whose::runningSave)
+    if (outcome.whose == SettingsDumpAnswers::Whose::runningSave)
     {
         if (! accepted)
-            saveLedger.refused (settingsKey (index, answer.save.item), answer.save.version);
+            saveLedger.refused (settingsKey (index, outcome.content.item), outcome.content.version);
 
         // An answer not sure of its save, or a refused copy of a save whose
         // other copy may still be stored, says nothing yet.
-        if (! answer.saveEnds)
+        if (! outcome.saveEnds)
             return;
         if (accepted)
         {
-            saveLedger.stored (settingsKey (index, answer.save.item), answer.save.version);
+            saveLedger.stored (settingsKey (index, outcome.content.item), outcome.content.version);
         }
         else
         {
             logStatus (settingsDumpBlocks[index].failText);
-            logKept ({ settingsKey (index, answer.save.item) });
+            logKept ({ settingsKey (index, outcome.content.item) });
             return;
         }
     }
@@ -519,7 +519,7 @@ void MainContentComponent::settingsDumpAnswered (int block, bool accepted, const
     // connection, the answer of one that ended would read as that save's, and
     // says nothing. A load's request refused tells nothing of a save.
     const bool laterSaveOpen = answers.awaiting() || saveLedger.count (settingsDumpBlocks[index].kind) > 0;
-    if ((answer.whose == SettingsDumpAnswers::Whose::endedSave && laterSaveOpen) || taken.answersLoad())
+    if ((outcome.whose == SettingsDumpAnswers::Whose::endedSave && laterSaveOpen) || taken.answersLoad())
         return;
     logStatus (accepted ? settingsDumpBlocks[index].okText : settingsDumpBlocks[index].failText);
 }

@@ -106,20 +106,20 @@ DumpAnswers::Next DumpAnswers::failed() noexcept
 }
 
 //==============================================================================
-void SettingsDumpAnswers::sent (int owner, Saved save)
+void SettingsDumpAnswers::sent (int owner, Content content)
 {
     if (running.empty())
     {
         takenForEnded = 0;
         settles = 0;
     }
-    running.push_back ({ owner, save });
+    running.push_back ({ owner, content });
 }
 
 void SettingsDumpAnswers::resent (int owner, int version)
 {
     if (auto* save = findRunning (owner))
-        save->saved.version = version;
+        save->content.version = version;
 }
 
 SettingsDumpAnswers::Save* SettingsDumpAnswers::findRunning (int owner)
@@ -152,7 +152,7 @@ SettingsDumpAnswers::Outcome SettingsDumpAnswers::answered (OwedAnswers& record,
         return outcome;
     }
 
-    Outcome outcome { Whose::runningSave, save->saved, true, {} };
+    Outcome outcome { Whose::runningSave, save->content, true, {} };
     if (answer.kind == Answer::Kind::acknowledged)
     {
         // Were an earlier answer lost, this would be a later copy's: it stores
@@ -179,9 +179,9 @@ SettingsDumpAnswers::Outcome SettingsDumpAnswers::answered (OwedAnswers& record,
     return outcome;
 }
 
-std::vector<SettingsDumpAnswers::Saved> SettingsDumpAnswers::confirmUnsure (const OwedAnswers& record, const Answer& answer)
+std::vector<SettingsDumpAnswers::Content> SettingsDumpAnswers::confirmUnsure (const OwedAnswers& record, const Answer& answer)
 {
-    std::vector<Saved> items;
+    std::vector<Content> items;
     const Answer acknowledgement { Answer::Kind::acknowledged, answer.block, 0, false };
     if (record.owesOthersAlike (OwedAnswers::nothingOwed, acknowledgement))
         return items;
@@ -189,7 +189,7 @@ std::vector<SettingsDumpAnswers::Saved> SettingsDumpAnswers::confirmUnsure (cons
     {
         if (it->unsure)
         {
-            items.push_back (it->saved);
+            items.push_back (it->content);
             it = running.erase (it);
         }
         else
@@ -224,7 +224,7 @@ SettingsDumpAnswers::TimeOut SettingsDumpAnswers::timedOut (OwedAnswers& record,
     settles = 0;
     while (! running.empty())
     {
-        result.failed.push_back (running.front().saved.item);
+        result.failed.push_back (running.front().content.item);
         endSave (record, running.front().owner);
     }
     return result;
@@ -240,7 +240,7 @@ std::vector<SettingsDumpAnswers::Resend> SettingsDumpAnswers::barrierAnswered (c
         {
             save.settling = false;
             save.unsure = false;
-            resends.push_back ({ save.saved.item, save.owner });
+            resends.push_back ({ save.content.item, save.owner });
         }
     }
     if (! resends.empty())
@@ -253,7 +253,7 @@ std::vector<int> SettingsDumpAnswers::end (OwedAnswers& record)
     std::vector<int> items;
     while (! running.empty())
     {
-        items.push_back (running.front().saved.item);
+        items.push_back (running.front().content.item);
         endSave (record, running.front().owner);
     }
     takenForEnded = 0;

@@ -113,30 +113,31 @@ public:
         none         // nothing owed could take it
     };
 
-    /** A save: what it stores within the block (the touch curve, 0 for the
-        other blocks) and the version of what it carries (SaveLedger). */
-    struct Saved
+    /** What a save carries: the item it stores within the block (the touch
+        curve, 0 for the other blocks) and the version of it (SaveLedger). */
+    struct Content
     {
         int item = 0;
         int version = 0;
-        bool operator== (const Saved& other) const noexcept { return item == other.item && version == other.version; }
+        bool operator== (const Content& other) const noexcept { return item == other.item && version == other.version; }
     };
 
     struct Outcome
     {
         Whose whose = Whose::none;
-        Saved save;
+        /** What the save the answer is for carries (a running save's). */
+        Content content;
         /** For a running save: the answer ends it (stored, or refused with no
             other copy of it left to answer). */
         bool saveEnds = true;
         /** Earlier saves whose acknowledgement was not sure of its owner, stored
             after all: every copy owed has now been answered, so none was lost
             and every answer went where it was taken. */
-        std::vector<Saved> confirmed;
+        std::vector<Content> confirmed;
     };
 
     /** A save of the block went out, recorded under `owner` (a new owner number). */
-    void sent (int owner, Saved save);
+    void sent (int owner, Content content);
 
     /** An answer of the block arrived, which the record gave to `owner`'s message. */
     Outcome answered (OwedAnswers& record, int owner, const Answer& answer);
@@ -178,7 +179,7 @@ private:
     struct Save
     {
         int owner = 0;
-        Saved saved;
+        Content content;
         bool unsure = false; // acknowledged, the owner not sure: stored if nothing owed is lost
         bool settling = false;
     };
@@ -186,7 +187,7 @@ private:
     Save* findRunning (int owner);
     void endSave (OwedAnswers& record, int owner);
     /** With every copy of the block answered, the unsure acknowledgements were their saves'. */
-    std::vector<Saved> confirmUnsure (const OwedAnswers& record, const Answer& answer);
+    std::vector<Content> confirmUnsure (const OwedAnswers& record, const Answer& answer);
 
     std::deque<Save> running; // saves that wait for their answer, oldest first
     int takenForEnded = 0;    // answers taken for earlier messages while saves were running

@@ -1,7 +1,43 @@
 #include "device/MidiDevices.h"
 
+#if JUCE_LINUX
+ #include <alsa/asoundlib.h>
+
+ #include <atomic>
+ #include <cstdarg>
+ #include <cstdio>
+ #include <cstring>
+#endif
+
 namespace
 {
+#if JUCE_LINUX
+/** ALSA reports each time its sequencer cannot be opened, and the port lists
+    ask for it every few seconds while the editor looks for the instrument: on a
+    system without one that would be two lines every four seconds for as long
+    as the editor runs. It is said once; ALSA's other errors as they come. */
+void reportAlsaError (const char* file, int line, const char* function, int err, const char* format, ...)
+{
+    juce::ignoreUnused (file, line);
+    if (function != nullptr && std::strcmp (function, "snd_seq_hw_open") == 0)
+    {
+        static std::atomic<bool> said { false };
+        if (! said.exchange (true))
+            std::fprintf (stderr, "No MIDI sequencer on this system (%s): the editor finds no MIDI ports.\n", snd_strerror (err));
+        return;
+    }
+
+    std::fputs ("ALSA: ", stderr);
+    va_list args;
+    va_start (args, format);
+    std::vfprintf (stderr, format, args);
+    va_end (args);
+    if (err != 0)
+        std::fprintf (stderr, " (%s)", snd_strerror (err));
+    std::fputc ('\n', stderr);
+}
+#endif
+
 juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
     juce::StringArray names;
@@ -34,6 +70,13 @@ private:
     std::unique_ptr<juce::MidiInput> input;
 };
 } // namespace
+
+JuceMidiDevices::JuceMidiDevices()
+{
+#if JUCE_LINUX
+    snd_lib_error_set_handler (&reportAlsaError);
+#endif
+}
 
 juce::StringArray JuceMidiDevices::getOutputNames() { return namesOf (juce::MidiOutput::getAvailableDevices()); }
 

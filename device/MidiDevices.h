@@ -48,6 +48,8 @@ public:
 class JuceMidiDevices final : public MidiDevices
 {
 public:
+    JuceMidiDevices();
+
     juce::StringArray getOutputNames() override;
     juce::StringArray getInputNames() override;
     std::unique_ptr<MidiOutputPort> openOutput (int index) override;
