@@ -911,6 +911,13 @@ TEST_F (UpdateBesideTransfersTest, EveryTransferWaitsOnItsOwnTimerEndsWithTheOth
     {
         const auto& t = rows[row];
         SCOPED_TRACE ("row " + std::to_string (row) + ", timer " + std::to_string (t.wait.timer));
+        // The timer callback calls what the row says: rows that share a timer
+        // share its handler and whether it counts.
+        const auto& timers = MainContentComponent::timers();
+        const auto dispatched = std::find_if (timers.begin(), timers.end(), [&t] (const auto& w) { return w.timer == t.wait.timer; });
+        ASSERT_NE (dispatched, timers.end());
+        EXPECT_TRUE (dispatched->onTimer == t.wait.onTimer && dispatched->counts == t.wait.counts);
+
         startAfresh();
         main->fire (TimerConnect);
         ASSERT_EQ (main->connectionState, ConnectionConnected);
