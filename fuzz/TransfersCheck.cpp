@@ -1212,7 +1212,7 @@ void TransfersCheck::observe()
         }
         if (line == "Dump patch fail.Exit dump")
             keptPatchesGaveUp = true;
-        if (line == "Dump held patches OK.")
+        if (line == "Dump kept patches OK.")
             panelPatchKept.clear();
 
         if (line == "Load CATEGORY fail!" || line.startsWith ("Categories incomplete: "))
