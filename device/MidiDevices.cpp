@@ -1,12 +1,12 @@
 #include "device/MidiDevices.h"
 
 #if JUCE_LINUX
- #include <alsa/asoundlib.h>
+    #include <alsa/asoundlib.h>
 
- #include <atomic>
- #include <cstdarg>
- #include <cstdio>
- #include <cstring>
+    #include <atomic>
+    #include <cstdarg>
+    #include <cstdio>
+    #include <cstring>
 #endif
 
 namespace
