@@ -114,7 +114,16 @@ struct MainContentState
     int dumpRetryCount = 0;
     juce::uint8 dumpBank = 0;
     juce::uint8 dumpPatch = 0;
-    int dumpVersion = 0; // the saveLedger version the patch being sent carries
+    // The saveLedger version each copy of the patch being sent carried, with its
+    // owner, in the order they went out (the order the instrument answers in).
+    struct CopySent
+    {
+        int owner = 0;
+        int version = 0;
+    };
+    std::vector<CopySent> dumpCopies;
+    int dumpCopiesSlot = -1;
+    int dumpVersionAnswered = 0; // what the copy whose answer said stored carried
 
     // Category dumps
     bool categoryDumpActive = false;
@@ -838,6 +847,7 @@ private:
     /** Whether the patch dump that runs has yet to send this slot. */
     bool patchDumpSendsLater (int slot) const;
     void patchDumpItemStored();
+    int versionAnswered (const OwedAnswers::Taken& taken);
     juce::String patchDumpName() const;
     void onPatchDumpTimer();
     void endPatchDump();

@@ -429,7 +429,10 @@ void MainContentComponent::sendPatchDumpItem()
 {
     // Only a copy that went out is answered (owedAnswers records it).
     const auto* saved = saveLedger.find (dumpKey());
-    dumpVersion = saved != nullptr ? saved->version : 0;
+    if (dumpCopiesSlot != dumpKey().index)
+        dumpCopies.clear();
+    dumpCopiesSlot = dumpKey().index;
+    dumpCopies.push_back ({ patchDumpAnswers.getItemOwner(), saved != nullptr ? saved->version : 0 });
     saveLedger.markSent (dumpKey());
     if (dumpBank == initPatchBank)
         sendInitPatchDump();
@@ -480,9 +483,29 @@ std::vector<SaveLedger::Key> MainContentComponent::patchDumpKeys() const
     return keys;
 }
 
+int MainContentComponent::versionAnswered (const OwedAnswers::Taken& taken)
+{
+    // Copies of the item go out again after a time-out or a refusal, and the
+    // editor's copy may change between them (the panel stored the slot): an
+    // answer counts for what its own copy carried. The instrument answers in
+    // order, so the copies of this owner ahead of the answered one were lost on
+    // their way. One lost copy of the owner itself may still be ahead: its version
+    // is no newer, so the answer then counts for less than was stored, and the
+    // newer save stays kept to go again rather than be dropped.
+    const int owner = taken.owner == OwedAnswers::nothingOwed ? patchDumpAnswers.getItemOwner() : taken.owner;
+    const auto first = std::find_if (dumpCopies.begin(), dumpCopies.end(), [owner] (const CopySent& c) { return c.owner == owner; });
+    if (first == dumpCopies.end())
+        return 0;
+    const int version = first->version;
+    // What nothing owns any more names no copy: it takes none off.
+    if (taken.owner != OwedAnswers::nothingOwed)
+        dumpCopies.erase (dumpCopies.begin(), first + 1);
+    return version;
+}
+
 void MainContentComponent::patchDumpItemStored()
 {
-    saveLedger.stored (dumpKey(), dumpVersion);
+    saveLedger.stored (dumpKey(), dumpVersionAnswered);
 }
 
 void MainContentComponent::continuePatchDump (DumpAnswers::Next next, bool endsOnNextItem)
@@ -620,9 +643,15 @@ void MainContentComponent::patchDumpAnswered (PatchDumpAnswer answer, const Owed
     if (! patchDumpActive)
         return;
 
+    const int version = versionAnswered (taken);
     const bool refused = answer == PatchDumpAnswer::patchRefused || answer == PatchDumpAnswer::blockRefused;
-    if (refused && taken.isFor (patchDumpAnswers.getItemOwner()))
-        saveLedger.refused (dumpKey(), dumpVersion);
+    if (taken.isFor (patchDumpAnswers.getItemOwner()))
+    {
+        if (refused)
+            saveLedger.refused (dumpKey(), version);
+        else
+            dumpVersionAnswered = version;
+    }
 
     switch (answer)
     {

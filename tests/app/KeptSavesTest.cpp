@@ -980,6 +980,32 @@ TEST_F (KeptSavesTest, APatchStoredOnThePanelUnderALateCopyOfASaveGoesBackOverIt
     }
 }
 
+// The answer to a copy of a save says what that copy carried. A copy that went out
+// before the panel's report carries the user's save; the retry after it, the
+// panel's patch. When that retry is lost on its way, the earlier copy's answer
+// must not count as the panel's patch stored.
+TEST_F (KeptSavesTest, TheAnswerToACopyBeforeThePanelsReportDoesNotStoreThePanelsPatch)
+{
+    const int slot = 1; // A002
+    startAfresh();
+    editPatches (slot, 1);
+    selector().setCurrentPatch (0, slot);
+    model.dropOn (RequestKind::PatchDump, 0); // the first copy is lost on its way
+    model.dropOn (RequestKind::PatchDump, 2); // and so is the third
+    post (MsgTransferExecute, TransferModeSaveDevice, TransferScopePatch, 0);
+
+    const int stored = storeOnPanel (slot);
+    main->fire (TimerPatchDump); // the second copy goes over the panel's patch
+    ASSERT_NE (model.memory.patch (0, slot)[editedValue], stored);
+    ASSERT_TRUE (exchangeUntil ([&] { return statusLines().contains ("Save patch OK."); }));
+    main->fire (TimerPatchDump); // the third, the panel's patch, is lost
+
+    runFiring (withTheLoad (dumpTimers));
+    reconnect();
+    EXPECT_EQ (model.memory.patch (0, slot)[editedValue], stored);
+    EXPECT_EQ (editorPatch (slot)[editedValue], stored);
+}
+
 // A load the user starts replaces a kept category only where it reads the
 // instrument's copy: unanswered or cut, it leaves the category kept, and the
 // next connection stores it.
