@@ -122,7 +122,6 @@ struct MainContentState
         int version = 0;
     };
     std::vector<CopySent> dumpCopies;
-    int dumpCopiesSlot = -1;
     int dumpVersionAnswered = 0; // what the copy whose answer said stored carried
 
     // Category dumps

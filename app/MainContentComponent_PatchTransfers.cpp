@@ -429,10 +429,12 @@ void MainContentComponent::sendPatchDumpItem()
 {
     // Only a copy that went out is answered (owedAnswers records it).
     const auto* saved = saveLedger.find (dumpKey());
-    if (dumpCopiesSlot != dumpKey().index)
+    // A new item has an owner of its own; what the earlier ones sent is disowned
+    // and no answer names it any more.
+    const int owner = patchDumpAnswers.getItemOwner();
+    if (! dumpCopies.empty() && dumpCopies.back().owner != owner)
         dumpCopies.clear();
-    dumpCopiesSlot = dumpKey().index;
-    dumpCopies.push_back ({ patchDumpAnswers.getItemOwner(), saved != nullptr ? saved->version : 0 });
+    dumpCopies.push_back ({ owner, saved != nullptr ? saved->version : 0 });
     saveLedger.markSent (dumpKey());
     if (dumpBank == initPatchBank)
         sendInitPatchDump();
