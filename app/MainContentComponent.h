@@ -770,6 +770,8 @@ private:
     /** A load the user starts says which kept things it replaces. */
     void announceReplacing (std::initializer_list<SaveLedger::Kind> kinds, int firstPatch = 0, int patches = 0);
     void showCategory (int n, const juce::String& name, std::vector<int> refs);
+    /** A kept category, as the user saved it. */
+    void showKeptCategory (const SaveLedger::Key& key);
     /** "Kept over Nelvor's: ..." for what a load did not read over. */
     void logKeptOverTheInstruments (const std::vector<SaveLedger::Key>& keys);
     void onVersionsTimer();

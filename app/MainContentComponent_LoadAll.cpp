@@ -529,6 +529,13 @@ void MainContentComponent::readCategoryBlock (const juce::uint8* bytes, int coun
         // A change the user makes to it again is one to send.
         categoryManager->takeSnapshotOf (n);
     }
+    else
+    {
+        // What the user saved is shown now, not only once the load ends: a load
+        // that fails at a later category would leave the place empty, and the
+        // user would edit and write that.
+        showKeptCategory ({ SaveLedger::Kind::category, n });
+    }
 
     ++categoryLoadIndex;
     stopTimer (TimerCategory);
@@ -553,6 +560,17 @@ void MainContentComponent::showCategory (int n, const juce::String& name, std::v
     categoryManager->categoryBox.setSelectedItemIndex (categoryManager->getCurrentCategory(), juce::dontSendNotification);
 }
 
+void MainContentComponent::showKeptCategory (const SaveLedger::Key& key)
+{
+    const auto* kept = saveLedger.find (key);
+    if (kept == nullptr)
+        return;
+    const auto& message = kept->messages.front();
+    const auto saved = DataBlocks::readCategoryReply (message.data(), (int) message.size());
+    if (saved.present)
+        showCategory (key.index, saved.name, saved.refs);
+}
+
 void MainContentComponent::setCategoriesIncomplete (bool incomplete)
 {
     categoriesIncomplete = incomplete;
@@ -565,14 +583,8 @@ void MainContentComponent::finishCategoryLoad()
     // reads that over what was kept there too. The connection's load reads
     // nothing over what is kept: it is shown as it was saved.
     for (const auto& key : saveLedger.keys (SaveLedger::Kind::category))
-    {
-        if (readsOver (key, true))
-            continue;
-        const auto& message = saveLedger.find (key)->messages.front();
-        const auto saved = DataBlocks::readCategoryReply (message.data(), (int) message.size());
-        if (saved.present)
-            showCategory (key.index, saved.name, saved.refs);
-    }
+        if (! readsOver (key, true))
+            showKeptCategory (key);
 
     endTransfer (categoryLoadActive);
     setCategoriesIncomplete (false);

@@ -614,6 +614,39 @@ TEST_F (KeptSavesTest, KeptCategoriesGoAsTheUserSavedThem)
     EXPECT_EQ (main->categoryManager->getCategoryRefs (1)[expected.size() - 1], 0x205);
 }
 
+// The connection's load reads nothing over a kept category: where it reaches
+// one, the manager shows it as the user saved it, even when the load fails at a
+// later category. Shown empty, it would be what the user edits and writes next.
+TEST_F (KeptSavesTest, ALoadCutShortShowsTheKeptCategoriesItReachedAsSaved)
+{
+    post (MsgRequestCategories);
+    exchange();
+    auto expected = model.memory.categories[0].refs;
+    ASSERT_FALSE (expected.empty());
+    expected.push_back (0x205);
+
+    model.dropOn (RequestKind::CategoryDump);
+    changeCategory (0, 0x205);
+    lose();
+    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 0 }));
+
+    // The reload: the kept category refused, category 0 read, and every request
+    // for category 1 lost.
+    model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
+    for (int request = 1; request <= 6; ++request)
+        model.dropOn (RequestKind::Category, request);
+    reconnect (true);
+    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    ASSERT_EQ (main->categoryManager->getCategoryCount(), 1);
+
+    const int* refs = main->categoryManager->getCategoryRefs (0);
+    std::vector<int> shown;
+    for (int i = 0; i < 64 && refs[i] != -1; ++i)
+        shown.push_back (refs[i]);
+    EXPECT_EQ (shown, expected);
+    EXPECT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 0 }));
+}
+
 // The open manager's "Load" replaces what it shows, the user's unsaved changes
 // too; cut short, it leaves "Exit" nothing to send for the categories it did not
 // read back: they are not emptied on the instrument. Cut before it has read any,
