@@ -1212,8 +1212,11 @@ void TransfersCheck::observe()
         }
         if (line == "Dump patch fail.Exit dump")
             keptPatchesGaveUp = true;
+        // The kept dump stored what it sent; a panel's patch that an earlier kept
+        // dump of this connection had refused stays kept for the next one.
         if (line == "Dump kept patches OK.")
-            panelPatchKept.clear();
+            for (auto slot = panelPatchKept.begin(); slot != panelPatchKept.end();)
+                slot = m.saveLedger.keeps ({ SaveLedger::Kind::patch, *slot }) ? std::next (slot) : panelPatchKept.erase (slot);
 
         if (line == "Load CATEGORY fail!" || line.startsWith ("Categories incomplete: "))
             categoriesWhole = false;
