@@ -83,6 +83,26 @@ protected:
         runFiring (withTheLoad (dumpTimers), 400);
     }
 
+    /** A change to the category, its dump lost and the instrument lost: the
+        editor keeps it for the next connection. */
+    void keepACategoryChange (int category, int entry)
+    {
+        model.dropOn (RequestKind::CategoryDump);
+        changeCategory (category, entry);
+        lose();
+        ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, category }));
+    }
+
+    /** The next connection, whose load loses every request for category 1:
+        "Load all fail!". The faults set before stay. */
+    void reconnectLosingCategoryOne()
+    {
+        for (int request = 1; request <= 6; ++request)
+            model.dropOn (RequestKind::Category, request);
+        reconnect (true);
+        ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    }
+
     /** The watchdog finds no instrument when it connects again. */
     void goOffline()
     {
@@ -592,18 +612,12 @@ TEST_F (KeptSavesTest, KeptCategoriesGoAsTheUserSavedThem)
     const auto pads = model.memory.categories[1];
     ASSERT_FALSE (pads.name.isEmpty());
 
-    model.dropOn (RequestKind::CategoryDump);
-    changeCategory (1, 0x205);
-    lose();
-    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 1 }));
+    ASSERT_NO_FATAL_FAILURE (keepACategoryChange (1, 0x205));
 
     // The reload: the kept category refused, then the category load fails at
     // category 1, whose every request is lost: the manager lacks it.
     model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
-    for (int request = 1; request <= 6; ++request)
-        model.dropOn (RequestKind::Category, request);
-    reconnect (true);
-    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    ASSERT_NO_FATAL_FAILURE (reconnectLosingCategoryOne());
     ASSERT_LT (main->categoryManager->getCategoryCount(), 2);
 
     reconnect();
@@ -625,18 +639,12 @@ TEST_F (KeptSavesTest, ALoadCutShortShowsTheKeptCategoriesItReachedAsSaved)
     ASSERT_FALSE (expected.empty());
     expected.push_back (0x205);
 
-    model.dropOn (RequestKind::CategoryDump);
-    changeCategory (0, 0x205);
-    lose();
-    ASSERT_TRUE (main->saveLedger.keeps ({ SaveLedger::Kind::category, 0 }));
+    ASSERT_NO_FATAL_FAILURE (keepACategoryChange (0, 0x205));
 
     // The reload: the kept category refused, category 0 read, and every request
     // for category 1 lost.
     model.refuseNext (RequestKind::CategoryDump, InstrumentModel::always);
-    for (int request = 1; request <= 6; ++request)
-        model.dropOn (RequestKind::Category, request);
-    reconnect (true);
-    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    ASSERT_NO_FATAL_FAILURE (reconnectLosingCategoryOne());
     ASSERT_EQ (main->categoryManager->getCategoryCount(), 1);
 
     const int* refs = main->categoryManager->getCategoryRefs (0);
@@ -1192,10 +1200,7 @@ TEST_F (KeptSavesTest, ACategoryIsAddedOnlyOnceEveryCategoryWasRead)
 {
     const auto before = model.memory.categories;
     ASSERT_FALSE (before[1].name.isEmpty());
-    for (int request = 1; request <= 6; ++request)
-        model.dropOn (RequestKind::Category, request);
-    reconnect (true);
-    ASSERT_TRUE (statusLines().contains ("Load all fail!"));
+    ASSERT_NO_FATAL_FAILURE (reconnectLosingCategoryOne());
     auto& manager = *main->categoryManager;
     ASSERT_EQ (manager.getCategoryCount(), 1);
 
